@@ -121,7 +121,14 @@ bool SaveResourceToFile(const QString &FileName, const QString &ResourceName)
 
 bool DeleteToRecycleBin(const QString &Path)
 {
-    return QFileInfo::exists(Path) && QFile::moveToTrash(Path);
+    if (!QFileInfo::exists(Path))
+        return false;
+    // Without the user's data folder the trash would be made in the current
+    // folder instead of failing.
+    const QString share = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (share.isEmpty() || !QDir().mkpath(share))
+        return false;
+    return QFile::moveToTrash(Path);
 }
 
 void ShowHelp(const QString &Topic)

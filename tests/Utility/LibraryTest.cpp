@@ -122,18 +122,27 @@ TEST(Resources, SavedToFileOwnerOnly)
     EXPECT_FALSE(SaveResourceToFile(dir.filePath("none/x"), logo));
 }
 
-TEST(Trash, MovesFilesAndFolders)
+TEST(Trash, MovesFilesAndFoldersIntoTheUsersTrash)
 {
     QTemporaryDir dir;
     const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    const QString oldCurrent = QDir::currentPath();
+    // A user data folder that does not exist yet, as for a new account.
     qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
+    QDir().mkpath(dir.filePath("work"));
+    QDir::setCurrent(dir.filePath("work"));
     QDir(dir.path()).mkpath("folder/inner");
     QFile file(dir.filePath("folder/inner/a.txt"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
+
     EXPECT_TRUE(DeleteToRecycleBin(dir.filePath("folder")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("folder")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("share/Trash/files/folder/inner/a.txt")));
+    EXPECT_TRUE(QDir(dir.filePath("work")).isEmpty());
     EXPECT_FALSE(DeleteToRecycleBin(dir.filePath("folder")));
+
+    QDir::setCurrent(oldCurrent);
     if (oldHome.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
