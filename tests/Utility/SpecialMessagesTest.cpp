@@ -27,6 +27,11 @@ struct BoxCase
     bool checkBox = false;
 };
 
+void PrintTo(const BoxCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StandardBoxes : public ::testing::TestWithParam<BoxCase>
 {};
 
