@@ -93,6 +93,8 @@ TEST_F(Startup, PreparesNumbersAndTheDataRoot)
     EXPECT_EQ(QLocale().decimalPoint(), ".");
     EXPECT_EQ(QLocale().groupSeparator(), ",");
     EXPECT_EQ(QLocale().toString(1234567.5, 'f', 1), "1,234,567.5");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
     QLocale::setDefault(previous);
 }
 
