@@ -262,7 +262,7 @@ void THolvane_FRM::SetWindowManagerHints()
     // window; it has no flag for leaving the taskbar, so that state is written here,
     // before the window is first shown (Qt adds its own states to these then).
     auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection())
         return;
     xcb_connection_t *c = x11->connection();
     auto atom = [c](const char *name) {

@@ -223,12 +223,15 @@ QRect WindowGeometry(WindowId window)
     return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
 }
 
-qint64 WindowProcessId(WindowId window)
+std::vector<std::uint32_t> WindowProperty32(WindowId window, const char *property)
 {
     Connection c;
-    if (!c)
-        return 0;
-    const auto items = c.Items(window, c.Atom("_NET_WM_PID"));
+    return c ? c.Items(window, c.Atom(property)) : std::vector<std::uint32_t>();
+}
+
+qint64 WindowProcessId(WindowId window)
+{
+    const auto items = WindowProperty32(window, "_NET_WM_PID");
     return items.empty() ? 0 : items.front();
 }
 

@@ -36,5 +36,6 @@ QStringList WindowStates(WindowId window);  // atom names in _NET_WM_STATE
 QStringList WindowTypes(WindowId window);   // atom names in _NET_WM_WINDOW_TYPE
 QRect WindowGeometry(WindowId window);      // inside area, in root coordinates
 qint64 WindowProcessId(WindowId window);    // _NET_WM_PID, 0 when not set
+std::vector<std::uint32_t> WindowProperty32(WindowId window, const char *property);  // 32-bit items
 
 }  // namespace Tarkeen::X11
