@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/x11/X11Window.h"
+#include "support/X11TestSupport.h"
 
 // Windows made directly on the X server of the test run, as another program would.
 namespace {
@@ -19,11 +20,15 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DISPLAY")) << "run under xvfb-run (scripts/test does)";
-        c = xcb_connect(nullptr, nullptr);
-        ASSERT_EQ(xcb_connection_has_error(c), 0);
+        c = X11Test::Connect();
+        ASSERT_TRUE(c);
         root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     }
-    void TearDown() override { xcb_disconnect(c); }
+    void TearDown() override
+    {
+        if (c)
+            xcb_disconnect(c);
+    }
 
     xcb_atom_t Atom(const char *name)
     {

@@ -59,11 +59,27 @@ QStringList CommandLine(qint64 pid)
     return arguments;
 }
 
+xcb_connection_t *Connect()
+{
+    xcb_connection_t *c = nullptr;
+    WaitUntil([&c] {
+        if (c)
+            xcb_disconnect(c);
+        c = xcb_connect(nullptr, nullptr);
+        return !xcb_connection_has_error(c);
+    }, 2000);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    return c;
+}
+
 QImage GrabWindow(WindowId window)
 {
-    xcb_connection_t *c = xcb_connect(nullptr, nullptr);
+    xcb_connection_t *c = Connect();
     QImage image;
-    if (!xcb_connection_has_error(c)) {
+    if (c) {
         xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
         if (geometry) {
             xcb_get_image_reply_t *reply = xcb_get_image_reply(
@@ -79,8 +95,8 @@ QImage GrabWindow(WindowId window)
             std::free(reply);
             std::free(geometry);
         }
+        xcb_disconnect(c);
     }
-    xcb_disconnect(c);
     return image;
 }
 
@@ -101,7 +117,8 @@ void WaitWindowX11Test::SetUp()
 {
     const QByteArray display = qgetenv("DISPLAY");
     ASSERT_FALSE(display.isEmpty()) << "these tests need an X server: run them under xvfb-run (scripts/test does)";
-    ASSERT_TRUE(Tarkeen::X11::DisplayAvailable()) << "no X server answers on DISPLAY=" << display.constData();
+    hold = X11Test::Connect();
+    ASSERT_TRUE(hold) << "no X server answers on DISPLAY=" << display.constData();
 
     QString name = QString::fromLocal8Bit(display);
     name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
@@ -122,6 +139,8 @@ void WaitWindowX11Test::TearDown()
         if (pid > 0 && !X11Test::WaitUntil([pid] { return X11Test::ProcessEnded(pid); }, 3000))
             ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
+    if (hold)
+        xcb_disconnect(hold);
     if (lockFd >= 0)
         ::close(lockFd);
 }

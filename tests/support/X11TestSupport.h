@@ -11,6 +11,8 @@
 
 #include "platform/x11/X11Window.h"
 
+struct xcb_connection_t;
+
 // Helpers for tests that run the real wait-window program on the X server of the test
 // run (xvfb-run sets DISPLAY).
 namespace X11Test {
@@ -29,6 +31,10 @@ bool ProcessEnded(qint64 pid);
 // The arguments a running process was started with, program first.
 QStringList CommandLine(qint64 pid);
 
+// A connection to the X server, waiting a moment should the server be starting afresh
+// (Xvfb does when its last client leaves, unless told -noreset). Null when none comes.
+xcb_connection_t *Connect();
+
 // The window's pixels as the X server holds them.
 QImage GrabWindow(Tarkeen::X11::WindowId window);
 
@@ -46,4 +52,5 @@ protected:
 
 private:
     int lockFd = -1;
+    xcb_connection_t *hold = nullptr;  // keeps the server from starting afresh meanwhile
 };

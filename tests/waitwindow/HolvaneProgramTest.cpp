@@ -52,12 +52,17 @@ protected:
     WindowId window = 0;
 };
 
-class HolvaneMessageTest : public HolvaneProgramTest, public ::testing::WithParamInterface<QString> {};
+struct MessageCase {
+    const char *name;
+    QString message;
+};
+
+class HolvaneMessageTest : public HolvaneProgramTest, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(HolvaneMessageTest, MessageIsOneArgumentAndWindowIsAFramelessStayOnTopBox)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({GetParam()}));
-    EXPECT_EQ(shownMessage, GetParam());
+    ASSERT_NO_FATAL_FAILURE(Start({GetParam().message}));
+    EXPECT_EQ(shownMessage, GetParam().message);
 
     const QStringList states = Tarkeen::X11::WindowStates(window);
     EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << states.join(' ').toStdString();
@@ -78,9 +83,13 @@ TEST_P(HolvaneMessageTest, MessageIsOneArgumentAndWindowIsAFramelessStayOnTopBox
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, HolvaneMessageTest,
-    ::testing::Values(QStringLiteral("Saving \"cheque 12\"; please wait"),
-                      QStringLiteral(u"\u062F\u0631 \u062D\u0627\u0644 \u0627\u0631\u0633\u0627\u0644 \"\u0646\u0627\u0645\u0647\" ; $(id) `id`"),
-                      QStringLiteral("-platform offscreen")));
+    ::testing::Values(
+        MessageCase{"QuotesAndSemicolon", QStringLiteral("Saving \"cheque 12\"; please wait")},
+        MessageCase{"PersianWithShellText",
+                    QStringLiteral(u"\u062F\u0631 \u062D\u0627\u0644 \u0627\u0631\u0633\u0627\u0644 \"\u0646\u0627\u0645\u0647\" ; $(id) `id`")},
+        // Not an option for Qt: the window must still come up on X with this text.
+        MessageCase{"LooksLikeAQtOption", QStringLiteral("-platform offscreen")}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(HolvaneProgramTest, WithoutArgumentIsAToolWindowWithFrameAndNoMessage)
 {
