@@ -35,6 +35,9 @@ void SetWaitWindowFolder(const QString &folder)
 
 void ShowWaitWindow(const QString &Msg)
 {
+    // Without an X server the window could not come up, and nothing could close it.
+    if (!Tarkeen::X11::DisplayAvailable())
+        return;
     // Started from the program's own installed folder, never from a folder that users
     // or other programs can write into, and with the message as one argument of a
     // list, so no shell ever reads it.
