@@ -66,8 +66,8 @@ TEST_P(HolvaneMessageTest, MessageIsOneArgumentAndWindowIsAFramelessStayOnTopBox
 
     const QStringList states = Tarkeen::X11::WindowStates(window);
     EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_ABOVE"))) << states.join(' ').toStdString();
-    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))
-                || Tarkeen::X11::WindowTypes(window).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")));
+    EXPECT_TRUE(states.contains(QStringLiteral("_NET_WM_STATE_SKIP_TASKBAR"))) << states.join(' ').toStdString();
+    EXPECT_TRUE(Tarkeen::X11::WindowTypes(window).contains(QStringLiteral("_NET_WM_WINDOW_TYPE_UTILITY")));
     EXPECT_TRUE(Frameless());
 
     // 572 x 80 at 120 dpi, both scaled alike.
