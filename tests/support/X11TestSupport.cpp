@@ -1,0 +1,146 @@
+#include "support/X11TestSupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <xcb/xcb.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace X11Test {
+
+using Tarkeen::X11::WindowId;
+
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+std::vector<WindowId> WaitForWindows(const QString &title, size_t count, int timeoutMs)
+{
+    std::vector<WindowId> windows;
+    WaitUntil([&] { return (windows = Tarkeen::X11::FindWindowsByTitle(title)).size() >= count; }, timeoutMs);
+    return windows;
+}
+
+bool ProcessEnded(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    // The state follows the parenthesised command name.
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    const char state = close >= 0 && close + 2 < text.size() ? text.at(close + 2) : 'X';
+    return state == 'Z' || state == 'X';
+}
+
+QStringList CommandLine(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList arguments;
+    for (const QByteArray &part : file.readAll().split('\0'))
+        arguments << QString::fromLocal8Bit(part);
+    arguments.removeLast();  // after the final terminator
+    return arguments;
+}
+
+xcb_connection_t *Connect()
+{
+    xcb_connection_t *c = nullptr;
+    WaitUntil([&c] {
+        if (c)
+            xcb_disconnect(c);
+        c = xcb_connect(nullptr, nullptr);
+        return !xcb_connection_has_error(c);
+    }, 2000);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    return c;
+}
+
+QImage GrabWindow(WindowId window)
+{
+    xcb_connection_t *c = Connect();
+    QImage image;
+    if (c) {
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+        if (geometry) {
+            xcb_get_image_reply_t *reply = xcb_get_image_reply(
+                c, xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width, geometry->height, ~0u),
+                nullptr);
+            const int length = reply ? xcb_get_image_data_length(reply) : 0;
+            if (reply && (reply->depth == 24 || reply->depth == 32) && length >= geometry->width * geometry->height * 4) {
+                const int bytesPerLine = length / geometry->height;
+                image = QImage(xcb_get_image_data(reply), geometry->width, geometry->height, bytesPerLine,
+                               QImage::Format_RGB32)
+                            .copy();
+            }
+            std::free(reply);
+            std::free(geometry);
+        }
+        xcb_disconnect(c);
+    }
+    return image;
+}
+
+QRect DifferingRegion(const QImage &a, const QImage &b)
+{
+    QRect region;
+    const QImage first = a.convertToFormat(QImage::Format_RGB32), second = b.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < first.height(); ++y)
+        for (int x = 0; x < first.width(); ++x)
+            if (first.pixel(x, y) != second.pixel(x, y))
+                region |= QRect(x, y, 1, 1);
+    return region;
+}
+
+}  // namespace X11Test
+
+void WaitWindowX11Test::SetUp()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    ASSERT_FALSE(display.isEmpty()) << "these tests need an X server: run them under xvfb-run (scripts/test does)";
+    hold = X11Test::Connect();
+    ASSERT_TRUE(hold) << "no X server answers on DISPLAY=" << display.constData();
+
+    QString name = QString::fromLocal8Bit(display);
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
+    const QByteArray path = QDir::temp().filePath(QStringLiteral("tarkeen-x11%1.lock").arg(name)).toLocal8Bit();
+    lockFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(lockFd, 0) << path.constData();
+    ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+    ASSERT_TRUE(Tarkeen::X11::FindWindowsByTitle(X11Test::HolvaneCaption).empty())
+        << "a wait window is already open on this X server";
+}
+
+void WaitWindowX11Test::TearDown()
+{
+    // Close what a failed test left open; end by its id any that does not go.
+    for (Tarkeen::X11::WindowId window : Tarkeen::X11::FindWindowsByTitle(X11Test::HolvaneCaption)) {
+        const qint64 pid = Tarkeen::X11::WindowProcessId(window);
+        Tarkeen::X11::RequestClose(window);
+        if (pid > 0 && !X11Test::WaitUntil([pid] { return X11Test::ProcessEnded(pid); }, 3000))
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    if (hold)
+        xcb_disconnect(hold);
+    if (lockFd >= 0)
+        ::close(lockFd);
+}

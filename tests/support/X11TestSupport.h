@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+#include "platform/x11/X11Window.h"
+
+struct xcb_connection_t;
+
+// Helpers for tests that run the real wait-window program on the X server of the test
+// run (xvfb-run sets DISPLAY).
+namespace X11Test {
+
+inline const QString HolvaneCaption = QStringLiteral("NirelHolvane");
+
+// Polls `condition` every few milliseconds until it holds or `timeoutMs` has passed.
+bool WaitUntil(const std::function<bool()> &condition, int timeoutMs);
+
+// The shown windows titled `title` once there are at least `count` (fewer on timeout).
+std::vector<Tarkeen::X11::WindowId> WaitForWindows(const QString &title, size_t count, int timeoutMs = 10000);
+
+// True when the process is gone or only waits to be reaped.
+bool ProcessEnded(qint64 pid);
+
+// The arguments a running process was started with, program first.
+QStringList CommandLine(qint64 pid);
+
+// A connection to the X server, waiting a moment should the server be starting afresh
+// (Xvfb does when its last client leaves, unless told -noreset). Null when none comes.
+xcb_connection_t *Connect();
+
+// The window's pixels as the X server holds them.
+QImage GrabWindow(Tarkeen::X11::WindowId window);
+
+// The smallest rectangle holding every pixel in which two images of one size differ.
+QRect DifferingRegion(const QImage &a, const QImage &b);
+
+}  // namespace X11Test
+
+// Every wait window has one title and one place on the screen, so tests that show wait
+// windows on the shared X server take turns, and each leaves none behind.
+class WaitWindowX11Test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int lockFd = -1;
+    xcb_connection_t *hold = nullptr;  // keeps the server from starting afresh meanwhile
+};
