@@ -1,7 +1,6 @@
 #include "Utility/Logs_UNT.h"
 
 #include <QApplication>
-#include <QCalendar>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/SmartDate_UNT.h"
 
 namespace {
 
@@ -18,13 +18,7 @@ constexpr qint64 MaxLogSize = 2000;
 
 QString Stamp(const QDateTime &now)
 {
-    const QCalendar persian(QCalendar::System::Jalali);
-    const QCalendar::YearMonthDay day = persian.partsFromDate(now.date());
-    return QStringLiteral("%1/%2/%3 %4")
-        .arg(day.year, 4, 10, QLatin1Char('0'))
-        .arg(day.month, 2, 10, QLatin1Char('0'))
-        .arg(day.day, 2, 10, QLatin1Char('0'))
-        .arg(now.time().toString(QStringLiteral("HH:mm:ss")));
+    return DateTimeToPersianDate(now) + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace
