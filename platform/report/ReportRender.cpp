@@ -216,6 +216,14 @@ bool ExportXlsx(const PreparedReport &report, const QString &path, QString *erro
     return true;
 }
 
+void SetUpPrinter(const PreparedReport &report, QPrinter &printer)
+{
+    printer.setFullPage(true);
+    printer.setDocName(report.name);
+    printer.setCopyCount(std::max(1, report.copies));
+    if (!report.pages.empty()) printer.setPageLayout(LayoutFor(report.pages.front()));
+}
+
 bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error)
 {
     if (report.pages.empty()) {
@@ -223,8 +231,8 @@ bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error
         return false;
     }
     printer.setFullPage(true);
-    printer.setDocName(report.name);
     printer.setPageLayout(LayoutFor(report.pages.front()));
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error) *error = QStringLiteral("the printer cannot be opened");
@@ -232,7 +240,7 @@ bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error
     }
     const double pxPerMm = printer.resolution() / 25.4;
     bool first = true;
-    for (int copy = 0; copy < std::max(1, report.copies); ++copy) {
+    for (int copy = 0; copy < copies; ++copy) {
         for (const PreparedPage &page : report.pages) {
             if (!first) {
                 printer.setPageLayout(LayoutFor(page));

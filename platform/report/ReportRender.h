@@ -33,7 +33,12 @@ QStringList ExportImages(const PreparedReport &report, const QString &path, cons
 // sheet, ordered from the right.
 bool ExportXlsx(const PreparedReport &report, const QString &path, QString *error = nullptr);
 
-// Prints the report on a set-up printer, the report's copies one after the other.
+// Gives the printer the report's first page size, name and copies; call before a
+// print dialog so that the dialog shows them.
+void SetUpPrinter(const PreparedReport &report, QPrinter &printer);
+
+// Prints on a set-up printer. The printer's copy count is left to a printer that
+// makes copies itself; otherwise the copies print one after the other.
 bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error = nullptr);
 
 }  // namespace Tarkeen

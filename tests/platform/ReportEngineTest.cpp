@@ -165,6 +165,7 @@ TEST(ReportEngine, ImagesPrinterAndSheetShowThePages)
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     printer.setOutputFileName(printed);
+    SetUpPrinter(prepared, printer);
     ASSERT_TRUE(PrintReport(prepared, printer));
     EXPECT_EQ(ReportTest::PdfPageCount(printed), 4);
 
