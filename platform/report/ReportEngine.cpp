@@ -242,6 +242,36 @@ PreparedReport PrepareDesignView(std::shared_ptr<const ReportTemplate> report)
     return out;
 }
 
+ReportScope MakeReportScope(QStringList description, std::shared_ptr<const ReportDataset> query,
+                            std::shared_ptr<const ReportDataset> companyInfo)
+{
+    ReportScope scope;
+    scope.description = std::move(description);
+    scope.setDataset(QStringLiteral("frxQuery"), std::move(query));
+    if (companyInfo)
+        scope.setDataset(QStringLiteral("frxCompanyInfo"), std::make_shared<AliasDataset>(std::move(companyInfo), CompanyInfoAliases()));
+    return scope;
+}
+
+bool CopiesFromDescription(const QStringList &description, int &copies, QString *error)
+{
+    for (const QString &line : description) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).trimmed().compare(QLatin1String("CopiesCount"), Qt::CaseInsensitive) != 0) continue;
+        const QString value = line.mid(eq + 1).trimmed();
+        if (value.isEmpty()) return true;
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < 1 || n > kMaxCopies) {
+            if (error) *error = QStringLiteral("CopiesCount \"%1\" is not a number from 1 to %2").arg(value).arg(kMaxCopies);
+            return false;
+        }
+        copies = n;
+        return true;
+    }
+    return true;
+}
+
 double TextHeightMm(const ReportObject &object, const QString &text)
 {
     // Measured at a fine resolution so that screen hinting does not skew the layout.

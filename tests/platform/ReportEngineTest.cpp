@@ -178,3 +178,46 @@ TEST(ReportEngine, ImagesPrinterAndSheetShowThePages)
     EXPECT_TRUE(cells.contains(QStringLiteral("rightToLeft=\"1\"")));
     EXPECT_TRUE(cells.contains(QStringLiteral("<v>7919.25</v>")));
 }
+
+TEST(ReportEngine, CopiesCountLineSetsOrRefusesTheCopies)
+{
+    const struct { QStringList lines; bool ok; int copies; } cases[] = {
+        {{QStringLiteral("a"), QStringLiteral("b")}, true, 3},
+        {{QStringLiteral("x"), QStringLiteral("CopiesCount=2")}, true, 2},
+        {{QStringLiteral("copiescount = 5 ")}, true, 5},
+        {{QStringLiteral("CopiesCount=")}, true, 3},
+        {{QStringLiteral("CopiesCount=two")}, false, 3},
+        {{QStringLiteral("CopiesCount=0")}, false, 3},
+        {{QStringLiteral("CopiesCount=1.5")}, false, 3},
+        {{QStringLiteral("CopiesCount=99999999999")}, false, 3},
+        {{QStringLiteral("CopiesCount=7"), QStringLiteral("CopiesCount=8")}, true, 7},
+    };
+    for (const auto &c : cases) {
+        int copies = 3;
+        QString error;
+        EXPECT_EQ(CopiesFromDescription(c.lines, copies, &error), c.ok) << c.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(copies, c.copies) << c.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(error.isEmpty(), c.ok);
+    }
+}
+
+TEST(ReportEngine, SystemScopeNamesTheCompanyColumnsAsTemplatesDo)
+{
+    auto info = std::make_shared<MemoryDataset>(
+        QStringList{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Tel"), QStringLiteral("Address"), QStringLiteral("ImageAddress"),
+                    QStringLiteral("Mobile1"), QStringLiteral("Mobile2"), QStringLiteral("Mobile3"), QStringLiteral("EconomicIssue"), QStringLiteral("PostalCode")},
+        std::vector<QVariantList>{{7, QStringLiteral("N"), QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("L"), QStringLiteral("M1"),
+                                   QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("E"), QStringLiteral("P")}});
+    const ReportScope scope = MakeReportScope({QStringLiteral("d0")}, nullptr, info);
+    QStringList errors;
+    const QString text = ReportText::compile(
+        QStringLiteral("[frxCompanyInfo.Code]|[frxCompanyInfo.CompanyName]|[frxCompanyInfo.Telphone]|[frxCompanyInfo.Address]|"
+                       "[frxCompanyInfo.Logo]|[frxCompanyInfo.Mobile1]|[frxCompanyInfo.Mobile2]|[frxCompanyInfo.Mobile3]|"
+                       "[frxCompanyInfo.EconomicIssue]|[frxCompanyInfo.PostalCode]|[Description[0]]|[frxCompanyInfo.Name]"),
+        scope, true, &errors).evaluate({});
+    EXPECT_EQ(text, QStringLiteral("7|N|T|A|L|M1|M2|M3|E|P|d0|"));
+    // Only the aliases are known; "frxQuery" is absent without data.
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QLatin1String("frxCompanyInfo.Name")));
+    EXPECT_FALSE(scope.dataset(QStringLiteral("frxQuery")));
+}
