@@ -272,19 +272,23 @@ bool CopiesFromDescription(const QStringList &description, int &copies, QString 
     return true;
 }
 
-double TextHeightMm(const ReportObject &object, const QString &text)
+const QPaintDevice &MeasureDevice()
 {
-    // Measured at a fine resolution so that screen hinting does not skew the layout.
-    static QImage reference = [] {
+    static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(1200 / 0.0254));
-        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        image.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
         return image;
     }();
-    constexpr double pxPerMm = 1200 / 25.4;
-    const QFontMetricsF metrics(object.font.toQFont(), &reference);
+    return device;
+}
+
+double TextHeightMm(const ReportObject &object, const QString &text)
+{
+    constexpr double pxPerMm = kMeasureDpi / 25.4;
+    const QFontMetricsF metrics(object.font.toQFont(), &MeasureDevice());
     const double width = std::max(0.0, object.width - 2 * kTextGapX) * pxPerMm;
-    int flags = object.wordWrap ? Qt::TextWordWrap : 0;
+    const int flags = object.wordWrap ? Qt::TextWordWrap : 0;
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text.isEmpty() ? QStringLiteral(" ") : text);
     return bounds.height() / pxPerMm + 2 * kTextGapY;
 }

@@ -67,6 +67,11 @@ bool CopiesFromDescription(const QStringList &description, int &copies, QString 
 // Inner gap between a text object's frame and its text, in millimetres.
 constexpr double kTextGapX = 0.5, kTextGapY = 0.25;
 
+// Texts are measured on this device, at a fine resolution so that screen hinting does
+// not skew the layout; it has kMeasureDpi dots per inch.
+constexpr double kMeasureDpi = 1200;
+const QPaintDevice &MeasureDevice();
+
 // The height in millimetres that a text object needs for the given text at its width.
 double TextHeightMm(const ReportObject &object, const QString &text);
 
