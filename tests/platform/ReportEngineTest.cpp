@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -220,4 +221,46 @@ TEST(ReportEngine, SystemScopeNamesTheCompanyColumnsAsTemplatesDo)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains(QLatin1String("frxCompanyInfo.Name")));
     EXPECT_FALSE(scope.dataset(QStringLiteral("frxQuery")));
+}
+
+TEST(ReportEngine, PicturesComeFromTheNamedFileOrTheEmbeddedImage)
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(logo));
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QBuffer embedded;
+    embedded.open(QIODevice::WriteOnly);
+    blue.save(&embedded, "PNG");
+
+    auto report = std::make_shared<ReportTemplate>();
+    ReportPage page;
+    ReportBand band;
+    band.type = ReportBandType::ReportTitle;
+    band.height = 50;
+    ReportObject picture;
+    picture.type = ReportObjectType::Picture;
+    picture.name = QStringLiteral("Logo");
+    picture.width = 40;
+    picture.height = 20;
+    picture.fileExpression = QStringLiteral("[frxCompanyInfo.Logo]");
+    picture.imageData = embedded.data();
+    band.objects.push_back(picture);
+    page.bands.push_back(band);
+    report->pages.push_back(page);
+
+    auto pixelAt = [&](const QString &file, double xMm, double yMm) {
+        auto info = std::make_shared<MemoryDataset>(QStringList{QStringLiteral("ImageAddress")}, std::vector<QVariantList>{{file}});
+        const PreparedReport prepared = PrepareReport(report, MakeReportScope({}, nullptr, info));
+        const QImage image = RenderPageImage(prepared.pages[0], 96);
+        return QColor(image.pixel(qRound(xMm * 96 / 25.4), qRound(yMm * 96 / 25.4)));
+    };
+    // The picture keeps its proportions inside its box, 10 mm in from the corner.
+    EXPECT_EQ(pixelAt(logo, 10 + 20, 10 + 10), QColor(Qt::red));
+    // A missing file falls back on the embedded picture (square, centred: 10..30 mm wide).
+    EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 20, 10 + 10), QColor(Qt::blue));
+    EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 2, 10 + 10), QColor(Qt::white));
 }
