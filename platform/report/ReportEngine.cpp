@@ -6,7 +6,6 @@
 
 #include <list>
 
-
 namespace Tarkeen {
 
 namespace {
@@ -169,20 +168,21 @@ private:
         }
     }
 
+    // The named file when it holds a picture, else the embedded one; each read once.
     QImage picture(const ReportObject &o, const QString &file)
     {
         if (!file.isEmpty()) {
-            const auto cached = m_pictures.constFind(file);
-            if (cached != m_pictures.cend()) return *cached;
-            QImage image;
-            if (QFileInfo(file).isFile()) image.load(file);
-            m_pictures.insert(file, image);
-            if (!image.isNull()) return image;
+            auto it = m_files.find(file);
+            if (it == m_files.end()) {
+                QImage image;
+                if (QFileInfo(file).isFile()) image.load(file);
+                it = m_files.insert(file, image);
+            }
+            if (!it->isNull()) return *it;
         }
         if (o.imageData.isEmpty()) return {};
-        const QString key = QStringLiteral("\x01%1").arg(reinterpret_cast<quintptr>(&o));
-        auto it = m_pictures.find(key);
-        if (it == m_pictures.end()) it = m_pictures.insert(key, QImage::fromData(o.imageData));
+        auto it = m_embedded.find(&o);
+        if (it == m_embedded.end()) it = m_embedded.insert(&o, QImage::fromData(o.imageData));
         return *it;
     }
 
@@ -195,7 +195,8 @@ private:
     double m_y = 0;
     bool m_pageHasRows = false;
     std::vector<Deferred> m_deferred;
-    QHash<QString, QImage> m_pictures;
+    QHash<QString, QImage> m_files;
+    QHash<const ReportObject *, QImage> m_embedded;
     // Kept until finish(): deferred entries point at the compiled texts.
     std::list<std::vector<CompiledBand>> m_compiled;
 };

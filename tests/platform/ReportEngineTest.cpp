@@ -178,6 +178,18 @@ TEST(ReportEngine, ImagesPrinterAndSheetShowThePages)
     const QString cells = ReportTest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), sheet, QStringLiteral("xl/worksheets/sheet1.xml")});
     EXPECT_TRUE(cells.contains(QStringLiteral("rightToLeft=\"1\"")));
     EXPECT_TRUE(cells.contains(QStringLiteral("<v>7919.25</v>")));
+
+    // Which texts the sheet takes as numbers.
+    auto row = std::make_shared<MemoryDataset>(QStringList{QStringLiteral("Row"), QStringLiteral("Title"), QStringLiteral("Amount")});
+    row->addRow({QStringLiteral("0123"), QStringLiteral("1,234,567.5"), QStringLiteral("1234567890123456")});
+    ReportScope scope = SampleScope(0);
+    scope.setDataset(QStringLiteral("frxQuery"), row);
+    ASSERT_TRUE(ExportXlsx(PrepareReport(report, scope), sheet));
+    const QString strings = ReportTest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), sheet, QStringLiteral("xl/sharedStrings.xml")});
+    EXPECT_TRUE(strings.contains(QStringLiteral(">0123<")));
+    EXPECT_TRUE(strings.contains(QStringLiteral(">1234567890123456<")));
+    EXPECT_TRUE(ReportTest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), sheet, QStringLiteral("xl/worksheets/sheet1.xml")})
+                    .contains(QStringLiteral("<v>1234567.5</v>")));
 }
 
 TEST(ReportEngine, CopiesCountLineSetsOrRefusesTheCopies)
@@ -255,12 +267,14 @@ TEST(ReportEngine, PicturesComeFromTheNamedFileOrTheEmbeddedImage)
     auto pixelAt = [&](const QString &file, double xMm, double yMm) {
         auto info = std::make_shared<MemoryDataset>(QStringList{QStringLiteral("ImageAddress")}, std::vector<QVariantList>{{file}});
         const PreparedReport prepared = PrepareReport(report, MakeReportScope({}, nullptr, info));
-        const QImage image = RenderPageImage(prepared.pages[0], 96);
+        const QImage image = RenderPageImage(prepared.pages.back(), 96);
         return QColor(image.pixel(qRound(xMm * 96 / 25.4), qRound(yMm * 96 / 25.4)));
     };
     // The picture keeps its proportions inside its box, 10 mm in from the corner.
     EXPECT_EQ(pixelAt(logo, 10 + 20, 10 + 10), QColor(Qt::red));
-    // A missing file falls back on the embedded picture (square, centred: 10..30 mm wide).
+    // A missing file falls back on the embedded picture (square, centred: 10..30 mm wide),
+    // also the second time the same name comes up (the template repeats on a second page).
+    report->pages.push_back(page);
     EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 20, 10 + 10), QColor(Qt::blue));
     EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 2, 10 + 10), QColor(Qt::white));
 }
