@@ -37,8 +37,6 @@ public:
         setObjectName(QStringLiteral("pageView"));
         setAutoFillBackground(true);
         setBackgroundRole(QPalette::Base);
-        // Stored positions are measured from the page's left edge.
-        setLayoutDirection(Qt::LeftToRight);
     }
 
     std::function<void(const ReportObject *)> onPick;
@@ -132,6 +130,7 @@ QDoubleSpinBox *MmBox(const char *name, double max = 2000)
     box->setDecimals(2);
     box->setSingleStep(0.5);
     box->setSuffix(QStringLiteral(" mm"));
+    box->setLocale(QLocale::c());   // "." whatever the user's locale, as templates store it
     return box;
 }
 
@@ -199,6 +198,7 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
 
     auto *scroll = new QScrollArea(splitter);
     scroll->setBackgroundRole(QPalette::Dark);
+    scroll->setLayoutDirection(Qt::LeftToRight);   // the page starts at its left edge
     m_view = new ReportDesignView(scroll);
     scroll->setWidget(m_view);
     m_view->onPick = [this](const ReportObject *picked) {
