@@ -1,6 +1,7 @@
 #include "Utility/Downloader_UNT.h"
 
 #include "Utility/NetHooks.h"
+#include "Utility/WebService_Thread_UNT.h"
 #include "platform/net/FtpSegmentedDownload.h"
 #include "platform/net/SegmentProgressBar.h"
 
@@ -10,6 +11,7 @@
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
 constexpr int kParts = 4;
+constexpr int kAccountWaitMarginMs = 5000;
 const QString kErrorClass = QStringLiteral("Exception");
 } // namespace
 
@@ -17,9 +19,20 @@ TDownloader::TDownloader(QObject *parent) : QObject(parent), fTransfer(new TFtpS
 {
     fTransfer->setObjectName(QStringLiteral("FtpDownloader"));
     fTransfer->SetTimeoutMs(kTransferTimeoutMs);
-    RequestAccount = [](FtpStructure &, QString &error) {
-        error = QStringLiteral("The web service is not available");
-        return false;
+    RequestAccount = [](FtpStructure &account, QString &error) {
+        TWebService_Checker checker;
+        checker.MethodType = mtGetFtpAccount;
+        checker.Start();
+        if (!checker.WaitDone(checker.TimeoutMs + kAccountWaitMarginMs)) {
+            error = QStringLiteral("The web service did not answer in time");
+            return false;
+        }
+        if (!checker.Result_ErrorMsg.isEmpty()) {
+            error = checker.Result_ErrorMsg;
+            return false;
+        }
+        account = checker.Result_ftpAccount.value_or(FtpStructure());
+        return true;
     };
 }
 

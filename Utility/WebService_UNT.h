@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QDomElement>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
+#include <optional>
+
+class TSoapClient;
 
 // Structures that travel to and from the maker's web service. Every property
 // is an optional string element, written only when it was set.
@@ -90,3 +96,38 @@ public:
 #undef TARKEEN_REMOTABLE_PROPERTY
 
 using ArrayOfString = QStringList;
+
+// The maker's web service. Each call blocks the calling thread until the
+// answer arrives or the transport's time limit passes, and throws ESoapError
+// on failure; a result the answer leaves out is an empty structure or none.
+class Nirel_WebServiceSoap
+{
+public:
+    explicit Nirel_WebServiceSoap(std::unique_ptr<TSoapClient> transport);
+    ~Nirel_WebServiceSoap();
+
+    FtpStructure GetDownloadFtpAccount(quint8 ApplicationType, const QString &Version);
+    std::optional<ArrayOfString> GetChequeTemplete(quint8 ApplicationType, const QString &Version);
+    MessageStructure GetMessage(quint8 ApplicationType);
+    UpdateStructure GetLastVersion(quint8 ApplicationType, const QString &Version);
+    UpdateStructureNew GetLastAvalabileVersion(quint8 ApplicationType, const QString &Version, bool IsPublic,
+                                               const QString &Data);
+    std::optional<QString> GetSupportTel(quint8 ApplicationType, const QString &Version);
+
+    TSoapClient &Transport() { return *fTransport; }
+    // Set when the interface was asked for through the service description.
+    QString WSDLLocation, Service, Port;
+
+private:
+    std::unique_ptr<TSoapClient> fTransport;
+};
+
+// The service interface at Addr (the configured address when empty) in the
+// configured namespace (when NameSpace is empty).
+std::unique_ptr<Nirel_WebServiceSoap> GetNirel_WebServiceSoap(bool UseWSDL = false, const QString &Addr = {},
+                                                              const QString &NameSpace = {},
+                                                              int TimeoutMs = 30000);
+
+// Fills a structure from its element; throws ESoapError when the element
+// holds something other than plain text properties.
+void ReadRemotable(const QDomElement &element, const QString &nameSpace, TRemotable &target);
