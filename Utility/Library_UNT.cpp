@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace {
 
 QString &DataPathOverride()
@@ -55,4 +58,27 @@ QString GetDataPath()
 void OverrideDataPath(const QString &Root)
 {
     DataPathOverride() = Root.isEmpty() ? QString() : WithSlash(Root);
+}
+
+int GetWindowsVersionCode()
+{
+    return 0;
+}
+
+bool IsAdministrator()
+{
+    if (geteuid() == 0)
+        return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(count);
+    if (getgroups(count, groups.data()) != count)
+        return false;
+    for (const gid_t gid : groups)
+        if (const group *g = getgrgid(gid))
+            for (const char *name : {"sudo", "wheel", "admin"})
+                if (qstrcmp(g->gr_name, name) == 0)
+                    return true;
+    return false;
 }

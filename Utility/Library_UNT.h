@@ -20,3 +20,11 @@ QString GetProgramFolder();
 // Name as it exists inside Parent when a folder or file of that name exists
 // there in any letter case, otherwise Name itself.
 QString ExistingNameNoCase(const QString &Parent, const QString &Name);
+
+// 1 Windows XP, 2 Vista, 3 Windows 7, 4 Windows 8, 0 anything else (so
+// always 0 here; the messages choose their advice by it).
+int GetWindowsVersionCode();
+
+// True when the program runs with administrator rights: as root, or as a
+// member of the administrators' group (sudo, wheel or admin).
+bool IsAdministrator();
