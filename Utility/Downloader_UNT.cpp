@@ -1,6 +1,6 @@
 #include "Utility/Downloader_UNT.h"
 
-#include "Utility/NetHooks.h"
+#include "Utility/Library_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
 #include "platform/net/FtpSegmentedDownload.h"
 #include "platform/net/SegmentProgressBar.h"
@@ -103,7 +103,7 @@ void TDownloader::Prepare()
         RaiseError(QStringLiteral("The web service gave no FTP account"));
         return;
     }
-    if (!QDir().mkpath(NetHooks::DataPath() + QStringLiteral("Files"))) {
+    if (!QDir().mkpath(GetDataPath() + QStringLiteral("Files"))) {
         RaiseError(QStringLiteral("Cannot create the folder Files"));
         return;
     }

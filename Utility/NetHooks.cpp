@@ -1,34 +1,29 @@
 #include "Utility/NetHooks.h"
 
-#include <QDir>
-#include <QtGlobal>
+#include "Utility/GlobalResource_UNT.h"
+#include "Utility/Registrey_UNT.h"
 
-// Until the message routines, the utilities and the settings table are
-// linked in, these stand in with the plainest behaviour that keeps callers
-// working; each is replaced by the one call it names.
 namespace NetHooks {
 
-// GetDataPath
-std::function<QString()> DataPath = [] { return QDir::homePath() + QLatin1Char('/'); };
+namespace {
+// A value of the program's key overrides the default built on the maker's
+// address.
+QString Setting(const char *name, const QString &fallback)
+{
+    const QString value = ReadRegistryString(TarkeenRegistryKey, QLatin1String(name));
+    return value.isEmpty() ? fallback : value;
+}
+} // namespace
 
-// ShowMessageOK
-std::function<void(const QString &, const QString &, int, const QString &)> ShowMessageOK =
-    [](const QString &instruction, const QString &content, int, const QString &details) {
-        qWarning("%s: %s (%s)", qUtf8Printable(instruction), qUtf8Printable(content),
-                 qUtf8Printable(details));
-    };
-
-// GetAppID, GetAppVersion
-std::function<int()> AppID = [] { return 1; };
-std::function<QString(bool)> AppVersion = [](bool) { return QStringLiteral("4.05"); };
-
-// Settings of the web-service endpoint.
 std::function<QString()> WebServiceAddress = [] {
-    return QStringLiteral("https://service.nirel.example/WebService.asmx");
+    return Setting("WebService_URL", TGlobalResources::Nirel_URL() + QStringLiteral("/WebService.asmx"));
 };
-std::function<QString()> WebServiceNamespace = [] { return QStringLiteral("http://nirel.example/"); };
+std::function<QString()> WebServiceNamespace = [] {
+    return Setting("WebService_Namespace", TGlobalResources::Nirel_URL() + QLatin1Char('/'));
+};
 
-// Settings record, category 8 code 4; SaveSettingStr(8, 4, ID)
+// Settings record, category 8 code 4, and SaveSettingStr(8, 4, ID): the
+// settings table has not landed yet, so the value lives for the run only.
 namespace {
 QString gLastShown;
 }

@@ -1,6 +1,7 @@
 #include "Utility/Theme_UNT.h"
 
-#include "Utility/NetHooks.h"
+#include "Utility/Message_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -57,8 +58,7 @@ const PictureField kPictures[] = {
 
 void ReportUnreadable(const QString &details)
 {
-    NetHooks::ShowMessageOK(QStringLiteral("پیام"), QStringLiteral("فایل مشخصات ظاهری برنامه معتبر نیست"), 3,
-                            details);
+    ShowMessageOK(QStringLiteral("پیام"), QStringLiteral("فایل مشخصات ظاهری برنامه معتبر نیست"), mkError, details);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "Utility/WebService_Thread_UNT.h"
 
 #include "Utility/DisplayMessage_UNT.h"
+#include "Utility/Application_Info_UNT.h"
 #include "Utility/NetHooks.h"
 #include "platform/net/SoapClient.h"
 
@@ -49,9 +50,9 @@ TWebService_Checker::TWebService_Checker(QObject *parent) : QObject(parent)
 {
     Address = NetHooks::WebServiceAddress();
     NameSpace = NetHooks::WebServiceNamespace();
-    ApplicationType = NetHooks::AppID();
-    Version = NetHooks::AppVersion(false);
-    FullVersion = NetHooks::AppVersion(true);
+    ApplicationType = GetAppID();
+    Version = GetAppVersion(false);
+    FullVersion = GetAppVersion(true);
     LastShownMessageID = NetHooks::LastShownMessageID();
     DisplayMessage = &::DisplayMessage;
     if (QCoreApplication *app = QCoreApplication::instance())

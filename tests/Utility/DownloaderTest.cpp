@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Utility/Downloader_UNT.h"
-#include "Utility/NetHooks.h"
+#include "Utility/Library_UNT.h"
 #include "platform/net/SegmentProgressBar.h"
 
 #include <QCoreApplication>
@@ -122,10 +122,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(remote.path()).mkpath(QStringLiteral("files")));
-        savedDataPath = NetHooks::DataPath;
-        NetHooks::DataPath = [this] { return local.path() + QLatin1Char('/'); };
+        OverrideDataPath(local.path());
     }
-    void TearDown() override { NetHooks::DataPath = savedDataPath; }
+    void TearDown() override { OverrideDataPath(QString()); }
 
     QString Remote(const QString &name) const { return remote.filePath(QStringLiteral("files/") + name); }
     QString Local(const QString &name) const { return local.filePath(QStringLiteral("Files/") + name); }
@@ -141,7 +140,6 @@ protected:
     }
 
     QTemporaryDir remote, local;
-    std::function<QString()> savedDataPath;
     int accountRequests = 0;
 };
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Utility/NetHooks.h"
+#include "Utility/ScriptedMessagePresenter.h"
 #include "Utility/Theme_UNT.h"
 
 #include <QFile>
@@ -32,24 +32,11 @@ QStringList Pictures(const TTheme &t)
             t.Menu_Tools_Over, t.Menu_Help_Active, t.Menu_Help_Inactive, t.Menu_Help_Over};
 }
 
-struct ShownMessage {
-    QString instruction, content, details;
-    int kind = 0;
-};
-
 class ThemeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        saved = NetHooks::ShowMessageOK;
-        NetHooks::ShowMessageOK = [this](const QString &i, const QString &c, int k, const QString &d) {
-            shown.push_back({i, c, d, k});
-        };
-    }
-    void TearDown() override { NetHooks::ShowMessageOK = saved; }
-    std::function<void(const QString &, const QString &, int, const QString &)> saved;
-    std::vector<ShownMessage> shown;
+    TScriptedMessagePresenter presenter;
+    QList<TShownMessage> &shown = presenter.Shown;
 };
 
 TEST(StrToThemeColor, ReadsNineDigitsAndRefusesTheRest)
@@ -85,7 +72,7 @@ TEST_F(ThemeTest, ShippedThemesLoad)
     TTheme light, dark;
     LoadTheme(1, light);
     LoadTheme(2, dark);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown.isEmpty());
 
     EXPECT_EQ(light.Header_Back, Rgb(241, 241, 241));
     EXPECT_EQ(light.Header_FontColor, Rgb(223, 21, 0));
@@ -114,7 +101,7 @@ TEST_F(ThemeTest, MissingAndMalformedValuesTakeTheirDefaults)
 {
     TTheme t;
     LoadTheme(ReadFixture("partial.xml"), 1, t);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(t.Header_Back, Rgb(10, 20, 30));
     EXPECT_EQ(t.Header_FontColor, Rgb(223, 21, 0));       // eight digits
     EXPECT_EQ(t.Header_BottomLine, Rgb(229, 229, 229));   // attribute missing
@@ -146,7 +133,7 @@ TEST_F(ThemeTest, UnknownThemeGivesAnEmptyRecord)
     t.Logo_Tarkeen = QStringLiteral("x");
     LoadTheme(ReadFixture("partial.xml"), 2, t);
     EXPECT_EQ(t, TTheme());
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown.isEmpty());
 }
 
 TEST_F(ThemeTest, UnreadableDocumentIsReportedAndChangesNothing)
@@ -165,11 +152,13 @@ TEST_F(ThemeTest, UnreadableDocumentIsReportedAndChangesNothing)
         t.Menu_Back = 42;
         LoadTheme(QByteArray(c.xml), 1, t);
         EXPECT_EQ(t.Menu_Back, 42) << c.xml;
-        ASSERT_EQ(shown.size(), 1u) << c.xml;
-        EXPECT_EQ(shown[0].instruction, QStringLiteral("پیام"));
-        EXPECT_EQ(shown[0].content, QStringLiteral("فایل مشخصات ظاهری برنامه معتبر نیست"));
-        EXPECT_EQ(shown[0].kind, 3);
-        EXPECT_EQ(shown[0].details, QString::fromUtf8(c.details));
+        ASSERT_EQ(shown.size(), 1) << c.xml;
+        const TMessageBoxRequest &box = shown[0].Request;
+        EXPECT_EQ(box.Instruction, QStringLiteral("پیام"));
+        EXPECT_EQ(box.Content, QStringLiteral("فایل مشخصات ظاهری برنامه معتبر نیست"));
+        EXPECT_EQ(box.Kind, mkError);
+        EXPECT_EQ(box.ButtonSet, bsOk);
+        EXPECT_EQ(box.Details, QString::fromUtf8(c.details));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Utility/DisplayMessage_UNT.h"
 #include "Utility/Downloader_UNT.h"
+#include "Utility/Library_UNT.h"
 #include "Utility/NetHooks.h"
 #include "Utility/WebBrowserWrapper_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
@@ -241,9 +242,8 @@ TEST_F(WebServiceTest, TheDownloaderAsksTheServiceForItsAccount)
 {
     const auto savedAddress = NetHooks::WebServiceAddress;
     const auto savedNamespace = NetHooks::WebServiceNamespace;
-    const auto savedDataPath = NetHooks::DataPath;
     QTemporaryDir data;
-    NetHooks::DataPath = [&] { return data.path() + QLatin1Char('/'); };
+    OverrideDataPath(data.path());
     NetHooks::WebServiceNamespace = [] { return kNamespace; };
     for (const char *mode : {"ok", "garbage"}) {
         NetHooks::WebServiceAddress = [&] { return server->Address(QString::fromLatin1(mode)); };
@@ -275,7 +275,7 @@ TEST_F(WebServiceTest, TheDownloaderAsksTheServiceForItsAccount)
     }
     NetHooks::WebServiceAddress = savedAddress;
     NetHooks::WebServiceNamespace = savedNamespace;
-    NetHooks::DataPath = savedDataPath;
+    OverrideDataPath(QString());
 }
 
 // Catches the addresses the program hands to the desktop.
