@@ -106,8 +106,14 @@ void TWebBrowserWrapper::LoadFromFile(const QString &FileName)
         ShowFailure(file.errorString());
         return;
     }
+    LoadFromStream(file);
     fCurrent = QUrl::fromLocalFile(FileName);
-    fWebBrowser->setHtml(DecodePage(file.read(kMaxPageBytes)));
+}
+
+void TWebBrowserWrapper::LoadFromStream(QIODevice &Stream)
+{
+    fCurrent = QUrl();
+    fWebBrowser->setHtml(DecodePage(Stream.read(kMaxPageBytes)));
     if (OnDocumentComplete)
         OnDocumentComplete();
 }
@@ -125,13 +131,17 @@ QString TWebBrowserWrapper::SaveToString() const
     return fWebBrowser->toHtml();
 }
 
-bool TWebBrowserWrapper::SaveToFile(const QString &FileName) const
+bool TWebBrowserWrapper::SaveToStream(QIODevice &Stream, QStringConverter::Encoding Encoding) const
+{
+    QStringEncoder encoder(Encoding, QStringConverter::Flag::WriteBom);
+    const QByteArray bytes = encoder.encode(SaveToString());
+    return !encoder.hasError() && Stream.write(bytes) == bytes.size();
+}
+
+bool TWebBrowserWrapper::SaveToFile(const QString &FileName, QStringConverter::Encoding Encoding) const
 {
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(SaveToString().toUtf8());
-    return file.commit();
+    return file.open(QIODevice::WriteOnly) && SaveToStream(file, Encoding) && file.commit();
 }
 
 QString URLEncode(const QString &Text)

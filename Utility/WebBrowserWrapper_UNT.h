@@ -2,11 +2,13 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringConverter>
 #include <QTextBrowser>
 #include <QUrl>
 
 #include <functional>
 
+class QIODevice;
 class QNetworkAccessManager;
 
 // The browser of the message window: it shows pages that the wrapper hands
@@ -33,9 +35,14 @@ public:
     void NavigateToURL(const QString &URL, int TimeoutMs = 30000);
     bool NavigateToLocalFile(const QString &FileName);
     void LoadFromFile(const QString &FileName);
+    // Reads a page whose encoding is told by its byte-order mark or its
+    // meta charset (UTF-8 when neither).
+    void LoadFromStream(QIODevice &Stream);
     void LoadFromString(const QString &HTML);
     QString SaveToString() const;
-    bool SaveToFile(const QString &FileName) const;
+    // Writes the page with the encoding's byte-order mark.
+    bool SaveToStream(QIODevice &Stream, QStringConverter::Encoding Encoding = QStringConverter::Utf8) const;
+    bool SaveToFile(const QString &FileName, QStringConverter::Encoding Encoding = QStringConverter::Utf8) const;
 
     // The page now shown (empty for a page loaded from text).
     const QUrl &CurrentURL() const { return fCurrent; }

@@ -123,23 +123,32 @@ protected:
     {
         ASSERT_TRUE(QDir(remote.path()).mkpath(QStringLiteral("files")));
         OverrideDataPath(local.path());
+        d.Progress = &bar;
+        r.Attach(d);
     }
     void TearDown() override { OverrideDataPath(QString()); }
 
     QString Remote(const QString &name) const { return remote.filePath(QStringLiteral("files/") + name); }
     QString Local(const QString &name) const { return local.filePath(QStringLiteral("Files/") + name); }
 
-    // Points the downloader at the server and counts the account requests.
-    void UseServer(TDownloader &d, const FtpServer &server, const QString &password = kPassword)
+    // Starts a server and points the downloader at it, counting the account
+    // requests.
+    void Serve(int bytesPerSecond = 0, const QString &password = kPassword)
     {
-        d.RequestAccount = [this, &server, password](FtpStructure &account, QString &) {
+        server = std::make_unique<FtpServer>(remote.path(), bytesPerSecond);
+        ASSERT_GT(server->port, 0);
+        d.RequestAccount = [this, password](FtpStructure &account, QString &) {
             ++accountRequests;
-            account = server.Account(password);
+            account = server->Account(password);
             return true;
         };
     }
 
     QTemporaryDir remote, local;
+    std::unique_ptr<FtpServer> server;
+    TSegmentProgressBar bar;
+    TDownloader d;
+    Recorder r;
     int accountRequests = 0;
 };
 
@@ -155,14 +164,7 @@ TEST_F(DownloaderTest, SeveralFilesArriveInPartsEqualToTheOriginals)
     QDir().mkpath(local.filePath(QStringLiteral("Files")));
     WriteFile(Local(QStringLiteral("b.bin")), "old contents");
 
-    FtpServer server(remote.path());
-    ASSERT_GT(server.port, 0);
-    TDownloader d;
-    TSegmentProgressBar bar;
-    d.Progress = &bar;
-    Recorder r;
-    r.Attach(d);
-    UseServer(d, server);
+    Serve();
     int row = 10;
     for (const auto &f : files) {
         d.ServerFiles.append({f.first, row++});
@@ -217,14 +219,7 @@ TEST_F(DownloaderTest, PauseAndResumeGiveTheSameBytes)
 {
     const int size = 600000;
     WriteFile(Remote(QStringLiteral("big.bin")), RandomBytes(size));
-    FtpServer server(remote.path(), 40000);
-    ASSERT_GT(server.port, 0);
-    TDownloader d;
-    TSegmentProgressBar bar;
-    d.Progress = &bar;
-    Recorder r;
-    r.Attach(d);
-    UseServer(d, server);
+    Serve(40000);
     const QString target = Local(QStringLiteral("big.bin"));
     d.ServerFiles = {{QStringLiteral("big.bin"), 7}};
     d.LocalFiles = {target};
@@ -263,15 +258,10 @@ TEST_F(DownloaderTest, PauseAndResumeGiveTheSameBytes)
 TEST_F(DownloaderTest, StopKeepsTheGoodFile)
 {
     WriteFile(Remote(QStringLiteral("big.bin")), RandomBytes(400000));
-    FtpServer server(remote.path(), 20000);
-    ASSERT_GT(server.port, 0);
     QDir().mkpath(local.filePath(QStringLiteral("Files")));
     const QString target = Local(QStringLiteral("big.bin"));
     WriteFile(target, "the good copy");
-    TDownloader d;
-    Recorder r;
-    r.Attach(d);
-    UseServer(d, server);
+    Serve(20000);
     d.ServerFiles = {{QStringLiteral("big.bin"), 1}};
     d.LocalFiles = {target};
     d.Start();
@@ -290,14 +280,9 @@ TEST_F(DownloaderTest, StopKeepsTheGoodFile)
 TEST_F(DownloaderTest, MissingRemoteFileFailsAndTheNextItemRuns)
 {
     WriteFile(Remote(QStringLiteral("ok.bin")), RandomBytes(1000));
-    FtpServer server(remote.path());
-    ASSERT_GT(server.port, 0);
     QDir().mkpath(local.filePath(QStringLiteral("Files")));
     WriteFile(Local(QStringLiteral("kept.bin")), "kept");
-    TDownloader d;
-    Recorder r;
-    r.Attach(d);
-    UseServer(d, server);
+    Serve();
     d.ServerFiles = {{QStringLiteral("missing.bin"), 3}, {QStringLiteral("also-missing.bin"), 4},
                      {QStringLiteral("ok.bin"), 5}};
     d.LocalFiles = {Local(QStringLiteral("missing.bin")), Local(QStringLiteral("kept.bin")),
@@ -319,13 +304,8 @@ TEST_F(DownloaderTest, MissingRemoteFileFailsAndTheNextItemRuns)
 TEST_F(DownloaderTest, RefusedLoginNeverShowsThePassword)
 {
     WriteFile(Remote(QStringLiteral("ok.bin")), RandomBytes(100));
-    FtpServer server(remote.path());
-    ASSERT_GT(server.port, 0);
-    TDownloader d;
-    Recorder r;
-    r.Attach(d);
     const QString wrong = QStringLiteral("Wrong-Pw-42");
-    UseServer(d, server, wrong);
+    Serve(0, wrong);
     d.ServerFiles = {{QStringLiteral("ok.bin"), 1}};
     d.LocalFiles = {Local(QStringLiteral("ok.bin"))};
     d.Start();
@@ -342,9 +322,6 @@ TEST_F(DownloaderTest, RefusedLoginNeverShowsThePassword)
 
 TEST_F(DownloaderTest, WithoutAnAccountEveryItemFailsToStart)
 {
-    TDownloader d;
-    Recorder r;
-    r.Attach(d);
     int requests = 0;
     d.RequestAccount = [&](FtpStructure &, QString &error) {
         ++requests;

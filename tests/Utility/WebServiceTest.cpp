@@ -7,6 +7,7 @@
 #include "Utility/WebBrowserWrapper_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
@@ -366,6 +367,31 @@ TEST(URLEncode, KeepsOnlyPlainCharacters)
     EXPECT_EQ(MakeResourceURL(QStringLiteral("my app.exe"), QStringLiteral("PAGE"), QStringLiteral("23")),
               QStringLiteral("res://my%20app.exe/#23/PAGE"));
     EXPECT_EQ(MakeResourceURL(QStringLiteral("m"), QStringLiteral("5")), QStringLiteral("res://m/#5"));
+}
+
+TEST(WebBrowserWrapper, APageSurvivesSavingAndLoadingInEachEncoding)
+{
+    TMessageBrowser browser;
+    TWebBrowserWrapper wrapper(&browser);
+    wrapper.LoadFromString(QStringLiteral("<p>سلام <b>world</b></p>"));
+    for (const auto encoding : {QStringConverter::Utf8, QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        ASSERT_TRUE(wrapper.SaveToStream(buffer, encoding));
+        TMessageBrowser other;
+        TWebBrowserWrapper reader(&other);
+        buffer.seek(0);
+        reader.LoadFromStream(buffer);
+        EXPECT_EQ(other.toPlainText(), QStringLiteral("سلام world")) << int(encoding);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.htm"));
+    ASSERT_TRUE(wrapper.SaveToFile(file, QStringConverter::Utf16LE));
+    TMessageBrowser fromFile;
+    TWebBrowserWrapper fileReader(&fromFile);
+    EXPECT_TRUE(fileReader.NavigateToLocalFile(file));
+    EXPECT_EQ(fromFile.toPlainText(), QStringLiteral("سلام world"));
+    EXPECT_FALSE(fileReader.NavigateToLocalFile(dir.filePath(QStringLiteral("missing.htm"))));
 }
 
 } // namespace
