@@ -10,6 +10,12 @@
 #include "Utility/Library_UNT.h"
 #include "Utility/Registrey_UNT.h"
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &Text, std::ostream *Out)
+{
+    *Out << '"' << Text.toStdString() << '"';
+}
+
 // A private data root and registry store per test, with helpers that look at
 // database files through the sqlcipher shell.
 class DataRootScope
