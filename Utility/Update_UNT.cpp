@@ -254,7 +254,7 @@ void ResetFormSettings()
     const QString root = GetDataPath();
     const QString folder = root + ExistingNameNoCase(root, QStringLiteral("Setting"));
     if (QDir(folder).exists())
-        QFile::moveToTrash(folder);
+        DeleteToRecycleBin(folder);
     ShowFlashBox(QStringLiteral("تنظیمات فرم ها به حالت پیش فرض برنامه تغییر کرد"));
 }
 
