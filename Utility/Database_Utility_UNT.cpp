@@ -56,11 +56,8 @@ QString TodaySolarDate(const QString &Separator)
 {
     const QCalendar solar(QCalendar::System::Jalali);
     const QCalendar::YearMonthDay day = solar.partsFromDate(QDate::currentDate());
-    return QStringLiteral("%1%4%2%4%3")
-        .arg(day.year, 4, 10, QLatin1Char('0'))
-        .arg(day.month, 2, 10, QLatin1Char('0'))
-        .arg(day.day, 2, 10, QLatin1Char('0'))
-        .arg(Separator);
+    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    return QString::number(day.year) + Separator + two(day.month) + Separator + two(day.day);
 }
 
 QString GetDefaultDBName()
@@ -217,6 +214,11 @@ bool CompactFile(const QString &Database, const QString &Temp, QString &ErrorTex
     const QString key = TGlobalResources::db_Password();
     try {
         {
+            // The program's connections cannot create files; the target is
+            // made empty and keyed first.
+            Connection target;
+            target.Create(Temp, key);
+            target.Close();
             Connection source;
             source.Open(Database, key);
             // Rows are copied table by table; references are checked after.
