@@ -226,6 +226,27 @@ QStringList Connection::TableNames()
     return names;
 }
 
+Transaction::Transaction(Connection &c) : m_c(c)
+{
+    m_c.ExecScript(QStringLiteral("SAVEPOINT unit_of_work"));
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_c.ExecScript(QStringLiteral("ROLLBACK TO unit_of_work; RELEASE unit_of_work"));
+    } catch (...) {
+    }
+}
+
+void Transaction::Commit()
+{
+    m_c.ExecScript(QStringLiteral("RELEASE unit_of_work"));
+    m_done = true;
+}
+
 QVariant ColumnValue(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {

@@ -48,7 +48,7 @@ TEST(FontText, PartsAndDefaults)
     EXPECT_EQ(MainWindowFont().Name, QApplication::font().family());
 }
 
-TEST(Lengths, NinetySixPixelsPerInch)
+TEST(MillimetreLengths, NinetySixPixelsPerInch)
 {
     EXPECT_DOUBLE_EQ(MMToPixel(25.4), 96.0);
     EXPECT_DOUBLE_EQ(PixelToMM(96.0), 25.4);
@@ -75,7 +75,7 @@ TEST(Addresses, SchemeIsAddedOnlyWhenMissing)
     EXPECT_EQ(UrlWithScheme("ftp://example.com"), "http://ftp://example.com");
 }
 
-TEST(Picture, FitsTheBoxKeepingItsShape)
+TEST(PictureFit, FitsTheBoxKeepingItsShape)
 {
     struct Case { QSize picture; QRect expected; };
     // Box: top 10, left 20, height 100, width 200.
@@ -94,7 +94,7 @@ TEST(Picture, FitsTheBoxKeepingItsShape)
     EXPECT_EQ(empty.geometry(), QRect(1, 2, 3, 4));
 }
 
-TEST(Keyboard, LayoutGroupFromRuleNames)
+TEST(KeyboardLayout, LayoutGroupFromRuleNames)
 {
     const QByteArray names("evdev\0pc105\0us,ir\0,\0grp:alt_shift_toggle\0", 37);
     EXPECT_EQ(KeyboardLayoutGroup(names, 0), 0);
@@ -106,7 +106,7 @@ TEST(Keyboard, LayoutGroupFromRuleNames)
     SwitchKeyboardLayout(1);  // no X server here: does nothing
 }
 
-TEST(Resources, SavedToFileOwnerOnly)
+TEST(ResourceFiles, SavedToFileOwnerOnly)
 {
     QTemporaryDir dir;
     const QString logo = ":/qt-project.org/qmessagebox/images/qtlogo-64.png";
@@ -122,7 +122,7 @@ TEST(Resources, SavedToFileOwnerOnly)
     EXPECT_FALSE(SaveResourceToFile(dir.filePath("none/x"), logo));
 }
 
-TEST(Trash, MovesFilesAndFoldersIntoTheUsersTrash)
+TEST(RecycleBin, MovesFilesAndFoldersIntoTheUsersTrash)
 {
     QTemporaryDir dir;
     const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
@@ -149,7 +149,7 @@ TEST(Trash, MovesFilesAndFoldersIntoTheUsersTrash)
         qputenv("XDG_DATA_HOME", oldHome);
 }
 
-TEST(Help, MissingTopicOrFileShowsItsMessage)
+TEST(HelpViewer, MissingTopicOrFileShowsItsMessage)
 {
     TScriptedMessagePresenter presenter;
     ShowHelp("");
@@ -186,7 +186,7 @@ private:
     QByteArray FReply;
 };
 
-TEST(Download, WritesTheFileOnlyOnSuccess)
+TEST(UrlDownload, WritesTheFileOnlyOnSuccess)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("Offline.dat");

@@ -15,7 +15,7 @@ namespace {
 const QString Question = QString::fromUtf8(
     "زبان فارسی بر روی سیستم شما به صورت کامل نصب/فعال نشده است؛ ادامه اجرای برنامه را تایید می کنید؟");
 
-class Startup : public ::testing::Test
+class StartupPreparation : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -37,7 +37,7 @@ protected:
     TScriptedMessagePresenter presenter;
 };
 
-TEST_F(Startup, QuestionAnsweredByScript)
+TEST_F(StartupPreparation, QuestionAnsweredByScript)
 {
     struct Case { int answer; bool ticked; bool goesOn; const char *lang; };
     for (const Case c : {Case{mrYes, false, true, "0"}, Case{mrNo, false, false, "0"},
@@ -61,7 +61,7 @@ TEST_F(Startup, QuestionAnsweredByScript)
     }
 }
 
-TEST_F(Startup, NoWithTheBoxTickedEndsThisStartButNotTheNext)
+TEST_F(StartupPreparation, NoWithTheBoxTickedEndsThisStartButNotTheNext)
 {
     presenter.Answer(mrNo, true);
     EXPECT_FALSE(PrepareStartup());
@@ -75,7 +75,7 @@ TEST_F(Startup, NoWithTheBoxTickedEndsThisStartButNotTheNext)
     EXPECT_TRUE(presenter.Shown.isEmpty());
 }
 
-TEST_F(Startup, PersianSystemGoesOnWithoutAsking)
+TEST_F(StartupPreparation, PersianSystemGoesOnWithoutAsking)
 {
     OverrideSystemLanguageName("Persian");
     EXPECT_TRUE(CheckPersianLanguage("M", ""));
@@ -83,7 +83,7 @@ TEST_F(Startup, PersianSystemGoesOnWithoutAsking)
     EXPECT_EQ(Lang(), "missing");
 }
 
-TEST_F(Startup, PreparesNumbersAndTheDataRoot)
+TEST_F(StartupPreparation, PreparesNumbersAndTheDataRoot)
 {
     const QLocale previous;
     presenter.Answer(mrYes);
@@ -98,7 +98,7 @@ TEST_F(Startup, PreparesNumbersAndTheDataRoot)
     QLocale::setDefault(previous);
 }
 
-class DataBaseFile : public ::testing::Test
+class TemplateDatabaseFile : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -118,7 +118,7 @@ protected:
     const QString resource = dir.filePath("DataBase");
 };
 
-TEST_F(DataBaseFile, WrittenWhenMissingOwnerOnly)
+TEST_F(TemplateDatabaseFile, WrittenWhenMissingOwnerOnly)
 {
     PrepareDataBaseFile(resource);
     EXPECT_EQ(Read("root/DATA/NIREL.db"), "template database");
@@ -130,7 +130,7 @@ TEST_F(DataBaseFile, WrittenWhenMissingOwnerOnly)
     EXPECT_EQ(QDir(dir.filePath("root/DATA")).entryList(QDir::Files), QStringList{"NIREL.db"});
 }
 
-TEST_F(DataBaseFile, ExistingDatabaseIsNeverOverwritten)
+TEST_F(TemplateDatabaseFile, ExistingDatabaseIsNeverOverwritten)
 {
     QDir().mkpath(dir.filePath("root/data"));
     QFile existing(dir.filePath("root/data/NIREL.db"));
@@ -142,7 +142,7 @@ TEST_F(DataBaseFile, ExistingDatabaseIsNeverOverwritten)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("root/DATA")));
 }
 
-TEST_F(DataBaseFile, MissingResourceLeavesNoFile)
+TEST_F(TemplateDatabaseFile, MissingResourceLeavesNoFile)
 {
     PrepareDataBaseFile(dir.filePath("NoSuchResource"));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("root/DATA/NIREL.db")));
