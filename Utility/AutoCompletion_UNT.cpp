@@ -1,10 +1,7 @@
 #include "Utility/AutoCompletion_UNT.h"
 
-#include "Utility/GlobalResource_UNT.h"
-#include "Utility/Library_UNT.h"
+#include "Utility/Database_Utility_UNT.h"
 #include "Utility/Logs_UNT.h"
-#include "platform/db/Connection.h"
-#include "platform/db/Query.h"
 
 #include <QThread>
 
@@ -16,20 +13,11 @@ TAutoCompletion *DescriptionAutoCompletion = nullptr;
 
 namespace {
 constexpr int kBusyTimeoutMs = 5000;
-
-// The program database under the data root.
-QString DatabaseFile()
-{
-    const QString root = GetDataPath();
-    return root + ExistingNameNoCase(root, QStringLiteral("DATA")) + QStringLiteral("/NIREL.db");
-}
 } // namespace
 
-// What one loader reads and hands over; the database place and key are
-// copied on the main thread when the load starts.
+// What one loader reads and hands over.
 struct TAutoCompletion::Load {
     quint64 generation = 0;
-    QString file, key;
     std::function<void()> hook;
     std::atomic<bool> cancel{false};
     QStringList names;
@@ -56,13 +44,12 @@ void TAutoCompletion::Refresh()
         return;
     auto load = std::make_shared<Load>();
     load->generation = fGeneration;
-    load->file = DatabaseFile();
-    load->key = TGlobalResources::db_Password();
     load->hook = LoaderHook;
     QThread *thread = QThread::create([load] {
         try {
-            Tarkeen::Db::Connection connection;
-            connection.Open(load->file, load->key);
+            TWorkerConnection connection;
+            if (!connection.Connect(&load->error))
+                return;
             sqlite3_busy_timeout(connection.Handle(), kBusyTimeoutMs);
             Tarkeen::Db::Query query(&connection);
             query.SetSQL(QStringLiteral("Select Name from [Descriptions] order by Name"));

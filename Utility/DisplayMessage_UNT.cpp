@@ -1,6 +1,6 @@
 #include "Utility/DisplayMessage_UNT.h"
 
-#include "Utility/NetHooks.h"
+#include "Utility/Setting_UNT.h"
 #include "Utility/WebBrowserWrapper_UNT.h"
 
 #include <QDesktopServices>
@@ -87,7 +87,7 @@ void TDisplayMessage_FRM::OpenMessage()
     }
     Title_LBL->setText(fParams.value(1));
     fWBW->NavigateToURL(fParams.value(2), PageTimeoutMs);
-    NetHooks::SaveLastShownMessageID(fParams.value(0));
+    SaveSettingStr(8, 4, fParams.value(0));
 }
 
 void TDisplayMessage_FRM::LinkClicked(const QUrl &url)

@@ -2,7 +2,7 @@
 
 #include "Utility/DisplayMessage_UNT.h"
 #include "Utility/Application_Info_UNT.h"
-#include "Utility/NetHooks.h"
+#include "Utility/Setting_UNT.h"
 #include "platform/net/SoapClient.h"
 
 #include <QCoreApplication>
@@ -48,12 +48,12 @@ QString TWebService_Checker::ParseErrorText()
 
 TWebService_Checker::TWebService_Checker(QObject *parent) : QObject(parent)
 {
-    Address = NetHooks::WebServiceAddress();
-    NameSpace = NetHooks::WebServiceNamespace();
+    Address = WebServiceAddress();
+    NameSpace = WebServiceNamespace();
     ApplicationType = GetAppID();
     Version = GetAppVersion(false);
     FullVersion = GetAppVersion(true);
-    LastShownMessageID = NetHooks::LastShownMessageID();
+    LastShownMessageID = SettingOption.NirelNotificationLastMsg;
     DisplayMessage = &::DisplayMessage;
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] {

@@ -1,6 +1,7 @@
 #include "Utility/WebService_UNT.h"
 
-#include "Utility/NetHooks.h"
+#include "Utility/GlobalResource_UNT.h"
+#include "Utility/Registrey_UNT.h"
 #include "platform/net/SoapClient.h"
 
 #include <QUrl>
@@ -142,11 +143,29 @@ std::optional<QString> Nirel_WebServiceSoap::GetSupportTel(quint8 ApplicationTyp
     return PlainText(result);
 }
 
+namespace {
+QString ServiceSetting(const char *name, const QString &fallback)
+{
+    const QString value = ReadRegistryString(TarkeenRegistryKey, QLatin1String(name));
+    return value.isEmpty() ? fallback : value;
+}
+} // namespace
+
+QString WebServiceAddress()
+{
+    return ServiceSetting("WebService_URL", TGlobalResources::Nirel_URL() + QStringLiteral("/WebService.asmx"));
+}
+
+QString WebServiceNamespace()
+{
+    return ServiceSetting("WebService_Namespace", TGlobalResources::Nirel_URL() + QLatin1Char('/'));
+}
+
 std::unique_ptr<Nirel_WebServiceSoap> GetNirel_WebServiceSoap(bool UseWSDL, const QString &Addr,
                                                               const QString &NameSpace, int TimeoutMs)
 {
-    const QString address = Addr.isEmpty() ? NetHooks::WebServiceAddress() : Addr;
-    const QString nameSpace = NameSpace.isEmpty() ? NetHooks::WebServiceNamespace() : NameSpace;
+    const QString address = Addr.isEmpty() ? WebServiceAddress() : Addr;
+    const QString nameSpace = NameSpace.isEmpty() ? WebServiceNamespace() : NameSpace;
     auto service = std::make_unique<Nirel_WebServiceSoap>(
         std::make_unique<TSoapClient>(QUrl(address), nameSpace, TimeoutMs));
     if (UseWSDL) {

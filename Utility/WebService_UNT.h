@@ -122,6 +122,12 @@ private:
     std::unique_ptr<TSoapClient> fTransport;
 };
 
+// Address and namespace of the maker's web service: values of the program's
+// key "WebService_URL" and "WebService_Namespace" when set, otherwise built
+// on the maker's web address.
+QString WebServiceAddress();
+QString WebServiceNamespace();
+
 // The service interface at Addr (the configured address when empty) in the
 // configured namespace (when NameSpace is empty).
 std::unique_ptr<Nirel_WebServiceSoap> GetNirel_WebServiceSoap(bool UseWSDL = false, const QString &Addr = {},

@@ -14,23 +14,20 @@
 
 namespace {
 
-class AutoCompletionTest : public ::testing::Test
+class AutoCompletionTest : public ProgramDatabase
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QDir(root.Root()).mkpath(QStringLiteral("DATA")));
-        file = root.FilePath(QStringLiteral("DATA/NIREL.db"));
-        ASSERT_TRUE(WriteTemplateDatabase(file));
-        db.Open(file, TGlobalResources::db_Password());
-        db.Exec(QStringLiteral("DELETE FROM Descriptions"));
+        ProgramDatabase::SetUp();
+        Db().Exec(QStringLiteral("DELETE FROM Descriptions"));
         AddNames({QStringLiteral("ب"), QStringLiteral("الف"), QStringLiteral("Zeta")});
     }
 
     void AddNames(const QStringList &names)
     {
         for (const QString &name : names)
-            db.Exec(QStringLiteral("INSERT INTO Descriptions (ID, Name, Group_ID) "
+            Db().Exec(QStringLiteral("INSERT INTO Descriptions (ID, Name, Group_ID) "
                                    "VALUES ((SELECT IFNULL(MAX(ID), 0) + 1 FROM Descriptions), ?, 1)"),
                     {name});
     }
@@ -39,16 +36,14 @@ protected:
     {
         QStringList names;
         // The database's own order is the oracle.
-        sqlite3_stmt *stmt = db.Prepare(QStringLiteral("SELECT Name FROM Descriptions ORDER BY Name"), {}, {});
+        sqlite3_stmt *stmt = Db().Prepare(QStringLiteral("SELECT Name FROM Descriptions ORDER BY Name"), {}, {});
         while (sqlite3_step(stmt) == SQLITE_ROW)
             names << Tarkeen::Db::ColumnValue(stmt, 0).toString();
         sqlite3_finalize(stmt);
         return names;
     }
 
-    DataRootScope root;
-    QString file;
-    Tarkeen::Db::Connection db;
+    Tarkeen::Db::Connection &Db() { return dm->ADOConnection; }
 };
 
 TEST_F(AutoCompletionTest, RefreshLoadsTheNamesInNameOrder)
@@ -110,8 +105,8 @@ TEST_F(AutoCompletionTest, DestroyingDuringALoadIsClean)
 
 TEST_F(AutoCompletionTest, AMissingDatabaseLeavesTheListEmpty)
 {
-    db.Close();
-    ASSERT_TRUE(QFile::remove(file));
+    Db().Close();
+    ASSERT_TRUE(QFile::remove(GetDatabaseFileName()));
     TAutoCompletion completion;
     completion.Enabled = true;
     completion.Refresh();

@@ -2,8 +2,9 @@
 
 #include "Utility/DisplayMessage_UNT.h"
 #include "Utility/Downloader_UNT.h"
+#include "DatabaseTestSupport.h"
 #include "Utility/Library_UNT.h"
-#include "Utility/NetHooks.h"
+#include "Utility/Setting_UNT.h"
 #include "Utility/WebBrowserWrapper_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
 
@@ -229,6 +230,15 @@ TEST_F(WebServiceTest, DestroyingARunningCallNeitherHangsNorCrashes)
     QTest::qWait(100);  // the worker's late events find nothing to touch
 }
 
+TEST_F(WebServiceTest, TheStoredIdComesFromTheSettingsRecord)
+{
+    const QString saved = SettingOption.NirelNotificationLastMsg;
+    SettingOption.NirelNotificationLastMsg = QStringLiteral("12");
+    TWebService_Checker checker;
+    SettingOption.NirelNotificationLastMsg = saved;
+    EXPECT_EQ(checker.LastShownMessageID, QStringLiteral("12"));  // a copy, taken at creation
+}
+
 TEST_F(WebServiceTest, ANonWebAddressIsRefused)
 {
     TWebService_Checker checker;
@@ -241,13 +251,11 @@ TEST_F(WebServiceTest, ANonWebAddressIsRefused)
 
 TEST_F(WebServiceTest, TheDownloaderAsksTheServiceForItsAccount)
 {
-    const auto savedAddress = NetHooks::WebServiceAddress;
-    const auto savedNamespace = NetHooks::WebServiceNamespace;
-    QTemporaryDir data;
-    OverrideDataPath(data.path());
-    NetHooks::WebServiceNamespace = [] { return kNamespace; };
+    DataRootScope data;
+    ASSERT_TRUE(WriteRegistryString(TarkeenRegistryKey, QStringLiteral("WebService_Namespace"), kNamespace));
     for (const char *mode : {"ok", "garbage"}) {
-        NetHooks::WebServiceAddress = [&] { return server->Address(QString::fromLatin1(mode)); };
+        ASSERT_TRUE(WriteRegistryString(TarkeenRegistryKey, QStringLiteral("WebService_URL"),
+                                        server->Address(QString::fromLatin1(mode))));
         TDownloader d;
         QStringList texts;
         int prepared = 0, finished = 0;
@@ -256,7 +264,7 @@ TEST_F(WebServiceTest, TheDownloaderAsksTheServiceForItsAccount)
         d.OnDisplay = [&](QObject *, const QString &m) { texts << m; };
         d.OnFinish = [&](QObject *) { ++finished; };
         d.ServerFiles = {{QStringLiteral("x.bin"), 1}};
-        d.LocalFiles = {data.filePath(QStringLiteral("Files/x.bin"))};
+        d.LocalFiles = {data.FilePath(QStringLiteral("Files/x.bin"))};
         d.Start();
         QDeadlineTimer deadline(30000);
         while (!finished && !deadline.hasExpired())
@@ -272,11 +280,8 @@ TEST_F(WebServiceTest, TheDownloaderAsksTheServiceForItsAccount)
         }
         for (const QString &t : texts)
             EXPECT_FALSE(t.contains(QStringLiteral("pw<&>"))) << t.toStdString();
-        EXPECT_TRUE(QDir(data.filePath(QStringLiteral("Files"))).exists() || QLatin1String(mode) != QLatin1String("ok"));
+        EXPECT_TRUE(QDir(data.FilePath(QStringLiteral("Files"))).exists() || QLatin1String(mode) != QLatin1String("ok"));
     }
-    NetHooks::WebServiceAddress = savedAddress;
-    NetHooks::WebServiceNamespace = savedNamespace;
-    OverrideDataPath(QString());
 }
 
 // Catches the addresses the program hands to the desktop.
@@ -295,19 +300,28 @@ protected:
     void SetUp() override
     {
         WebServiceTest::SetUp();
-        savedSave = NetHooks::SaveLastShownMessageID;
-        NetHooks::SaveLastShownMessageID = [this](const QString &id) { saved << id; };
+        ASSERT_TRUE(QDir().mkpath(GetDatabaseFolder()));
+        ASSERT_TRUE(WriteTemplateDatabase(GetDatabaseFileName()));
+        dm = std::make_unique<TDM>();
+        ASSERT_TRUE(ConnectDatabase());
         for (const char *scheme : {"http", "https", "file", "javascript"})
             QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
     }
     void TearDown() override
     {
-        NetHooks::SaveLastShownMessageID = savedSave;
         for (const char *scheme : {"http", "https", "file", "javascript"})
             QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        dm.reset();
     }
-    std::function<void(const QString &)> savedSave;
-    QStringList saved;
+    // The last message marked as seen in the settings table.
+    QString StoredMessageID()
+    {
+        LoadSettings();
+        return SettingOption.NirelNotificationLastMsg;
+    }
+    DataRootScope root;
+    TScriptedMessagePresenter presenter;
+    std::unique_ptr<TDM> dm;
     UrlCatcher catcher;
 };
 
@@ -322,7 +336,7 @@ TEST_F(DisplayMessageTest, ShowsThePageAndOpensOnlyWebLinksOutside)
     const QString text = form.wbMain->toPlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("پیام آزمایشی"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("ran")));
-    EXPECT_EQ(saved, QStringList{QStringLiteral("8")});
+    EXPECT_EQ(StoredMessageID(), QStringLiteral("8"));
     EXPECT_FALSE(form.StatusBar_CXGP->isVisible());
 
     // Walk the page's links with the keyboard and follow each.
@@ -342,13 +356,14 @@ TEST_F(DisplayMessageTest, ParametersAndAddressesFromTheServerAreTakenAsTheyCome
     shifted.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shifted.loadComplete; }, 10000));
     EXPECT_EQ(shifted.Title_LBL->text(), QStringLiteral("a"));
+    EXPECT_EQ(StoredMessageID(), QStringLiteral("9"));
     EXPECT_FALSE(shifted.wbMain->toPlainText().contains(QStringLiteral("پیام آزمایشی")));
 
     TDisplayMessage_FRM local(QStringLiteral("10;s;file:///etc/passwd"));
     local.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return local.loadComplete; }, 10000));
     EXPECT_FALSE(local.wbMain->toPlainText().contains(QStringLiteral("root:")));
-    EXPECT_EQ(saved, (QStringList{QStringLiteral("9"), QStringLiteral("10")}));
+    EXPECT_EQ(StoredMessageID(), QStringLiteral("10"));
 
     TDisplayMessage_FRM none;
     none.show();
