@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
@@ -89,23 +90,29 @@ void TDownloader::ErrorLine(const QString &text)
     Errors.append(text);
 }
 
-void TDownloader::Prepare()
+bool TDownloader::Prepare()
 {
     if (OnBeforPreparation)
         OnBeforPreparation(nullptr);
     FtpStructure account;
     QString error;
-    if (!RequestAccount || !RequestAccount(account, error)) {
+    // The request runs the event loop, in which the owner may free us.
+    const QPointer<TDownloader> self(this);
+    const TAccountRequest request = RequestAccount;
+    const bool answered = request && request(account, error);
+    if (!self)
+        return false;
+    if (!answered) {
         RaiseError(error.isEmpty() ? QStringLiteral("No FTP account") : error);
-        return;
+        return true;
     }
     if (account.UserName().trimmed().isEmpty()) {
         RaiseError(QStringLiteral("The web service gave no FTP account"));
-        return;
+        return true;
     }
     if (!QDir().mkpath(GetDataPath() + QStringLiteral("Files"))) {
         RaiseError(QStringLiteral("Cannot create the folder Files"));
-        return;
+        return true;
     }
     fAccount = account;
     TFtpSegmentedDownload::Account settings;
@@ -118,6 +125,7 @@ void TDownloader::Prepare()
     fTransfer->SetParts(kParts);
     if (OnAfterPreparation)
         OnAfterPreparation(nullptr);
+    return true;
 }
 
 void TDownloader::Start()
@@ -136,7 +144,8 @@ void TDownloader::Run(bool resume)
     IsWorking = true;
     Mode = mStart;
     if (fAccount.UserName().trimmed().isEmpty()) {
-        Prepare();
+        if (!Prepare())
+            return;  // freed while the account was asked for
         if (Mode != mStart)
             return;  // paused or stopped while the account was asked for
     }

@@ -74,7 +74,7 @@ public:
 
 private:
     void Run(bool resume);
-    void Prepare();
+    bool Prepare();
     void Connect();
     void Disconnect();
     void RequestDone(int status, const QString &reason);

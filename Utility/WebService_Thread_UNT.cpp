@@ -6,7 +6,8 @@
 #include "platform/net/SoapClient.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QSemaphore>
 
 #include <atomic>
@@ -158,9 +159,12 @@ void TWebService_Checker::Finished(const std::shared_ptr<Job> &job)
 
 bool TWebService_Checker::WaitDone(int ms)
 {
-    QDeadlineTimer deadline(ms);
-    while (!ImDone && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    if (ImDone || !fThread)
+        return ImDone;
+    QEventLoop loop;
+    connect(this, &TWebService_Checker::Terminated, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
     return ImDone;
 }
 

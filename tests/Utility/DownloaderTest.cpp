@@ -6,13 +6,13 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -21,13 +21,7 @@ const QString kPassword = QStringLiteral("S3cret-Pw!");
 
 bool WaitFor(const std::function<bool()> &done, int ms = 20000)
 {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return QTest::qWaitFor(done, ms);
 }
 
 QByteArray Sha256(const QString &path)
@@ -338,6 +332,24 @@ TEST_F(DownloaderTest, WithoutAnAccountEveryItemFailsToStart)
     EXPECT_TRUE(d.Errors[0].startsWith(QStringLiteral("Unable to start download. ")));
     EXPECT_TRUE(r.texts.contains(QStringLiteral("Exception: service down")));
     EXPECT_FALSE(d.IsWorking);
+}
+
+TEST_F(DownloaderTest, FreedWhileAskingForTheAccount)
+{
+    auto *doomed = new TDownloader;
+    int finished = 0;
+    doomed->OnFinish = [&](QObject *) { ++finished; };
+    doomed->RequestAccount = [doomed](FtpStructure &, QString &error) {
+        // The owner closes while the request keeps the event loop running.
+        QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
+        QTest::qWait(50);
+        error = QStringLiteral("closed");
+        return false;
+    };
+    doomed->ServerFiles = {{QStringLiteral("a"), 1}};
+    doomed->LocalFiles = {Local(QStringLiteral("a"))};
+    doomed->Start();
+    EXPECT_EQ(finished, 0);
 }
 
 TEST(LocalFileInFolder, OnlyPlainNamesStayInside)

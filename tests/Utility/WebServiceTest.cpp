@@ -266,10 +266,7 @@ TEST_F(WebServiceTest, TheDownloaderAsksTheServiceForItsAccount)
         d.ServerFiles = {{QStringLiteral("x.bin"), 1}};
         d.LocalFiles = {data.FilePath(QStringLiteral("Files/x.bin"))};
         d.Start();
-        QDeadlineTimer deadline(30000);
-        while (!finished && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_EQ(finished, 1) << mode;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return finished == 1; }, 30000)) << mode;
         if (QLatin1String(mode) == QLatin1String("ok")) {
             // The account came; no FTP server listens on port 21 here.
             EXPECT_EQ(prepared, 1);
