@@ -384,12 +384,11 @@ void TFtpSegmentedDownload::Pause()
 
 void TFtpSegmentedDownload::Abort()
 {
-    const bool hadTransfer = fRunning || fFile >= 0;
     StopHandles();
     CloseFile();
     fRunning = false;
     fPhase = Phase::Idle;
-    if (hadTransfer) {
+    if (!fLocal.isEmpty()) {  // also what a pause kept
         QFile::remove(TempFileName(fLocal));
         QFile::remove(fState);
     }

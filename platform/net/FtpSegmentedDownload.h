@@ -39,7 +39,7 @@ public:
                bool resume, QString *error);
     // Stops the ranges and keeps what they received with their positions.
     void Pause();
-    // Stops the ranges and drops what they received.
+    // Stops the ranges and drops what they (or a pause before) received.
     void Abort();
     bool IsRunning() const { return fRunning; }
 

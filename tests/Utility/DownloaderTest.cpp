@@ -249,6 +249,23 @@ TEST_F(DownloaderTest, PauseAndResumeGiveTheSameBytes)
     EXPECT_FALSE(QFile::exists(state));
 }
 
+TEST_F(DownloaderTest, StopAfterPauseDropsThePartialFile)
+{
+    WriteFile(Remote(QStringLiteral("big.bin")), RandomBytes(400000));
+    Serve(20000);
+    const QString target = Local(QStringLiteral("big.bin"));
+    d.ServerFiles = {{QStringLiteral("big.bin"), 1}};
+    d.LocalFiles = {target};
+    d.Start();
+    ASSERT_TRUE(WaitFor([&] { return r.lastReceived > 10000; }));
+    d.Pause();
+    ASSERT_TRUE(QFile::exists(TDownloader::StateFileName(target)));
+    d.Stop();
+    EXPECT_FALSE(QFile::exists(TDownloader::StateFileName(target)));
+    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
 TEST_F(DownloaderTest, StopKeepsTheGoodFile)
 {
     WriteFile(Remote(QStringLiteral("big.bin")), RandomBytes(400000));
