@@ -102,6 +102,8 @@ void *TFtpSegmentedDownload::NewHandle(Segment *segment)
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>((fTimeoutMs + 999) / 1000));
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, 0L);
+    // TLS when the server offers it, so the login is not sent in the clear.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     if (!fAccount.Passive)
         curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
     if (segment) {
