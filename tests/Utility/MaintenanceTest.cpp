@@ -8,6 +8,9 @@
 #include "Utility/Update_UNT.h"
 
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -174,4 +177,32 @@ TEST_F(Maintenance, BackupFallsBackToTheDefaultFolder)
     EXPECT_EQ(presenter.Shown.at(0).Request.Content, QStringLiteral("فایل پشتیبان در مسیر پیش فرض برنامه ایجاد خواهد شد."));
     EXPECT_TRUE(presenter.Shown.at(0).Request.Details.contains(root.FilePath(QStringLiteral("blocked/sub"))));
     EXPECT_EQ(BackupFileName(QStringLiteral("4.0/../x y")).section(QLatin1String("]Ver"), 1), QStringLiteral("4.0..xy.db"));
+}
+
+TEST_F(Maintenance, FileSwapsWaitForOtherConnections)
+{
+    {
+        QWriteLocker swap(&DatabaseFileLock());
+        TWorkerConnection refused;
+        QString error;
+        EXPECT_FALSE(refused.Connect(&error));
+        EXPECT_FALSE(refused.IsOpen());
+        EXPECT_FALSE(error.isEmpty());
+    }
+    std::atomic<bool> ready{false}, connected{false}, closed{false};
+    std::thread worker([&] {
+        TWorkerConnection c;
+        connected = c.Connect();
+        ready = true;
+        QThread::msleep(300);
+        if (connected)
+            c.Scalar(QStringLiteral("SELECT count(*) FROM Settings"));
+        closed = true;
+    });
+    while (!ready)
+        QThread::msleep(5);
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(CompactDatabase());
+    EXPECT_TRUE(closed) << "the file was replaced only after the worker let go";
+    worker.join();
 }
