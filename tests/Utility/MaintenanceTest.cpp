@@ -24,7 +24,7 @@ QString RunTool(const QString &program, const QStringList &args)
 
 }  // namespace
 
-class Maintenance : public ProgramDatabase
+class DatabaseMaintenance : public ProgramDatabase
 {
 protected:
     void SetUp() override
@@ -38,7 +38,7 @@ protected:
     QString LastContent() const { return presenter.Shown.isEmpty() ? QString() : presenter.Shown.last().Request.Content; }
 };
 
-TEST_F(Maintenance, CompactionKeepsTheDataAndShrinksTheFile)
+TEST_F(DatabaseMaintenance, CompactionKeepsTheDataAndShrinksTheFile)
 {
     const QString file = GetDatabaseFileName();
     {
@@ -60,7 +60,7 @@ TEST_F(Maintenance, CompactionKeepsTheDataAndShrinksTheFile)
                     .contains(QLatin1String("not a database")));
 }
 
-TEST_F(Maintenance, ALeftoverTempFileStopsCompactionButNotTheConnection)
+TEST_F(DatabaseMaintenance, ALeftoverTempFileStopsCompactionButNotTheConnection)
 {
     const QString temp = GetDatabaseFolder() + QStringLiteral("tempdb.db");
     QFile leftover(temp);
@@ -74,7 +74,7 @@ TEST_F(Maintenance, ALeftoverTempFileStopsCompactionButNotTheConnection)
     EXPECT_EQ(ExecSQL(QStringLiteral("UPDATE Info SET Name = ?"), {QStringLiteral("x")}), 1);
 }
 
-TEST_F(Maintenance, BackupAndRestoreBringBackTheSameData)
+TEST_F(DatabaseMaintenance, BackupAndRestoreBringBackTheSameData)
 {
     const QString file = GetDatabaseFileName();
     const QString original = DumpOf(file);
@@ -105,7 +105,7 @@ TEST_F(Maintenance, BackupAndRestoreBringBackTheSameData)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".previous")));
 }
 
-TEST_F(Maintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabase)
+TEST_F(DatabaseMaintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabase)
 {
     const QString dir = root.FilePath(QStringLiteral("candidates"));
     QDir().mkpath(dir);
@@ -152,7 +152,7 @@ TEST_F(Maintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabase)
     EXPECT_EQ(presenter.Shown.size(), 1) << "declining ends the restore";
 }
 
-TEST_F(Maintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousDatabase)
+TEST_F(DatabaseMaintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousDatabase)
 {
     const QString newer = root.FilePath(QStringLiteral("newer.db"));
     ASSERT_TRUE(WriteTemplateDatabase(newer));
@@ -165,7 +165,7 @@ TEST_F(Maintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousDatabase)
     EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05")) << "connected to the previous database";
 }
 
-TEST_F(Maintenance, BackupFallsBackToTheDefaultFolder)
+TEST_F(DatabaseMaintenance, BackupFallsBackToTheDefaultFolder)
 {
     QFile blocker(root.FilePath(QStringLiteral("blocked")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -179,7 +179,7 @@ TEST_F(Maintenance, BackupFallsBackToTheDefaultFolder)
     EXPECT_EQ(BackupFileName(QStringLiteral("4.0/../x y")).section(QLatin1String("]Ver"), 1), QStringLiteral("4.0..xy.db"));
 }
 
-TEST_F(Maintenance, FileSwapsWaitForOtherConnections)
+TEST_F(DatabaseMaintenance, FileSwapsWaitForOtherConnections)
 {
     {
         QWriteLocker swap(&DatabaseFileLock());

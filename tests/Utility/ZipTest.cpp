@@ -42,7 +42,7 @@ QString MakeArchive(const QString &path, const QList<QPair<QString, QString>> &e
 
 }  // namespace
 
-TEST(Zip, PacksOneFileUnderItsBareNameAndReplacesAnOldArchive)
+TEST(ZipArchive, PacksOneFileUnderItsBareNameAndReplacesAnOldArchive)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("1403-01-02[10-20]Ver4.05.db"));
@@ -59,7 +59,7 @@ TEST(Zip, PacksOneFileUnderItsBareNameAndReplacesAnOldArchive)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(archive).fileName()});
 }
 
-TEST(Zip, KeepsTheFileWhenItCannotPack)
+TEST(ZipArchive, KeepsTheFileWhenItCannotPack)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("data.db"));
@@ -72,7 +72,7 @@ TEST(Zip, KeepsTheFileWhenItCannotPack)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.db")});
 }
 
-TEST(Zip, ExtractsMatchingEntriesIntoAPrivateFolder)
+TEST(ZipArchive, ExtractsMatchingEntriesIntoAPrivateFolder)
 {
     QTemporaryDir dir;
     const QString archive = MakeArchive(dir.filePath(QStringLiteral("b.zip")),
@@ -99,7 +99,7 @@ TEST(Zip, ExtractsMatchingEntriesIntoAPrivateFolder)
     QDir(second).removeRecursively();
 }
 
-TEST(Zip, RefusesArchivesThatWriteOutsideTheFolder)
+TEST(ZipArchive, RefusesArchivesThatWriteOutsideTheFolder)
 {
     QTemporaryDir dir;
     const struct { const char *name; QList<QPair<QString, QString>> entries; const char *link; } cases[] = {

@@ -14,7 +14,7 @@
 #include "Utility/ScriptedMessagePresenter.h"
 #include "Utility/Setting_UNT.h"
 
-class Startup : public ::testing::Test
+class ProgramStart : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -41,7 +41,7 @@ protected:
     TScriptedMessagePresenter presenter;
 };
 
-TEST_F(Startup, FirstStartWritesOpensAndUpgradesTheDatabase)
+TEST_F(ProgramStart, FirstStartWritesOpensAndUpgradesTheDatabase)
 {
     presenter.Answer(mrYes);
     ASSERT_TRUE(Start()) << (presenter.Shown.isEmpty() ? std::string()
@@ -64,7 +64,7 @@ TEST_F(Startup, FirstStartWritesOpensAndUpgradesTheDatabase)
     EXPECT_TRUE(presenter.Shown.isEmpty());
 }
 
-TEST_F(Startup, DecliningTheUpgradeOrADamagedFileEndsTheStart)
+TEST_F(ProgramStart, DecliningTheUpgradeOrADamagedFileEndsTheStart)
 {
     presenter.Answer(mrNo);
     EXPECT_FALSE(Start());
