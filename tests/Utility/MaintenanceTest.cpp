@@ -12,18 +12,6 @@
 #include <atomic>
 #include <thread>
 
-namespace {
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
-}  // namespace
-
 class DatabaseMaintenance : public ProgramDatabase
 {
 protected:
