@@ -260,8 +260,7 @@ void ResetFormSettings()
 
 bool UpgradeDatabase(const QString &DatabaseVersion)
 {
-    if (CheckedVersion().isEmpty())
-        CheckedVersion() = DatabaseVersion;
+    CheckedVersion() = DatabaseVersion;
     bool number = false;
     double version = QLocale::c().toDouble(DatabaseVersion.trimmed(), &number);
     if (!number)
