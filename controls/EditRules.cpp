@@ -295,15 +295,19 @@ QString CalculatorBackspace(const QString &text)
 
 namespace {
 
-bool isValidSpinChar(const SmartEditConfig &cfg, char16_t key)
+}  // namespace
+
+bool IsValidSpinChar(bool editorEnabled, char16_t key)
 {
     const bool control = key < 32 || key == kDelete;
-    if (!cfg.editorEnabled)
+    if (!editorEnabled)
         return control && key != kBackspace && key != kEnter;
     if (key > 255)
         return false;
     return key == '+' || key == '-' || isDigit(key) || key == '.' || (control && key != kEnter);
 }
+
+namespace {
 
 KeyOutcome refused(KeyOutcome o)
 {
@@ -332,7 +336,7 @@ KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, cons
         return refused(o);
     if (cfg.editType == etString && key == kEnter)
         return o;
-    if (cfg.rangeChecked && !isValidSpinChar(cfg, key))
+    if (cfg.rangeChecked && !IsValidSpinChar(cfg.editorEnabled, key))
         return refused(o);
     if (key == kDelete && o.state.text.isEmpty()) {  // Delete on an empty text clears the edit
         o.state = atEnd(number ? QStringLiteral("0") : QString());

@@ -109,6 +109,9 @@ KeyOutcome SmartEditInsert(const SmartEditConfig &config, const EditState &state
                            const QString &text);
 KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const QString &text);
 
+// The characters an edit with spin buttons or a checked range accepts at all.
+bool IsValidSpinChar(bool editorEnabled, char16_t key);
+
 // Persian and Arabic-Indic digits as ASCII digits; everything else unchanged.
 QString NormalizeDigits(const QString &text);
 // The currency edits' grouping of a changed text: digits, "." and "-" kept and
