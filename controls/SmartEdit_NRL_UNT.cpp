@@ -220,19 +220,204 @@ void TTabForm::paintEvent(QPaintEvent *event)
 
 // ---------------------------------------------------------------------------------
 
-TSmartEdit_NRL::TSmartEdit_NRL(QWidget *parent) : TRuledEdit(parent)
+TCalcEditBase::TCalcEditBase(QWidget *parent) : TRuledEdit(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     ApplyStyleFont(this, TStyleFont::Pixels(QStringLiteral("NirelNum"), -14));
-    SetPaletteColor(this, QPalette::Base, m_color);
-    m_glyph = LibraryGlyph(QStringLiteral("Calc"));
-
+    SetColor(m_color);
+    setDragEnabled(false);
     m_calcButton = new TDropCalculatorButton(this);
     m_calcButton->FocusControl = this;
-    m_calcButton->setIcon(m_glyph);
+    m_calcButton->setIcon(LibraryGlyph(QStringLiteral("Calc")));
     m_calcButton->hide();
     connect(m_calcButton, &QToolButton::clicked, this, [this] { DoButtonClick(m_calcButton); });
+    connect(this, &QLineEdit::textChanged, this, [this] { textChangedByAnyone(); });
+}
 
+TCalcEditBase::~TCalcEditBase()
+{
+    // Close the window while this edit can still take its closing note.
+    delete m_calcForm.data();
+}
+
+void TCalcEditBase::SetColor(TColor color)
+{
+    m_color = color;
+    SetPaletteColor(this, QPalette::Base, color);
+}
+
+void TCalcEditBase::ApplyStyleColor(TColor TEditStyle::*which)
+{
+    if (auto *manager = SettingManager())
+        SetColor(manager->EditStyle().*which);
+}
+
+void TCalcEditBase::changeEvent(QEvent *event)
+{
+    TRuledEdit::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        ApplyStyleColor(!isEnabled() ? &TEditStyle::DisableColor
+                        : hasFocus() ? &TEditStyle::FocusedColor
+                                     : &TEditStyle::Color);
+}
+
+void TCalcEditBase::focusInEvent(QFocusEvent *event)
+{
+    TRuledEdit::focusInEvent(event);
+    if (AutoSelect && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
+        !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        selectAll();
+}
+
+void TCalcEditBase::DoEnter()
+{
+    ApplyStyleColor(&TEditStyle::FocusedColor);
+    m_oldValue = text();
+}
+
+void TCalcEditBase::DoExit()
+{
+    ApplyStyleColor(&TEditStyle::Color);
+    if (OnEditValueChange && text() != m_oldValue)
+        OnEditValueChange(this);
+}
+
+void TCalcEditBase::textChangedByAnyone()
+{
+    if (m_regrouping)
+        return;
+    if (Grouped() && parentWidget() && text().size() > 3) {
+        const EditState grouped = RegroupKeepingCaret({NormalizeDigits(text()), cursorPosition(), 0});
+        if (grouped.text != text()) {
+            m_regrouping = true;
+            setText(grouped.text);
+            setCursorPosition(grouped.selStart);
+            m_regrouping = false;
+        }
+    }
+    if (OnChange)
+        OnChange();
+}
+
+long double TCalcEditBase::Value() const
+{
+    return ParseAmount(text().isEmpty() ? QStringLiteral("0") : text()).value_or(0);
+}
+
+void TCalcEditBase::PostEditValue()
+{
+    m_oldValue = text();
+    if (OnEditValueChange)
+        OnEditValueChange(this);
+}
+
+void TCalcEditBase::FireValueChangeIfChanged()
+{
+    if (OnEditValueChange && text() != m_oldValue) {
+        m_oldValue = text();
+        OnEditValueChange(this);
+    }
+}
+
+void TCalcEditBase::ShowBalloon(const Balloon &balloon)
+{
+    ShowControlBalloon(this, balloon.title, balloon.text);
+}
+
+void TCalcEditBase::ApplyOutcome(const KeyOutcome &outcome)
+{
+    m_calc = outcome.calc;
+    TRuledEdit::ApplyOutcome(outcome);
+    if (outcome.balloon)
+        ShowBalloon(*outcome.balloon);
+}
+
+void TCalcEditBase::ApplyCalcOutcome(const CalcOutcome &c)
+{
+    m_calc = c.calc;
+    ApplyText(c.text, int(c.text.size()) + 8);
+    if (c.beep)
+        Beep();
+    if (c.balloon)
+        ShowBalloon(*c.balloon);
+}
+
+void TCalcEditBase::OpenCalculatorWith(const TCalculatorLook &look, const TExtraButtons &extra)
+{
+    if (m_calcForm)
+        return;
+    const CalcConfig c = CalculatorConfig();
+    m_calcForm = new TTabForm(this, this, look, extra, c.currency, c.allowDecimals);
+    m_calcForm->Place(this);
+    m_calcForm->show();
+    m_calcForm->Place(this);
+    m_calcForm->setFocus(Qt::PopupFocusReason);
+}
+
+void TCalcEditBase::DoButtonClick(QObject *sender)
+{
+    // Where the platform hands the closing press on to the button, that same press
+    // must not open the window again; a later click always opens it.
+    if (!(m_closeClick && m_calcButton->LastPress == m_closePressTime))
+        OpenCalculator();
+    m_closeClick = false;
+    CalcButtonClicked(sender);
+}
+
+void TCalcEditBase::CalculatorClosing(const QPoint *pressPos, quint64 pressTime)
+{
+    // A press over the edit or its button closed the window: that click must not open it again.
+    QRect area(mapToGlobal(QPoint(0, 0)), size());
+    area.adjust(-16, 0, 0, 0);
+    m_closeClick = pressPos && area.contains(*pressPos);
+    m_closePressTime = pressTime;
+    m_calcForm = nullptr;
+}
+
+void TCalcEditBase::CalculatorButton(int tag, QObject *)
+{
+    CalculatorKeyHook();
+    ApplyCalcOutcome(::CalculatorKey(CalculatorConfig(), m_calc, text(), tag));
+}
+
+bool TCalcEditBase::CalculatorKey(QKeyEvent *event)
+{
+    CalculatorKeyHook();
+    const int key = event->key();
+    if (key == Qt::Key_Escape || ClosesCalculator(key))
+        return true;
+    const CalcConfig config = CalculatorConfig();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        ApplyCalcOutcome(::CalculatorKey(config, m_calc, text(), ckEquals));
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        ApplyText(CalculatorBackspace(text()), int(text().size()));
+        return false;
+    }
+    const QString typed = NormalizeDigits(event->text());
+    if (typed.size() != 1)
+        return false;
+    const QChar c = typed.at(0);
+    if (c == QLatin1Char('.')) {
+        if (config.allowDecimals && !text().contains(QLatin1Char('.')))
+            ApplyText(text() + QLatin1Char('.'), int(text().size()) + 1);
+    } else if (c.unicode() >= '0' && c.unicode() <= '9') {
+        ApplyCalcOutcome(::CalculatorKey(config, m_calc, text(), c.unicode() - '0'));
+    } else if (c == QLatin1Char('C') || c == QLatin1Char('c')) {
+        m_calc = CalcState{0, opNone, true};
+        ApplyText(QStringLiteral("0"), 1);
+    } else if (const int tag = operatorTag(c); tag >= 0) {
+        ApplyCalcOutcome(::CalculatorKey(config, m_calc, text(), tag));
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------
+
+TSmartEdit_NRL::TSmartEdit_NRL(QWidget *parent) : TCalcEditBase(parent)
+{
+    m_glyph = LibraryGlyph(QStringLiteral("Calc"));
     m_spinButton = new QWidget(this);
     auto *spinLayout = new QVBoxLayout(m_spinButton);
     spinLayout->setContentsMargins(0, 0, 0, 0);
@@ -249,18 +434,7 @@ TSmartEdit_NRL::TSmartEdit_NRL(QWidget *parent) : TRuledEdit(parent)
     }
     m_spinButton->setFixedWidth(16);
     m_spinButton->hide();
-
-    connect(this, &QLineEdit::textChanged, this, [this] { textChangedByAnyone(); });
-    setDragEnabled(false);
     layoutButtons();
-}
-
-TSmartEdit_NRL::~TSmartEdit_NRL()
-{
-    if (m_calcForm) {
-        m_calcForm->disconnect();
-        delete m_calcForm;
-    }
 }
 
 SmartEditConfig TSmartEdit_NRL::rulesConfig() const
@@ -275,14 +449,6 @@ SmartEditConfig TSmartEdit_NRL::rulesConfig() const
     c.rangeChecked = m_spin.Visible || m_spin.ValidateRange;
     c.calculator = m_calculator;
     return c;
-}
-
-void TSmartEdit_NRL::ApplyOutcome(const KeyOutcome &outcome)
-{
-    m_calc = outcome.calc;
-    TRuledEdit::ApplyOutcome(outcome);
-    if (outcome.balloon)
-        showBalloon(*outcome.balloon);
 }
 
 KeyOutcome TSmartEdit_NRL::RuleKey(const EditState &state, char16_t key)
@@ -310,62 +476,21 @@ bool TSmartEdit_NRL::SpecialKey(QKeyEvent *event)
     return false;
 }
 
-void TSmartEdit_NRL::showBalloon(const Balloon &balloon)
+bool TSmartEdit_NRL::ClosesCalculator(int key) const
 {
-    ShowControlBalloon(this, balloon.title, balloon.text);
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Insert;
 }
 
-void TSmartEdit_NRL::textChangedByAnyone()
+void TSmartEdit_NRL::CalcButtonClicked(QObject *sender)
 {
-    if (m_regrouping)
-        return;
-    if (m_editType == etCurrency && parentWidget() && text().size() > 3) {
-        const EditState grouped = RegroupKeepingCaret({NormalizeDigits(text()), cursorPosition(), 0});
-        if (grouped.text != text()) {
-            m_regrouping = true;
-            setText(grouped.text);
-            setCursorPosition(grouped.selStart);
-            m_regrouping = false;
-        }
-    }
-    if (OnChange)
-        OnChange();
-}
-
-void TSmartEdit_NRL::focusInEvent(QFocusEvent *event)
-{
-    TRuledEdit::focusInEvent(event);
-    if (AutoSelect && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason &&
-        !(QGuiApplication::mouseButtons() & Qt::LeftButton))
-        selectAll();
+    if (OnClickBtn)
+        OnClickBtn(sender);
 }
 
 void TSmartEdit_NRL::resizeEvent(QResizeEvent *event)
 {
-    TRuledEdit::resizeEvent(event);
+    TCalcEditBase::resizeEvent(event);
     layoutButtons();
-}
-
-void TSmartEdit_NRL::changeEvent(QEvent *event)
-{
-    TRuledEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        applyEnabledColor();
-}
-
-void TSmartEdit_NRL::applyEnabledColor()
-{
-    auto *manager = SettingManager();
-    if (!manager)
-        return;
-    const TEditStyle &style = manager->EditStyle();
-    SetColor(!isEnabled() ? style.DisableColor : hasFocus() ? style.FocusedColor : style.Color);
-}
-
-void TSmartEdit_NRL::SetColor(TColor color)
-{
-    m_color = color;
-    SetPaletteColor(this, QPalette::Base, color);
 }
 
 void TSmartEdit_NRL::layoutButtons()
@@ -482,11 +607,6 @@ void TSmartEdit_NRL::spin(int direction)
     SetValue(Value() + direction * m_spin.Increment);
 }
 
-long double TSmartEdit_NRL::Value() const
-{
-    return ParseAmount(text().isEmpty() ? QStringLiteral("0") : text()).value_or(0);
-}
-
 void TSmartEdit_NRL::SetValue(long double value)
 {
     long double x = RoundHalfEven(value, m_precision);
@@ -495,15 +615,7 @@ void TSmartEdit_NRL::SetValue(long double value)
     // Beyond 15 digits the text could only be shown rounded or in exponent form.
     x = std::clamp(x, -kMaxAmount, kMaxAmount);
     setText(FormatAmount(x));
-    fireValueChangeIfChanged();
-}
-
-void TSmartEdit_NRL::fireValueChangeIfChanged()
-{
-    if (OnEditValueChange && text() != m_oldValue) {
-        m_oldValue = text();
-        OnEditValueChange(this);
-    }
+    FireValueChangeIfChanged();
 }
 
 bool TSmartEdit_NRL::IsEmpty() const
@@ -516,7 +628,7 @@ void TSmartEdit_NRL::Clear()
     clear();
     if (m_editType != etString)
         setText(QStringLiteral("0"));
-    m_calc = CalcState{};  // a cleared edit starts a new calculation too
+    ResetCalculator();  // a cleared edit starts a new calculation too
 }
 
 QString TSmartEdit_NRL::Alphabetic() const
@@ -524,13 +636,6 @@ QString TSmartEdit_NRL::Alphabetic() const
     if (m_editType == etString)
         return QString();
     return SpellAmount(NormalizeDigits(StripThousandSeparators(text())));
-}
-
-void TSmartEdit_NRL::PostEditValue()
-{
-    m_oldValue = text();
-    if (OnEditValueChange)
-        OnEditValueChange(this);
 }
 
 void TSmartEdit_NRL::Loaded()
@@ -569,17 +674,9 @@ void TSmartEdit_NRL::Loaded()
     }
 }
 
-void TSmartEdit_NRL::DoEnter()
-{
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().FocusedColor);
-    m_oldValue = text();
-}
-
 void TSmartEdit_NRL::DoExit()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    ApplyStyleColor(&TEditStyle::Color);
     if ((m_spin.Visible || m_spin.ValidateRange) && m_spin.RangeInForce()) {
         const long double v = Value();
         if (v < m_spin.MinValue || v > m_spin.MaxValue)
@@ -599,102 +696,25 @@ QWidget *TSmartEdit_NRL::FindParentForm(QWidget *control) const
     return control ? control->window() : nullptr;
 }
 
-void TSmartEdit_NRL::OpenCalculator()
-{
-    if (m_calcForm)
-        return;
-    const SmartEditConfig c = rulesConfig();
-    m_calcForm = new TTabForm(this, this, m_look, m_extra, m_editType == etCurrency, c.Calc().allowDecimals);
-    m_calcForm->Place(this);
-    m_calcForm->show();
-    m_calcForm->Place(this);
-    m_calcForm->setFocus(Qt::PopupFocusReason);
-}
-
-void TSmartEdit_NRL::DoButtonClick(QObject *sender)
-{
-    // Where the platform hands the closing press on to the button, that same press
-    // must not open the window again; a later click always opens it.
-    if (!(m_closeClick && m_calcButton->LastPress == m_closePressTime))
-        OpenCalculator();
-    m_closeClick = false;
-    if (OnClickBtn)
-        OnClickBtn(sender);
-}
-
-void TSmartEdit_NRL::CalculatorClosing(const QPoint *pressPos, quint64 pressTime)
-{
-    m_closePressTime = pressTime;
-    // A press over the edit or its button closed the window: that click must not open it again.
-    QRect area(mapToGlobal(QPoint(0, 0)), size());
-    area.adjust(-16, 0, 0, 0);
-    m_closeClick = pressPos && area.contains(*pressPos);
-    m_calcForm = nullptr;
-}
-
-void TSmartEdit_NRL::applyCalcOutcome(const CalcOutcome &c)
-{
-    m_calc = c.calc;
-    ApplyText(c.text, int(c.text.size()) + 8);
-    if (c.beep)
-        Beep();
-    if (c.balloon)
-        showBalloon(*c.balloon);
-}
-
 void TSmartEdit_NRL::CalculatorButton(int tag, QObject *sender)
 {
-    CalculatorKeyHook();
-    if (tag >= 20) {
-        if (text().isEmpty())
-            setText(QStringLiteral("0"));
-        long double v = Value();
-        const long double before = v;
-        if (OnExtraButtonClick)
-            OnExtraButtonClick(sender, tag - 18, v);
-        if (v != before)
-            setText(FormatAmount(std::clamp(v, -kMaxAmount, kMaxAmount)));
+    if (tag < 20) {
+        TCalcEditBase::CalculatorButton(tag, sender);
         return;
     }
-    applyCalcOutcome(::CalculatorKey(rulesConfig().Calc(), m_calc, text(), tag));
+    CalculatorKeyHook();
+    if (text().isEmpty())
+        setText(QStringLiteral("0"));
+    long double v = Value();
+    const long double before = v;
+    if (OnExtraButtonClick)
+        OnExtraButtonClick(sender, tag - 18, v);
+    if (v != before)
+        setText(FormatAmount(std::clamp(v, -kMaxAmount, kMaxAmount)));
 }
 
 bool TSmartEdit_NRL::CalculatorKey(QKeyEvent *event)
 {
-    if (!m_calculator)
-        return false;
-    CalculatorKeyHook();
-    switch (event->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Insert:
-        return true;
-    case Qt::Key_Escape:
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        applyCalcOutcome(::CalculatorKey(rulesConfig().Calc(), m_calc, text(), ckEquals));
-        return true;
-    case Qt::Key_Backspace:
-        ApplyText(CalculatorBackspace(text()), int(text().size()));
-        return false;
-    default:
-        break;
-    }
-    const QString typed = NormalizeDigits(event->text());
-    if (typed.size() != 1)
-        return false;
-    const QChar c = typed.at(0);
-    if (c == QLatin1Char('.')) {
-        if (rulesConfig().Calc().allowDecimals && !text().contains(QLatin1Char('.')))
-            ApplyText(text() + QLatin1Char('.'), int(text().size()) + 1);
-    } else if (c.unicode() >= '0' && c.unicode() <= '9') {
-        applyCalcOutcome(::CalculatorKey(rulesConfig().Calc(), m_calc, text(), c.unicode() - '0'));
-    } else if (c == QLatin1Char('C') || c == QLatin1Char('c')) {
-        m_calc = CalcState{0, opNone, true};
-        ApplyText(QStringLiteral("0"), 1);
-    } else if (const int tag = operatorTag(c); tag >= 0) {
-        applyCalcOutcome(::CalculatorKey(rulesConfig().Calc(), m_calc, text(), tag));
-    }
-    return false;
+    // Keys reach the window only while the calculator is on.
+    return m_calculator && TCalcEditBase::CalculatorKey(event);
 }

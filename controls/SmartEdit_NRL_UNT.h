@@ -122,11 +122,79 @@ private:
     bool m_closed = false;
 };
 
-class TSmartEdit_NRL : public TRuledEdit, public TStyledControl, public TCalculatorHost {
+// What the numeric edit and the button edit share: colours from the style manager,
+// the old value and its change event, grouping of amounts, and the drop-down calculator.
+class TCalcEditBase : public TRuledEdit, public TStyledControl, public TCalculatorHost {
+    Q_OBJECT
+public:
+    explicit TCalcEditBase(QWidget *parent = nullptr);
+    ~TCalcEditBase() override;
+
+    // Limit on typed text; 0 is no limit. Text set by code is never cut.
+    int MaxLength() const { return m_maxLength; }
+    void SetMaxLength(int value) { m_maxLength = value; }
+    bool AutoSelect = true;
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    void SetEnabled(bool value) { setEnabled(value); }
+
+    std::function<void(QObject *)> OnEditValueChange;
+    std::function<void()> OnChange;  // after every change of the text, grouping done
+
+    long double Value() const;
+    void PostEditValue();
+
+    // The calculator window while it is open.
+    TTabForm *CalculatorWindow() const { return m_calcForm; }
+    const CalcState &CalculatorState() const { return m_calc; }
+    QToolButton *CalcButton() const { return m_calcButton; }
+    virtual void OpenCalculator() = 0;
+
+    void DoEnter() override;
+    void DoExit() override;
+
+protected:
+    virtual bool Grouped() const = 0;
+    virtual CalcConfig CalculatorConfig() const = 0;
+    // Keys that close the open calculator besides Escape and Enter.
+    virtual bool ClosesCalculator(int key) const = 0;
+    virtual void CalculatorKeyHook() {}
+    virtual void CalcButtonClicked(QObject *sender) = 0;
+
+    void OpenCalculatorWith(const TCalculatorLook &look, const TExtraButtons &extra);
+    void DoButtonClick(QObject *sender);
+    void CalculatorButton(int tag, QObject *sender) override;
+    bool CalculatorKey(QKeyEvent *event) override;
+    void CalculatorClosing(const QPoint *pressPos, quint64 pressTime) override;
+    void ApplyOutcome(const KeyOutcome &outcome) override;
+    void ApplyCalcOutcome(const CalcOutcome &c);
+    void ShowBalloon(const Balloon &balloon);
+    void FireValueChangeIfChanged();
+    void ApplyStyleColor(TColor TEditStyle::*which);
+    void ResetCalculator() { m_calc = CalcState{}; }
+
+    void focusInEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+    int m_maxLength = 0;
+    QString m_oldValue;
+    CalcState m_calc;
+    TDropCalculatorButton *m_calcButton = nullptr;
+
+private:
+    void textChangedByAnyone();
+
+    TColor m_color = clWindow;
+    QPointer<TTabForm> m_calcForm;
+    bool m_closeClick = false;
+    quint64 m_closePressTime = 0;
+    bool m_regrouping = false;
+};
+
+class TSmartEdit_NRL : public TCalcEditBase {
     Q_OBJECT
 public:
     explicit TSmartEdit_NRL(QWidget *parent = nullptr);
-    ~TSmartEdit_NRL() override;
 
     TEditType EditType() const { return m_editType; }
     void SetEditType(TEditType value);
@@ -140,13 +208,6 @@ public:
     void SetEditorEnabled(bool value);
     QChar PasswordChar() const { return m_passwordChar; }
     void SetPasswordChar(QChar value);
-    // Limit on typed text; 0 is no limit. Text set by code is never cut.
-    int MaxLength() const { return m_maxLength; }
-    void SetMaxLength(int value) { m_maxLength = value; }
-    bool AutoSelect = true;
-    TColor Color() const { return m_color; }
-    void SetColor(TColor color);
-    void SetEnabled(bool value) { setEnabled(value); }
 
     const TCalculatorLook &CalculatorLook() const { return m_look; }
     void SetCalculatorLook(const TCalculatorLook &look) { m_look = look; }
@@ -160,55 +221,39 @@ public:
 
     std::function<void(QObject *)> OnClickBtn;
     TExtraButtonClickEvent OnExtraButtonClick;
-    std::function<void(QObject *)> OnEditValueChange;
-    std::function<void()> OnChange;  // after every change of the text, grouping done
 
-    long double Value() const;
     void SetValue(long double value);
     bool IsEmpty() const;
     virtual void Clear();
     QString Alphabetic() const;
-    void PostEditValue();
 
-    // The calculator window while it is open.
-    TTabForm *CalculatorWindow() const { return m_calcForm; }
-    const CalcState &CalculatorState() const { return m_calc; }
-    QToolButton *CalculatorButton() const { return m_calcButton; }
     QWidget *SpinButton() const { return m_spinButton; }
-    void OpenCalculator();
+    void OpenCalculator() override { OpenCalculatorWith(m_look, m_extra); }
 
     void Loaded() override;
-    void DoEnter() override;
     void DoExit() override;
 
 protected:
     virtual bool IsValidChar(QChar key) const;
-    virtual void DoButtonClick(QObject *sender);
     QWidget *FindParentForm(QWidget *control) const;
-    virtual void CalculatorKeyHook() {}
 
+    bool Grouped() const override { return m_editType == etCurrency; }
+    CalcConfig CalculatorConfig() const override { return rulesConfig().Calc(); }
+    bool ClosesCalculator(int key) const override;
+    void CalcButtonClicked(QObject *sender) override;
     void CalculatorButton(int tag, QObject *sender) override;
     bool CalculatorKey(QKeyEvent *event) override;
-    void CalculatorClosing(const QPoint *pressPos, quint64 pressTime) override;
 
     KeyOutcome RuleKey(const EditState &state, char16_t key) override;
     KeyOutcome RuleInsert(const EditState &state, const QString &text) override;
     bool AcceptsInsert() const override;
     bool SpecialKey(QKeyEvent *event) override;
-    void ApplyOutcome(const KeyOutcome &outcome) override;
-    void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
     SmartEditConfig rulesConfig() const;
-    void textChangedByAnyone();
     void layoutButtons();
     void spin(int direction);
-    void applyCalcOutcome(const CalcOutcome &c);
-    void showBalloon(const Balloon &balloon);
-    void fireValueChangeIfChanged();
-    void applyEnabledColor();
 
     TEditType m_editType = etString;
     TValueType m_valueType = vtFloat;
@@ -216,19 +261,10 @@ private:
     bool m_calculator = false;
     bool m_editorEnabled = true;
     QChar m_passwordChar;
-    int m_maxLength = 0;
-    TColor m_color = clWindow;
     TCalculatorLook m_look;
     TSpinButtons m_spin;
     TExtraButtons m_extra;
     QPixmap m_glyph;
-    QString m_oldValue;
-    CalcState m_calc;
-    QPointer<TTabForm> m_calcForm;
-    bool m_closeClick = false;
-    quint64 m_closePressTime = 0;
-    bool m_regrouping = false;
-    TDropCalculatorButton *m_calcButton = nullptr;
     QWidget *m_spinButton = nullptr;
 };
 

@@ -414,7 +414,7 @@ TEST_F(CalculatorTest, ButtonClickThatClosesDoesNotReopen)
     // Clicks go through the window, as the platform delivers them, so the open
     // drop-down sees the press that closes it.
     QWindow *handle = window->windowHandle();
-    const QPoint onButton = edit->CalculatorButton()->mapTo(window.get(), edit->CalculatorButton()->rect().center());
+    const QPoint onButton = edit->CalcButton()->mapTo(window.get(), edit->CalcButton()->rect().center());
     QTest::mouseClick(handle, Qt::LeftButton, {}, onButton);
     ASSERT_NE(edit->CalculatorWindow(), nullptr);
     QTest::mouseClick(handle, Qt::LeftButton, {}, onButton);
