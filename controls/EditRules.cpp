@@ -515,3 +515,54 @@ KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &sta
     return insertText(state, CalcState{}, text, false,
                       [&](const EditState &s, const CalcState &, char16_t k) { return ButtonEditKey(cfg, s, k); });
 }
+
+KeyOutcome MaskEditKey(const MaskEditConfig &cfg, const EditState &state, char16_t rawKey)
+{
+    KeyOutcome o{state, CalcState{}};
+    const char16_t key = normalizeDigit(rawKey);
+    const QChar c(key);
+    if (cfg.readOnly)
+        return refused(o);
+    if (key >= 32 && key != kDelete) {
+        const bool punctuation = (key >= 33 && key <= 47) || (key >= 58 && key <= 64) || (key >= 91 && key <= 96) ||
+                                 (key >= 123 && key <= 126);
+        bool drop = false;
+        if (c.isLetter())
+            drop = !(cfg.validKeys & vkLetter);
+        else if (c.isDigit())  // digits of other scripts than the two read as ASCII are not numbers here
+            drop = !(cfg.validKeys & vkNumber) || !isDigit(key);
+        else if (c.isNumber())
+            drop = true;
+        else if (key == ' ')
+            drop = !(cfg.validKeys & vkSpace);
+        else if (punctuation)
+            drop = !(cfg.validKeys & vkPunctuation) && !cfg.exclusiveChars.contains(c);
+        if (drop) {
+            o.refused = true;
+            return o;
+        }
+    }
+    if (key == kEnter)
+        return o;
+    if (auto s = plainKey(state, key, cfg.maxLength))
+        return finish(o, *s, false);
+    return refused(o);
+}
+
+KeyOutcome MaskEditInsert(const MaskEditConfig &cfg, const EditState &state, const QString &text)
+{
+    return insertText(state, CalcState{}, text, false,
+                      [&](const EditState &s, const CalcState &, char16_t k) { return MaskEditKey(cfg, s, k); });
+}
+
+std::optional<bool> CalculatorByMode(int mode, bool numeric, bool currency)
+{
+    // cmNone, cmCurrency, cmNumeric, cmBoth, cmDefualt
+    switch (mode) {
+    case 0: return (numeric || currency) ? std::optional<bool>(false) : std::nullopt;
+    case 1: return currency ? std::optional<bool>(true) : std::nullopt;
+    case 2: return numeric ? std::optional<bool>(true) : std::nullopt;
+    case 3: return (numeric || currency) ? std::optional<bool>(true) : std::nullopt;
+    default: return std::nullopt;
+    }
+}

@@ -646,26 +646,8 @@ void TSmartEdit_NRL::Loaded()
     const TEditStyle &style = manager->EditStyle();
     SetColor(style.Color);
     const bool numeric = m_editType == etNumeric, currency = m_editType == etCurrency;
-    switch (style.CalculatorMode) {
-    case cmNone:
-        if (numeric || currency)
-            SetCalculator(false);
-        break;
-    case cmCurrency:
-        if (currency)
-            SetCalculator(true);
-        break;
-    case cmNumeric:
-        if (numeric)
-            SetCalculator(true);
-        break;
-    case cmBoth:
-        if (numeric || currency)
-            SetCalculator(true);
-        break;
-    case cmDefualt:
-        break;
-    }
+    if (const auto on = CalculatorByMode(style.CalculatorMode, numeric, currency))
+        SetCalculator(*on);
     if (m_precision == 0) {
         if (currency)
             m_precision = style.PrecisionCurrency;
