@@ -26,7 +26,6 @@ TSmartButtonEdit_NRL::TSmartButtonEdit_NRL(QWidget *parent) : TCalcEditBase(pare
     m_button->FocusControl = this;
     m_button->setIcon(LibraryGlyph(QStringLiteral("Plus")));
     connect(m_button, &QToolButton::clicked, this, [this] { DoSideButtonClick(m_button); });
-    m_maxLength = 6;  // a record code
     FreeText = false;
     layoutButtons();
 }
