@@ -299,3 +299,52 @@ TEST(SettingManager, AssignCopiesAndRefusesOtherClasses)
 }
 
 }  // namespace
+
+namespace {
+
+class Recorder : public QFrame, public TStyledControl {
+public:
+    Recorder(const QString &name, QStringList *log, QWidget *parent) : QFrame(parent), m_name(name), m_log(log)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    void DoEnter() override { m_log->append(QStringLiteral("enter ") + m_name); }
+    void DoExit() override { m_log->append(QStringLiteral("exit ") + m_name); }
+
+private:
+    QString m_name;
+    QStringList *m_log;
+};
+
+TEST(StyleMoments, ContainersExitInnermostFirstAndEnterOutermostFirst)
+{
+    auto window = ActiveWindow(400, 300);
+    QStringList log;
+    auto *left = new Recorder(QStringLiteral("P1"), &log, window.get());
+    auto *a = new Recorder(QStringLiteral("A"), &log, left);
+    auto *right = new Recorder(QStringLiteral("P2"), &log, window.get());
+    auto *b = new Recorder(QStringLiteral("B"), &log, right);
+    left->setGeometry(0, 0, 100, 100);
+    right->setGeometry(200, 0, 100, 100);
+    for (QWidget *w : {static_cast<QWidget *>(left), static_cast<QWidget *>(a), static_cast<QWidget *>(right),
+                       static_cast<QWidget *>(b)})
+        w->show();
+    a->setFocus();
+    QApplication::processEvents();
+    log.clear();
+    b->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(log, QStringList({"exit A", "exit P1", "enter P2", "enter B"}));
+    // A drop-down window taking the focus is no exit; coming back is no enter.
+    log.clear();
+    QFrame popup(b, Qt::Popup);
+    popup.setFocusPolicy(Qt::StrongFocus);
+    popup.show();
+    popup.setFocus();
+    QApplication::processEvents();
+    popup.close();
+    QApplication::processEvents();
+    EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(',')).toStdString();
+}
+
+}  // namespace
