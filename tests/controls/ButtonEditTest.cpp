@@ -8,11 +8,6 @@
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 struct Row {
     const char *name;
     TBEditType type;

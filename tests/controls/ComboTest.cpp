@@ -10,11 +10,6 @@
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 TEST(ComboBox, ValuesAndRealChangesOnly)
 {
     auto window = ActiveWindow();

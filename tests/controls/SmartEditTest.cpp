@@ -25,11 +25,6 @@ struct KeyRow {
     bool spin = false;
 };
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 void SetWithCaret(QLineEdit *edit, const QString &marked)
 {
     const int caret = int(marked.indexOf(QLatin1Char('|')));

@@ -57,6 +57,17 @@ std::pair<QWidget *, QWidget *> Make(QWidget *parent, TSmartSettingManager_NRL *
     return {w, w};
 }
 
+// A panel with a header and an edit inside it that takes the focus for it.
+std::pair<QWidget *, QWidget *> MakeHeaderPanel(QWidget *parent, TSmartSettingManager_NRL *manager)
+{
+    auto *panel = new TSmartPanel_NRL(parent);
+    panel->SetSettingManager(manager);
+    panel->SetShowHeader(true);
+    auto *inner = new QLineEdit(panel);
+    inner->move(5, 40);
+    return {panel, inner};
+}
+
 QColor Base(QWidget *w)
 {
     return w->palette().color(QPalette::Base);
@@ -80,25 +91,11 @@ TEST(StyleMoments, ControlKindTimesManagerTimesMoment)
          clWindow, kNormal, kFocused, kNormal, kDisabled},
         // A panel follows the focus entering any control inside it.
         {"panel header",
-         [](QWidget *parent, TSmartSettingManager_NRL *m) -> std::pair<QWidget *, QWidget *> {
-             auto *panel = new TSmartPanel_NRL(parent);
-             panel->SetSettingManager(m);
-             panel->SetShowHeader(true);
-             auto *inner = new QLineEdit(panel);
-             inner->move(5, 40);
-             return {panel, inner};
-         },
+         MakeHeaderPanel,
          [](QWidget *w) { return ToQColor(static_cast<TSmartPanel_NRL *>(w)->HeaderColor()); }, Disable,
          RGBColor(223, 223, 223), kHeader, kEnterHeader, kHeader, kHeader},
         {"panel content",
-         [](QWidget *parent, TSmartSettingManager_NRL *m) -> std::pair<QWidget *, QWidget *> {
-             auto *panel = new TSmartPanel_NRL(parent);
-             panel->SetSettingManager(m);
-             panel->SetShowHeader(true);
-             auto *inner = new QLineEdit(panel);
-             inner->move(5, 40);
-             return {panel, inner};
-         },
+         MakeHeaderPanel,
          [](QWidget *w) { return ToQColor(static_cast<TSmartPanel_NRL *>(w)->Color()); }, Disable, clBtnFace,
          kContent, kEnterContent, kContent, kContent},
     };
