@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "Utility/Message_UNT.h"
+#include "Utility/ScriptedMessagePresenter.h"
+
+namespace {
+
+struct SetCase
+{
+    int set;
+    QStringList captions;
+    QList<int> results;  // per button in order
+    int cancelled;       // Esc or the close button
+};
+
+const QString Ok = u"تأييـد"_qs, Cancel = u"انصراف"_qs, No = u"خير"_qs, Yes = u"بله"_qs,
+              Retry = u"تلاش مجدد"_qs, Abort = u"توقف"_qs, Ignore = u"صرف نظر"_qs;
+
+const SetCase Sets[] = {
+    {1, {Ok}, {mrOk}, mrOk},
+    {2, {Cancel, Ok}, {mrCancel, mrOk}, mrCancel},
+    {3, {No, Yes}, {mrNo, mrYes}, mrNo},
+    {4, {Cancel, No, Yes}, {mrCancel, mrNo, mrYes}, mrCancel},
+    {5, {Cancel, Retry}, {mrCancel, mrRetry}, mrCancel},
+    {6, {Abort, Retry, Ignore}, {mrAbort, mrRetry, mrIgnore}, mrIgnore},
+};
+
+std::unique_ptr<TMessageBox> Shown(int set, const QString &details = QString(), bool checkBox = false,
+                                   int kind = mkQuestion)
+{
+    std::unique_ptr<TMessageBox> box(CreateMessageBox("T", "I", "C", details, set, kind, checkBox));
+    box->show();
+    return box;
+}
+
+TEST(RealMessageBox, EachPressedButtonMapsToItsResult)
+{
+    for (const SetCase &c : Sets) {
+        QStringList captions;
+        const auto box = Shown(c.set);
+        for (QPushButton *b : box->Buttons())
+            captions << b->text();
+        EXPECT_EQ(captions, c.captions) << c.set;
+
+        for (int i = 0; i < c.captions.size(); ++i) {
+            auto box = Shown(c.set);
+            QTest::mouseClick(box->Buttons()[i], Qt::LeftButton);
+            EXPECT_FALSE(box->isVisible());
+            EXPECT_EQ(box->PressedButton(), i);
+            EXPECT_EQ(MapMessageBoxResult(box->PressedButton(), c.set), c.results[i]) << c.set << "/" << i;
+            EXPECT_EQ(box->result(), c.results[i]);
+        }
+
+        auto escaped = Shown(c.set);
+        QTest::keyClick(escaped.get(), Qt::Key_Escape);
+        EXPECT_FALSE(escaped->isVisible());
+        EXPECT_EQ(MapMessageBoxResult(escaped->PressedButton(), c.set), c.cancelled) << c.set;
+
+        auto closed = Shown(c.set);
+        closed->close();
+        EXPECT_EQ(MapMessageBoxResult(closed->PressedButton(), c.set), c.cancelled) << c.set;
+    }
+}
+
+TEST(RealMessageBox, TextsDetailsAndCheckBox)
+{
+    auto plain = Shown(3);
+    EXPECT_EQ(plain->windowTitle(), "T");
+    EXPECT_EQ(plain->findChild<QLabel *>("Instruction")->text(), "I");
+    EXPECT_EQ(plain->findChild<QLabel *>("Content")->text(), "C");
+    EXPECT_EQ(plain->DetailsLink(), nullptr);
+    EXPECT_EQ(plain->CheckBox(), nullptr);
+    EXPECT_FALSE(plain->CheckBoxChecked());
+    EXPECT_TRUE(plain->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(plain->windowModality(), Qt::ApplicationModal);
+
+    auto box = Shown(3, "<b>D</b>", true);
+    EXPECT_EQ(box->findChild<QLabel *>("Content")->textFormat(), Qt::PlainText);
+    ASSERT_NE(box->DetailsLink(), nullptr);
+    EXPECT_EQ(box->DetailsLabel()->text(), "<b>D</b>");
+    EXPECT_EQ(box->DetailsLabel()->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(box->DetailsLabel()->isVisible());
+    EXPECT_EQ(box->DetailsLink()->text(), u"نمايش راهنمايي بيشتر"_qs);
+    QTest::mouseClick(box->DetailsLink(), Qt::LeftButton);
+    EXPECT_TRUE(box->DetailsLabel()->isVisible());
+    EXPECT_EQ(box->DetailsLink()->text(), u"بستن راهنمايي بيشتر"_qs);
+    QTest::mouseClick(box->DetailsLink(), Qt::LeftButton);
+    EXPECT_FALSE(box->DetailsLabel()->isVisible());
+    EXPECT_TRUE(box->isVisible());  // opening the details answers nothing
+
+    ASSERT_NE(box->CheckBox(), nullptr);
+    EXPECT_EQ(box->CheckBox()->text(), u"اين سوال دوباره پرسيده نشود"_qs);
+    QTest::mouseClick(box->CheckBox(), Qt::LeftButton);
+    QTest::mouseClick(box->Buttons()[0], Qt::LeftButton);
+    EXPECT_TRUE(box->CheckBoxChecked());
+    EXPECT_EQ(MapMessageBoxResult(box->PressedButton(), 3), mrNo);
+}
+
+TEST(RealMessageBox, KindsIconsAndBeeps)
+{
+    struct Case { int kind; unsigned beep; bool icon; };
+    for (const Case c : {Case{1, MB_ICONASTERISK, true}, Case{2, MB_ICONEXCLAMATION, true},
+                         Case{3, MB_ICONHAND, true}, Case{4, MB_ICONQUESTION, true},
+                         Case{0, MB_ICONASTERISK, false}, Case{9, MB_ICONASTERISK, false}}) {
+        EXPECT_EQ(GetMessageBeepType(c.kind), c.beep) << c.kind;
+        EXPECT_EQ(Shown(1, "", false, c.kind)->findChild<QLabel *>("Icon") != nullptr, c.icon) << c.kind;
+    }
+}
+
+TEST(RealMessageBox, ActiveFormIsDisabledWhileTheBoxIsUpAndEnabledAfter)
+{
+    QWidget form;
+    form.show();
+    for (int pressed : {1, 0, CancelledButton}) {
+        QApplication::setActiveWindow(&form);
+        ASSERT_EQ(QApplication::activeWindow(), &form);
+        bool formEnabledDuring = true;
+        // Answers the box from inside its own loop.
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<TMessageBox *>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            formEnabledDuring = form.isEnabled();
+            if (pressed == CancelledButton)
+                QTest::keyClick(box, Qt::Key_Escape);
+            else
+                box->Buttons()[pressed]->click();
+        });
+        bool checked = true;
+        const int result = ShowMessageBox("T", "I", "C", "", bsCancelNoYes, mkQuestion, false, checked);
+        EXPECT_EQ(result, pressed == 1 ? mrNo : mrCancel);
+        EXPECT_FALSE(checked);
+        EXPECT_FALSE(formEnabledDuring);
+        EXPECT_TRUE(form.isEnabled());
+    }
+}
+
+TEST(Notices, FlashBoxClosesItselfAndPresenterRecords)
+{
+    QPointer<TFlashBox> flash = new TFlashBox(u"ذخیره شد"_qs);
+    flash->show();
+    EXPECT_EQ(flash->TextLabel()->text(), u"ذخیره شد"_qs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return flash.isNull(); }, 4000));
+
+    TScriptedMessagePresenter presenter;
+    QWidget control;
+    ShowControlBalloon(&control, mkError, "T", "X");
+    ShowPointBalloon(10, 20, "T2", "Y", mkInformation);
+    ShowFlashBox("Z");
+    ASSERT_EQ(presenter.Shown.size(), 3);
+    EXPECT_EQ(presenter.Shown[0].Balloon.Control, &control);
+    EXPECT_EQ(presenter.Shown[0].Balloon.Kind, mkError);
+    EXPECT_EQ(presenter.Shown[1].Balloon.Point, QPoint(10, 20));
+    EXPECT_EQ(presenter.Shown[1].Balloon.Title, "T2");
+    EXPECT_EQ(presenter.Shown[2].Notice, "Z");
+}
+
+TEST(Notices, RealBalloonShowsAndGoes)
+{
+    QWidget control;
+    control.show();
+    ShowControlBalloon(&control, mkWarning, "T", "X");
+    QPointer<QWidget> balloon;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == "PlainBalloon" && w->isVisible())
+            balloon = w;
+    ASSERT_FALSE(balloon.isNull());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 4000));
+}
+
+}  // namespace
