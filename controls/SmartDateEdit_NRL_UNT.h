@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "controls/DateEditRules.h"
+#include "controls/SmartCalendar_NRL_UNT.h"
 #include "controls/StyledControl.h"
 
 class QFrame;
