@@ -7,21 +7,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
 #include <QTextStream>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/ControlMessages.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
 
 namespace {
-
-std::function<void(const QString &)> &MessageHook()
-{
-    static std::function<void(const QString &)> hook;
-    return hook;
-}
 
 QString &OffDaysFolder()
 {
@@ -31,10 +25,7 @@ QString &OffDaysFolder()
 
 void ShowError(const QString &text)
 {
-    if (MessageHook())
-        MessageHook()(text);
-    else
-        QMessageBox::critical(nullptr, QString(), text, QMessageBox::Ok);
+    ShowControlMessage(cmkError, text);
 }
 
 const char16_t *const kTitles[7] = {u"شنبه", u"1 شنبه", u"2 شنبه", u"3 شنبه", u"4 شنبه", u"5 شنبه", u"جمعه"};
@@ -68,11 +59,6 @@ QToolButton *FlatButton(QWidget *parent, const QString &hint, const QString &gly
 }
 
 }  // namespace
-
-void SetCalendarMessageHook(std::function<void(const QString &)> hook)
-{
-    MessageHook() = std::move(hook);
-}
 
 void SetOffDaysFolder(const QString &folder)
 {

@@ -13,10 +13,6 @@ class QMenu;
 class QToolButton;
 class SCalendar;
 
-// The calendar's error dialogs go through this hook, so tests can record them; by
-// default an error box with an OK button. An empty hook restores the default.
-void SetCalendarMessageHook(std::function<void(const QString &)> hook);
-
 // The folder the calendar reads "OffDays.Txt" from; the process's current
 // directory unless set (an empty text restores that).
 void SetOffDaysFolder(const QString &folder);

@@ -3,6 +3,7 @@
 #include <QtTest/QTest>
 
 #include "IcuOracle.h"
+#include "controls/ControlMessages.h"
 #include "controls/SmartCalendar_NRL_UNT.h"
 
 namespace {
@@ -16,7 +17,7 @@ class Calendar : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetCalendarMessageHook([this](const QString &m) { messages << m; });
+        SetControlMessageHook([this](TControlMessageKind, const QString &m) { messages << m; });
         SetOffDaysFolder(QStringLiteral(TARKEEN_FIXTURES_DIR "/calendar"));
         cal = std::make_unique<TSmartCalendar_NRL>();
         cal->show();
@@ -25,7 +26,7 @@ protected:
     {
         cal.reset();
         SetOffDaysFolder(QString());
-        SetCalendarMessageHook({});
+        SetControlMessageHook({});
     }
     QStringList messages;
     std::unique_ptr<TSmartCalendar_NRL> cal;
