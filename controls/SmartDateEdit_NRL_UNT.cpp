@@ -69,6 +69,7 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setClearButtonEnabled(false);
+    setMouseTracking(true);  // the hint follows the pointer
 
     m_button = new TDropButton(this);
     m_button->setIcon(QIcon(QStringLiteral(":/glyphs/calendar_M.xpm")));
@@ -436,7 +437,7 @@ void TSmartDateEdit_NRL::mouseMoveEvent(QMouseEvent *e)
     e->accept();
     const TDateValidation v = ValidateDateText(text(), m_calendarType, m_minDate, m_maxDate);
     if (!v.valid) {
-        if (!m_balloon && !v.message.isEmpty())
+        if ((!m_balloon || !m_balloon->isVisible()) && !v.message.isEmpty())
             IsValid();
         return;
     }
