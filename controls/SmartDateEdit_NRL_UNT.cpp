@@ -148,32 +148,31 @@ void TSmartDateEdit_NRL::SetText(const QString &value)
     ReadDateParts(value, m_state);
 }
 
-void TSmartDateEdit_NRL::SetDay(const QString &s)
+void TSmartDateEdit_NRL::SetPart(void (*setter)(TDateEditState &, QString), const QString &s)
 {
     TDateEditState st = State();
-    SetDayText(st, s);
+    setter(st, s);
     Apply(st);
+}
+
+void TSmartDateEdit_NRL::SetDay(const QString &s)
+{
+    SetPart(SetDayText, s);
 }
 
 void TSmartDateEdit_NRL::SetMonth(const QString &s)
 {
-    TDateEditState st = State();
-    SetMonthText(st, s);
-    Apply(st);
+    SetPart(SetMonthText, s);
 }
 
 void TSmartDateEdit_NRL::SetYear(const QString &s)
 {
-    TDateEditState st = State();
-    SetYearText(st, s);
-    Apply(st);
+    SetPart(SetYearText, s);
 }
 
 void TSmartDateEdit_NRL::SetCentury(const QString &s)
 {
-    TDateEditState st = State();
-    SetCenturyText(st, s);
-    Apply(st);
+    SetPart(SetCenturyText, s);
 }
 
 void TSmartDateEdit_NRL::Init()

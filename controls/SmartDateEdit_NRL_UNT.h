@@ -107,6 +107,7 @@ private:
     TDateEditState State() const;
     void Apply(const TDateEditState &state);
     void SelectPart(TDateParts part);
+    void SetPart(void (*setter)(TDateEditState &, QString), const QString &s);
     void SetColor(TColor color);
     void LayoutButton();
     std::optional<QDate> GregorianDate() const;
