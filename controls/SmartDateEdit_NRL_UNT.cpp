@@ -43,20 +43,6 @@ bool CtrlAlone(const QKeyEvent *e)
 
 }  // namespace
 
-TDropButton::TDropButton(QWidget *focusControl) : m_focusControl(focusControl)
-{
-    setCursor(Qt::ArrowCursor);
-    setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void TDropButton::mousePressEvent(QMouseEvent *e)
-{
-    if (m_focusControl && m_focusControl->isEnabled() && m_focusControl->isVisible() && !m_focusControl->hasFocus())
-        m_focusControl->setFocus(Qt::MouseFocusReason);
-    QToolButton::mousePressEvent(e);
-}
-
 TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
 {
     ApplyStyleFont(this, TStyleFont::Pixels(QStringLiteral("NirelNum"), -14));
@@ -72,6 +58,7 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     setMouseTracking(true);  // the hint follows the pointer
 
     m_button = new TDropButton(this);
+    m_button->FocusControl = this;
     m_button->setIcon(QIcon(QStringLiteral(":/glyphs/calendar_M.xpm")));
     m_button->setToolTip(QStringLiteral(u"نمایش تقویم"));
     m_button->hide();
@@ -298,15 +285,19 @@ void TSmartDateEdit_NRL::SetColor(TColor color)
     SetPaletteColor(this, QPalette::Base, color);
 }
 
+void TSmartDateEdit_NRL::ApplyStyleColor(TColor TEditStyle::*which)
+{
+    if (const auto color = EditStyleColor(which))
+        SetColor(*color);
+}
+
 void TSmartDateEdit_NRL::SetEnabled(bool value)
 {
     QLineEdit::setEnabled(value);
     m_enabled = value;
     m_button->setEnabled(value);
-    if (auto *manager = SettingManager()) {
-        const TEditStyle &style = manager->EditStyle();
-        SetColor(!value ? style.DisableColor : hasFocus() ? style.FocusedColor : style.Color);
-    }
+    if (const auto color = EnabledColor(value, hasFocus()))
+        SetColor(*color);
 }
 
 void TSmartDateEdit_NRL::Loaded()
@@ -328,8 +319,7 @@ void TSmartDateEdit_NRL::Loaded()
 
 void TSmartDateEdit_NRL::DoEnter()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().FocusedColor);
+    ApplyStyleColor(&TEditStyle::FocusedColor);
     m_oldCursorPosition = Day;
     setSelection(PartStart(Day), 2);
     m_oldValue = text();
@@ -343,8 +333,7 @@ void TSmartDateEdit_NRL::focusInEvent(QFocusEvent *e)
 
 void TSmartDateEdit_NRL::DoExit()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    ApplyStyleColor(&TEditStyle::Color);
     TDateEditState st = State();
     NormalizePart(st, PartAt(st.selStart));
     Apply(st);

@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QtTest/QTest>
 
+#include "ControlTestSupport.h"
 #include "IcuOracle.h"
 #include "controls/Alphabetic_NRL_UNT.h"
 #include "controls/Message_NRL_UNT.h"
@@ -14,27 +15,11 @@
 
 namespace {
 
-QList<TBalloonWindow *> Balloons()
-{
-    QList<TBalloonWindow *> result;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = dynamic_cast<TBalloonWindow *>(w); b && b->isVisible())
-            result << b;
-    return result;
-}
-
-void CloseBalloons()
-{
-    for (TBalloonWindow *b : Balloons())
-        b->close();
-}
-
 // A date edit on a shown window with the focus, and a second edit to leave to.
 class DateEditFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetBeepHook([] {});
         window.resize(300, 100);
         edit = new TSmartDateEdit_NRL(&window);
         other = new QLineEdit(&window);
@@ -49,7 +34,6 @@ protected:
     void TearDown() override
     {
         CloseBalloons();
-        SetBeepHook({});
         TProcessDateNames::Instance().Reset();
     }
 
@@ -72,6 +56,7 @@ protected:
     }
     int SelStart() const { return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition(); }
 
+    BeepRecorder beeps;
     QWidget window;
     TSmartDateEdit_NRL *edit = nullptr;
     QLineEdit *other = nullptr;
@@ -250,7 +235,8 @@ TEST_F(DateEditFixture, InvalidDateShowsTheBalloonAndLeavingReportsChanges)
     edit->SetMaxDate(QStringLiteral("1403/06/31"));
     edit->SetText(QStringLiteral("1403/07/01"));
     EXPECT_FALSE(edit->IsValid());
-    auto balloons = Balloons();
+    EXPECT_EQ(beeps.count, 1);
+    auto balloons = OpenBalloons();
     ASSERT_EQ(balloons.size(), 1);
     EXPECT_EQ(balloons.at(0)->Title(), QStringLiteral(u"تاريخ نامعتبر"));
     EXPECT_EQ(balloons.at(0)->Text(), QStringLiteral(u"تاريخ وارده نمي تواند از 1403/06/31 بزرگتر باشد"));
@@ -399,8 +385,8 @@ TEST_F(DateEditFixture, MouseSelectsPartsAndShowsTheDateAsHint)
     EXPECT_EQ(edit->toolTip(), QStringLiteral(u"جمعه 03 فروردين سال 1403"));
     edit->SetText(QStringLiteral("1403/07/31"));
     QTest::mouseMove(edit, pointAt(4));
-    ASSERT_EQ(Balloons().size(), 1);
-    EXPECT_EQ(Balloons().at(0)->Text(), QStringLiteral(u"نيمه دوم سال شمسي کمتر 30 روز مي باشد"));
+    ASSERT_EQ(OpenBalloons().size(), 1);
+    EXPECT_EQ(OpenBalloons().at(0)->Text(), QStringLiteral(u"نيمه دوم سال شمسي کمتر 30 روز مي باشد"));
     // Text that cannot be read keeps the numbers and never validates.
     edit->SetText(QStringLiteral("14x3/01/05"));
     EXPECT_FALSE(edit->IsValid());
