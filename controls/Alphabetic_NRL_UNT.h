@@ -4,17 +4,7 @@
 #include <QStringList>
 
 // Persian words of amounts and solar dates. The printed words of the core services
-// are built from the same tables and rules.
-
-namespace PersianWords {
-extern const char16_t *const Units[10];     // 0 .. 9
-extern const char16_t *const Teens[10];     // 10 .. 19
-extern const char16_t *const Tens[10];      // 20 .. 90 at index 2 .. 9
-extern const char16_t *const Hundreds[10];  // 100 .. 900 at index 1 .. 9
-extern const char16_t *const Scales[5];     // per group of three digits, from the right
-extern const char16_t *const Zero;
-extern const char16_t *const Joiner;        // " و "
-}  // namespace PersianWords
+// (UConvert) are built on these routines, so screen and cheque always agree.
 
 // Words of 0 .. 999 (empty for 0 and outside that range).
 QString SpellNumberGroup(int n);

@@ -29,29 +29,36 @@ constexpr std::int64_t DaysFromCivil(std::int64_t y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-void CivilFromDays(std::int64_t z, int &y, int &m, int &d)
+bool IsValidGregorianDate(int y, int m, int d)
 {
-    z += 719468;
-    const std::int64_t era = FloorDiv(z, 146097);
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1 || m < 1 || m > 12 || d < 1)
+        return false;
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return d <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
+
+// For each remainder r of a year by 33: whether it is a leap year, and how many of
+// the years 1 .. r of a cycle are.
+struct LeapCycle
+{
+    bool leap[33] = {};
+    int leapsUpTo[33] = {};
+    constexpr LeapCycle()
+    {
+        for (int r : kLeapRemainders)
+            leap[r] = true;
+        for (int r = 1; r < 33; ++r)
+            leapsUpTo[r] = leapsUpTo[r - 1] + (leap[r] ? 1 : 0);
+    }
+};
+constexpr LeapCycle kCycle;
 
 // Leap years among the Persian years 1 .. year - 1 (counted backwards below year 1).
 constexpr std::int64_t LeapYearsBefore(std::int64_t year)
 {
     const std::int64_t cycles = FloorDiv(year - 1, 33);
-    const std::int64_t rest = year - 1 - cycles * 33;
-    std::int64_t count = cycles * 8;
-    for (int r : kLeapRemainders)
-        if (r <= rest)
-            ++count;
-    return count;
+    return cycles * 8 + kCycle.leapsUpTo[year - 1 - cycles * 33];
 }
 
 constexpr std::int64_t DaysBeforePersianYear(std::int64_t year)
@@ -103,11 +110,7 @@ QStringList PersianMonthNames()
 
 bool TFaDate::IsPersianLeapYear(int year)
 {
-    const int r = static_cast<int>(year - FloorDiv(year, 33) * 33);
-    for (int leap : kLeapRemainders)
-        if (r == leap)
-            return true;
-    return false;
+    return kCycle.leap[year - FloorDiv(year, 33) * 33];
 }
 
 int TFaDate::PersianDaysInMonth(int year, int month)
@@ -144,14 +147,20 @@ void TFaDate::PersianDayToMonthDay(int n, int &month, int &day)
 
 void TFaDate::DayNumberToPersian(std::int64_t dayNumber, int &year, int &month, int &day)
 {
-    // 12053 days make 33 years; the estimate is off by at most a year either way.
-    std::int64_t y = FloorDiv(33 * (dayNumber - kPersianEpoch) + 3, 12053) + 1;
-    while (kPersianEpoch + DaysBeforePersianYear(y + 1) <= dayNumber)
-        ++y;
-    while (kPersianEpoch + DaysBeforePersianYear(y) > dayNumber)
+    // 12053 days make 33 years; for this leap cycle the estimate is the year itself,
+    // and the checks below only guard that.
+    const std::int64_t days = dayNumber - kPersianEpoch;
+    std::int64_t y = FloorDiv(33 * days + 3, 12053) + 1;
+    std::int64_t dayOfYear = days - DaysBeforePersianYear(y);
+    if (dayOfYear < 0) {
         --y;
+        dayOfYear = days - DaysBeforePersianYear(y);
+    } else if (dayOfYear >= 365 && !(dayOfYear == 365 && IsPersianLeapYear(static_cast<int>(y)))) {
+        ++y;
+        dayOfYear = days - DaysBeforePersianYear(y);
+    }
     year = static_cast<int>(y);
-    PersianDayToMonthDay(static_cast<int>(dayNumber - kPersianEpoch - DaysBeforePersianYear(y)) + 1, month, day);
+    PersianDayToMonthDay(static_cast<int>(dayOfYear) + 1, month, day);
 }
 
 TFaDate::TFaDate(const QDateTime &gregorianDate)
@@ -220,7 +229,7 @@ void TFaDate::SetGregorianDate(int year, int month, int day)
     fHasTimeData = false;
     ClearTime();
     int py = 0, pm = 0, pd = 0;
-    if (QDate::isValid(year, month, day))
+    if (IsValidGregorianDate(year, month, day))
         DayNumberToPersian(DaysFromCivil(year, month, day), py, pm, pd);
     fFaYear = static_cast<std::uint16_t>(py);
     fFaMonth = static_cast<std::uint16_t>(pm);
@@ -259,9 +268,10 @@ QDateTime TFaDate::ToGregorianDate() const
 {
     if (!IsValidPersianDate(fFaYear, fFaMonth, fFaDay))
         throw EConvertError("Invalid argument to date encode");
-    int y = 0, m = 0, d = 0;
-    CivilFromDays(PersianToDayNumber(fFaYear, fFaMonth, fFaDay), y, m, d);
-    return QDateTime(QDate(y, m, d), QTime(fFaHour, fFaMinute, fFaSecond, fFaMilliSecond));
+    // Held as UTC: a wall-clock value without zone, which no daylight-saving gap
+    // (Tehran skipped the first hour of 2 Farvardin until 1401) can make invalid.
+    const std::int64_t millis = ((fFaHour * 60 + fFaMinute) * 60 + fFaSecond) * 1000 + fFaMilliSecond;
+    return QDateTime::fromMSecsSinceEpoch(PersianToDayNumber(fFaYear, fFaMonth, fFaDay) * 86400000 + millis, Qt::UTC);
 }
 
 QString TFaDate::GetGregorianDateString() const

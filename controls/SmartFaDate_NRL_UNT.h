@@ -60,7 +60,9 @@ public:
     QString ToString(const QString &format) const;
     QString ToDateString() const;
     QString ToTimeString() const;
-    // Raises EConvertError when the value is not a real Persian date.
+    // The Gregorian date with this value's time of day, as a zone-free wall-clock
+    // value (UTC spec); read its date() and time(). Raises EConvertError when the
+    // value is not a real Persian date.
     QDateTime ToGregorianDate() const;
     QString GetGregorianDateString() const;
     // 1 = Saturday .. 7 = Friday; 0 for a month outside 1..12.

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <unicode/calendar.h>
+#include <unicode/numfmt.h>
 #include <unicode/locid.h>
 #include <unicode/rbnf.h>
 #include <unicode/timezone.h>

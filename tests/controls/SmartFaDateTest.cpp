@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "controls/IcuOracle.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
 
@@ -135,7 +137,26 @@ TEST(FaDate, FormatTokens)
               QLatin1String("005"));
     EXPECT_EQ(TFaDate(QDateTime(QDate(2024, 3, 24), QTime(0, 0, 0, 123))).ToString(QStringLiteral("zzz")),
               QLatin1String("123"));
-    EXPECT_EQ(date.ToGregorianDate(), QDateTime(QDate(2024, 3, 24), QTime(9, 7, 3, 45)));
+    EXPECT_EQ(date.ToGregorianDate().date(), QDate(2024, 3, 24));
+    EXPECT_EQ(date.ToGregorianDate().time(), QTime(9, 7, 3, 45));
+}
+
+TEST(FaDate, MidnightOfADaylightSavingDayStaysValid)
+{
+    // Tehran's clocks jumped from 00:00 to 01:00 on 2 Farvardin 1400.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Tehran");
+    tzset();
+    const QDateTime value = TFaDate(1400, 1, 2).ToGregorianDate();
+    if (zone.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zone);
+    tzset();
+    ASSERT_TRUE(value.isValid());
+    EXPECT_EQ(value.date(), QDate(2021, 3, 22));
+    EXPECT_EQ(value.time(), QTime(0, 0));
+    EXPECT_EQ(TFaDate(value).ToDateString(), QLatin1String("1400/01/02"));
 }
 
 TEST(FaDate, ParsesDateTexts)
