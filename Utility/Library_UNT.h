@@ -1,6 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QFont>
+
+#include "platform/color/Color.h"
+
+class QLabel;
 
 // The folder that holds all data of the program, with a trailing "/": the
 // program's folder when it holds a folder named "Data" in any letter case,
@@ -28,3 +33,75 @@ int GetWindowsVersionCode();
 // True when the program runs with administrator rights: as root, or as a
 // member of the administrators' group (sudo, wheel or admin).
 bool IsAdministrator();
+
+// The system folder, with a trailing "/".
+QString GetWindowsFolder();
+
+// Writes the program's resource ResourceName (":/" + ResourceName unless it
+// is a resource path already) to FileName, overwriting it; the file is
+// readable and writable by the user only. False on any error.
+bool SaveResourceToFile(const QString &FileName, const QString &ResourceName);
+
+// Moves a file or folder (with its contents) to the trash; false on any error.
+bool DeleteToRecycleBin(const QString &Path);
+
+// Opens topic Topic of help.chm beside the program in the system's CHM
+// viewer. An empty topic or a missing help file shows its message instead.
+void ShowHelp(const QString &Topic);
+
+// Address with "http://" put in front unless it begins, ignoring case, with
+// "http://" or "https://".
+QString UrlWithScheme(const QString &Address);
+// Opens the address in the default browser.
+void OpenURL(const QString &Address);
+
+// Downloads an http(s) address into FileName; the file is replaced only by a
+// complete download. False on any error (bad address, HTTP error, timeout,
+// unwritable file).
+bool DownloadFile(const QString &Address, const QString &FileName);
+
+// True when the system reports being online; without a reachability backend,
+// true when the maker's web host answers a short connection probe.
+bool IsInternetConnected();
+
+// "#.## bytes" up to 1024 bytes, then KB up to 1 MB, MB up to 1 GB, then GB.
+QString FormatFileSize(qint64 Bytes);
+
+// Scales the picture control to fit the box keeping the picture's aspect
+// ratio, centred across the other direction; no picture: unchanged.
+void FitImageInBox(QLabel *Image, int BoxHeight, int BoxWidth, int BoxTop, int BoxLeft);
+
+// Makes the input language English (0) or Persian (1) by locking the XKB
+// group whose layout is "us" or "ir", when one is configured.
+void SwitchKeyboardLayout(int Language);
+// The group of the layout for Language in the X server's rule names
+// (rules, model, layouts, variants, options, each ended by a NUL); -1 when none.
+int KeyboardLayoutGroup(const QByteArray &RuleNames, int Language);
+
+// Font style bits of a font text.
+enum TFontStyleBits : int { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+
+// A font as stored in a font text: "name,charset,colour,size,style", for
+// example "Nirel,178,-16777208,10,1".
+struct TStoredFont
+{
+    QString Name = QStringLiteral("Tahoma");
+    int Charset = 1;  // the default character set
+    TColor Color = clWindowText;
+    int Size = 8;     // points
+    int Style = 0;    // TFontStyleBits
+
+    QFont ToQFont() const;
+    bool operator==(const TStoredFont &) const = default;
+};
+
+QString FontToString(const TStoredFont &Font);
+// Never fails: an empty text, one without a comma or a bad one gives the main
+// window's font; a part that is empty or not a number keeps the default.
+TStoredFont StringToFont(const QString &Text);
+// The main window's (the application's) font.
+TStoredFont MainWindowFont();
+
+// Millimetres and pixels at 96 pixels per inch.
+double PixelToMM(double Pixels);
+double MMToPixel(double Millimetres);

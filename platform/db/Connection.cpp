@@ -74,6 +74,9 @@ void Connection::OpenWithFlags(const QString &path, const QString &key, int flag
         throw Error(text + QStringLiteral(": ") + path, rc);
     }
     sqlite3_extended_result_codes(m_db, 0);
+    // Worker threads have connections of their own; a short wait for their
+    // locks beats failing at once.
+    sqlite3_busy_timeout(m_db, 5000);
     const QByteArray k = key.toUtf8();
     try {
         if (sqlite3_key(m_db, k.constData(), int(k.size())) != SQLITE_OK)
@@ -224,6 +227,27 @@ QStringList Connection::TableNames()
     if (rc != SQLITE_DONE)
         throw e;
     return names;
+}
+
+Transaction::Transaction(Connection &c) : m_c(c)
+{
+    m_c.ExecScript(QStringLiteral("SAVEPOINT unit_of_work"));
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    try {
+        m_c.ExecScript(QStringLiteral("ROLLBACK TO unit_of_work; RELEASE unit_of_work"));
+    } catch (...) {
+    }
+}
+
+void Transaction::Commit()
+{
+    m_c.ExecScript(QStringLiteral("RELEASE unit_of_work"));
+    m_done = true;
 }
 
 QVariant ColumnValue(sqlite3_stmt *stmt, int column)

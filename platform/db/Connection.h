@@ -76,13 +76,14 @@ private:
     QString m_path;
 };
 
-// Rolls back unless committed.
+// A unit of work that rolls back unless committed. Nests: inside another
+// transaction it is a savepoint of that one.
 class Transaction
 {
 public:
-    explicit Transaction(Connection &c) : m_c(c) { m_c.Begin(); }
-    ~Transaction() { if (!m_done) try { m_c.Rollback(); } catch (...) {} }
-    void Commit() { m_c.Commit(); m_done = true; }
+    explicit Transaction(Connection &c);
+    ~Transaction();
+    void Commit();
 
 private:
     Connection &m_c;

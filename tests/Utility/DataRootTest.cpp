@@ -14,6 +14,11 @@ struct DataFolderCase
     bool programFolderIsRoot;
 };
 
+void PrintTo(const DataFolderCase &c, std::ostream *os)
+{
+    *os << (c.folder ? c.folder : "no folder");
+}
+
 class DataPathRule : public ::testing::TestWithParam<DataFolderCase>
 {};
 

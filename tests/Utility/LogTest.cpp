@@ -10,7 +10,7 @@
 
 namespace {
 
-class Log : public ::testing::Test
+class LogFile : public ::testing::Test
 {
 protected:
     void SetUp() override { OverrideDataPath(dir.path()); }
@@ -30,7 +30,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Log, LineShape)
+TEST_F(LogFile, LineShape)
 {
     ASSERT_TRUE(WriteLog(QString::fromUtf8("خطای اتصال")));
     const QString text = QString::fromUtf8(Content());
@@ -40,7 +40,7 @@ TEST_F(Log, LineShape)
     EXPECT_EQ(LogFileName(), dir.filePath("log.txt"));
 }
 
-TEST_F(Log, RotationAt2000Bytes)
+TEST_F(LogFile, RotationAt2000Bytes)
 {
     struct Case { qint64 size; bool grows; };
     for (const Case c : {Case{1999, true}, Case{2000, false}, Case{2500, false}}) {
@@ -54,7 +54,7 @@ TEST_F(Log, RotationAt2000Bytes)
     }
 }
 
-TEST_F(Log, SizeOfMissingFile)
+TEST_F(LogFile, SizeOfMissingFile)
 {
     EXPECT_EQ(GetSizeOfFile(dir.filePath("none")), -1);
     EXPECT_TRUE(IsLogSizeValid(dir.filePath("none")));
@@ -62,7 +62,7 @@ TEST_F(Log, SizeOfMissingFile)
     EXPECT_EQ(GetSizeOfFile(dir.filePath("log.txt")), Content().size());
 }
 
-TEST_F(Log, UnwritableLogAnswersFalseWithoutThrowing)
+TEST_F(LogFile, UnwritableLogAnswersFalseWithoutThrowing)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir("log.txt"));
     EXPECT_FALSE(WriteLog("lost"));
@@ -70,7 +70,7 @@ TEST_F(Log, UnwritableLogAnswersFalseWithoutThrowing)
     EXPECT_FALSE(WriteLog("lost"));
 }
 
-TEST_F(Log, PasswordIsMasked)
+TEST_F(LogFile, PasswordIsMasked)
 {
     const QString password = TGlobalResources::db_Password();
     ASSERT_TRUE(WriteLog("open failed with key " + password));
@@ -78,7 +78,7 @@ TEST_F(Log, PasswordIsMasked)
     EXPECT_TRUE(Content().contains("open failed with key ******"));
 }
 
-TEST_F(Log, FormLogNamesVersion)
+TEST_F(LogFile, FormLogNamesVersion)
 {
     ASSERT_TRUE(WriteFormLog("update check"));
     EXPECT_TRUE(Content().endsWith("--------  , 4.05 -- update check\n"));

@@ -143,7 +143,7 @@ TEST(RealMessageBox, ActiveFormIsDisabledWhileTheBoxIsUpAndEnabledAfter)
     }
 }
 
-TEST(Notices, FlashBoxClosesItselfAndPresenterRecords)
+TEST(NoticesAndBalloons, FlashBoxClosesItselfAndPresenterRecords)
 {
     QPointer<TFlashBox> flash = new TFlashBox(u"ذخیره شد"_qs);
     flash->show();
@@ -163,7 +163,7 @@ TEST(Notices, FlashBoxClosesItselfAndPresenterRecords)
     EXPECT_EQ(presenter.Shown[2].Notice, "Z");
 }
 
-TEST(Notices, RealBalloonShowsAndGoes)
+TEST(NoticesAndBalloons, RealBalloonShowsAndGoes)
 {
     QWidget control;
     control.show();

@@ -10,7 +10,7 @@
 
 namespace {
 
-class Registry : public ::testing::Test
+class RegistryStore : public ::testing::Test
 {
 protected:
     void SetUp() override { OverrideRegistryStoreFile(dir.filePath("cfg/NIREL CO/registry.ini")); }
@@ -18,7 +18,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Registry, WriteCreatesTheStoreAndReadsBack)
+TEST_F(RegistryStore, WriteCreatesTheStoreAndReadsBack)
 {
     EXPECT_EQ(ReadRegistryString(TarkeenRegistryKey, "Version"), "");
     EXPECT_EQ(GetRegistryVersion(), "");
@@ -29,7 +29,7 @@ TEST_F(Registry, WriteCreatesTheStoreAndReadsBack)
     EXPECT_EQ(QFile::permissions(RegistryStoreFile()) & (QFile::ReadOther | QFile::ReadGroup), 0);
 }
 
-TEST_F(Registry, WriteAnswersFalseWhenTheStoreCannotBeWritten)
+TEST_F(RegistryStore, WriteAnswersFalseWhenTheStoreCannotBeWritten)
 {
     // A file where the store's folder should be (permissions do not stop root).
     QFile blocker(dir.filePath("blocked"));
@@ -40,13 +40,13 @@ TEST_F(Registry, WriteAnswersFalseWhenTheStoreCannotBeWritten)
     EXPECT_EQ(ReadRegistryString(TarkeenRegistryKey, "Version"), "");
 }
 
-TEST_F(Registry, WriteAnswersFalseWhenTheValueReadsBackDifferent)
+TEST_F(RegistryStore, WriteAnswersFalseWhenTheValueReadsBackDifferent)
 {
     // The store keeps no blanks around a value, so this value cannot survive.
     EXPECT_FALSE(WriteRegistryString(TarkeenRegistryKey, "SupportTel", " 021 "));
 }
 
-TEST_F(Registry, SupportTelephoneDefaultsAndSeparators)
+TEST_F(RegistryStore, SupportTelephoneDefaultsAndSeparators)
 {
     EXPECT_FALSE(ReadSupportTel("").isEmpty());
     EXPECT_FALSE(ReadSupportTel(" - ").contains(';'));
@@ -55,7 +55,7 @@ TEST_F(Registry, SupportTelephoneDefaultsAndSeparators)
     EXPECT_EQ(ReadSupportTel(" | "), "021-1 | 021-2 | 021-3");
 }
 
-TEST_F(Registry, BuiltInTextsAreSettingsWithDefaults)
+TEST_F(RegistryStore, BuiltInTextsAreSettingsWithDefaults)
 {
     const QString password = TGlobalResources::db_Password();
     EXPECT_GE(password.size(), 12);

@@ -27,6 +27,11 @@ struct BoxCase
     bool checkBox = false;
 };
 
+void PrintTo(const BoxCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StandardBoxes : public ::testing::TestWithParam<BoxCase>
 {};
 
@@ -134,7 +139,7 @@ TEST(StandardNotices, SavedWithAndWithoutName)
     EXPECT_EQ(presenter.Shown[1].Notice, u"اطلاعات با موفقیت به ثبت رسید."_qs);
 }
 
-class Balloons : public ::testing::Test
+class ValidationBalloons : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -157,7 +162,7 @@ protected:
     TScriptedMessagePresenter presenter;
 };
 
-TEST_F(Balloons, ValidationBalloonsShowTheirTextsAndTakeTheFocus)
+TEST_F(ValidationBalloons, ValidationBalloonsShowTheirTextsAndTakeTheFocus)
 {
     const QString title = u"اعتبارسنجي"_qs;
     struct Case
@@ -182,7 +187,7 @@ TEST_F(Balloons, ValidationBalloonsShowTheirTextsAndTakeTheFocus)
     }
 }
 
-TEST_F(Balloons, DisabledControlGetsTheBalloonButNotTheFocus)
+TEST_F(ValidationBalloons, DisabledControlGetsTheBalloonButNotTheFocus)
 {
     edit->setEnabled(false);
     MsgSpecifyValue("x", edit);
@@ -191,7 +196,7 @@ TEST_F(Balloons, DisabledControlGetsTheBalloonButNotTheFocus)
     EXPECT_EQ(form.focusWidget(), other);
 }
 
-TEST_F(Balloons, ControlBalloonFocusesOnlyWhenAsked)
+TEST_F(ValidationBalloons, ControlBalloonFocusesOnlyWhenAsked)
 {
     MsgControlBalloon("T", "Text", edit, false);
     ExpectBalloon(presenter.Shown[0], "T", "Text");

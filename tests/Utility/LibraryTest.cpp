@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPixmap>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include "Utility/Library_UNT.h"
+#include "Utility/ScriptedMessagePresenter.h"
+
+namespace {
+
+TEST(FontText, StoredTextsSurviveLoadAndSave)
+{
+    for (const char *text : {"Nirel,178,-16777208,10,1", "Tahoma,0,255,8,0", "B Titr,178,-16777211,14,15",
+                             "Nirelk,1,16777215,12,6", "IranNastaliq,178,0,20,8"}) {
+        EXPECT_EQ(FontToString(StringToFont(QString::fromLatin1(text))), QString::fromLatin1(text));
+    }
+    const TStoredFont font = StringToFont("Nirel,178,-16777208,10,1");
+    EXPECT_EQ(font.Name, "Nirel");
+    EXPECT_EQ(font.Charset, 178);
+    EXPECT_EQ(font.Color, clWindowText);
+    EXPECT_EQ(font.Size, 10);
+    EXPECT_EQ(font.Style, fsBold);
+    EXPECT_TRUE(font.ToQFont().bold());
+    EXPECT_EQ(font.ToQFont().pointSize(), 10);
+}
+
+TEST(FontText, PartsAndDefaults)
+{
+    const TStoredFont defaults;
+    struct Case { const char *text; TStoredFont expected; };
+    const Case cases[] = {
+        // The charset has no comma behind it: the name only.
+        {"Arial,178", {"Arial", defaults.Charset, defaults.Color, defaults.Size, defaults.Style}},
+        {",,,,", defaults},
+        {" Nazli ,x,,12,", {"Nazli", defaults.Charset, defaults.Color, 12, defaults.Style}},
+        {"Nirel,178,-16777208,10", {"Nirel", 178, clWindowText, defaults.Size, defaults.Style}},
+        {"Nirel,999,255,10,1,2", {"Nirel", defaults.Charset, 255, 10, defaults.Style}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(StringToFont(QString::fromLatin1(c.text)), c.expected) << c.text;
+
+    // No comma at all, or nothing: the main window's font.
+    EXPECT_EQ(StringToFont(""), MainWindowFont());
+    EXPECT_EQ(StringToFont("Nirel"), MainWindowFont());
+    EXPECT_EQ(MainWindowFont().Name, QApplication::font().family());
+}
+
+TEST(MillimetreLengths, NinetySixPixelsPerInch)
+{
+    EXPECT_DOUBLE_EQ(MMToPixel(25.4), 96.0);
+    EXPECT_DOUBLE_EQ(PixelToMM(96.0), 25.4);
+    EXPECT_DOUBLE_EQ(PixelToMM(MMToPixel(175.0)), 175.0);
+}
+
+TEST(FileSize, Patterns)
+{
+    struct Case { qint64 bytes; const char *text; };
+    for (const Case c : {Case{0, " bytes"}, Case{1, "1 bytes"}, Case{1024, "1024 bytes"}, Case{1025, "1 KB"},
+                         Case{1536, "1.5 KB"}, Case{1300, "1.27 KB"}, Case{1048576, "1024 KB"},
+                         Case{1048577, "1 MB"}, Case{5 * 1048576 + 524288, "5.5 MB"},
+                         Case{1073741824, "1024 MB"}, Case{1073741825, "1 GB"},
+                         Case{3LL * 1073741824, "3 GB"}}) {
+        EXPECT_EQ(FormatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+    }
+}
+
+TEST(Addresses, SchemeIsAddedOnlyWhenMissing)
+{
+    EXPECT_EQ(UrlWithScheme("HTTPS://WWW.EXAMPLE.COM/a"), "HTTPS://WWW.EXAMPLE.COM/a");
+    EXPECT_EQ(UrlWithScheme("http://example.com"), "http://example.com");
+    EXPECT_EQ(UrlWithScheme("www.example.com"), "http://www.example.com");
+    EXPECT_EQ(UrlWithScheme("ftp://example.com"), "http://ftp://example.com");
+}
+
+TEST(PictureFit, FitsTheBoxKeepingItsShape)
+{
+    struct Case { QSize picture; QRect expected; };
+    // Box: top 10, left 20, height 100, width 200.
+    for (const Case &c : {Case{{50, 100}, {20 + 75, 10, 50, 100}}, Case{{400, 100}, {20, 10 + 25, 200, 50}},
+                          Case{{200, 100}, {20, 10, 200, 100}}, Case{{30, 7}, {20, 10 + 27, 200, 46}}}) {
+        QWidget parent;
+        QLabel &image = *new QLabel(&parent);
+        image.setPixmap(QPixmap(c.picture));
+        FitImageInBox(&image, 100, 200, 10, 20);
+        EXPECT_EQ(image.geometry(), c.expected) << c.picture.width() << "x" << c.picture.height();
+        EXPECT_TRUE(image.hasScaledContents());
+    }
+    QLabel empty;
+    empty.setGeometry(1, 2, 3, 4);
+    FitImageInBox(&empty, 100, 200, 10, 20);
+    EXPECT_EQ(empty.geometry(), QRect(1, 2, 3, 4));
+}
+
+TEST(KeyboardLayout, LayoutGroupFromRuleNames)
+{
+    const QByteArray names("evdev\0pc105\0us,ir\0,\0grp:alt_shift_toggle\0", 37);
+    EXPECT_EQ(KeyboardLayoutGroup(names, 0), 0);
+    EXPECT_EQ(KeyboardLayoutGroup(names, 1), 1);
+    EXPECT_EQ(KeyboardLayoutGroup(names, 2), -1);
+    EXPECT_EQ(KeyboardLayoutGroup(QByteArray("evdev\0pc105\0de,ir,us\0\0\0", 24), 0), 2);
+    EXPECT_EQ(KeyboardLayoutGroup(QByteArray("evdev\0pc105\0us\0\0\0", 18), 1), -1);
+    EXPECT_EQ(KeyboardLayoutGroup(QByteArray(), 0), -1);
+    SwitchKeyboardLayout(1);  // no X server here: does nothing
+}
+
+TEST(ResourceFiles, SavedToFileOwnerOnly)
+{
+    QTemporaryDir dir;
+    const QString logo = ":/qt-project.org/qmessagebox/images/qtlogo-64.png";
+    ASSERT_TRUE(QFile::exists(logo));
+    const QString target = dir.filePath("logo.png");
+    ASSERT_TRUE(SaveResourceToFile(target, logo));
+    QFile saved(target), original(logo);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), original.readAll());
+    EXPECT_EQ(saved.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_FALSE(SaveResourceToFile(dir.filePath("x"), "NoSuchResource"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("x")));
+    EXPECT_FALSE(SaveResourceToFile(dir.filePath("none/x"), logo));
+}
+
+TEST(RecycleBin, MovesFilesAndFoldersIntoTheUsersTrash)
+{
+    QTemporaryDir dir;
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    const QString oldCurrent = QDir::currentPath();
+    // A user data folder that does not exist yet, as for a new account.
+    qputenv("XDG_DATA_HOME", dir.filePath("share").toUtf8());
+    QDir().mkpath(dir.filePath("work"));
+    QDir::setCurrent(dir.filePath("work"));
+    QDir(dir.path()).mkpath("folder/inner");
+    QFile file(dir.filePath("folder/inner/a.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    EXPECT_TRUE(DeleteToRecycleBin(dir.filePath("folder")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("folder")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("share/Trash/files/folder/inner/a.txt")));
+    EXPECT_TRUE(QDir(dir.filePath("work")).isEmpty());
+    EXPECT_FALSE(DeleteToRecycleBin(dir.filePath("folder")));
+
+    QDir::setCurrent(oldCurrent);
+    if (oldHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldHome);
+}
+
+TEST(HelpViewer, MissingTopicOrFileShowsItsMessage)
+{
+    TScriptedMessagePresenter presenter;
+    ShowHelp("");
+    ShowHelp("PersianInstall");  // no help.chm beside the test program
+    ASSERT_EQ(presenter.Shown.size(), 2);
+    EXPECT_EQ(presenter.Shown[0].Request.Content, QString::fromUtf8("راهنما این قسمت در دسترس نیست"));
+    EXPECT_EQ(presenter.Shown[1].Request.Content, QString::fromUtf8("فایل راهنما در مسیر برنامه وجود ندارد"));
+}
+
+// A loopback web server answering every request with one fixed reply.
+class OneReplyServer
+{
+public:
+    explicit OneReplyServer(QByteArray reply) : FReply(std::move(reply))
+    {
+        server.listen(QHostAddress::LocalHost);
+        QObject::connect(&server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write(FReply);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString Url(const QString &path) const
+    {
+        return QString("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path);
+    }
+
+private:
+    QTcpServer server;
+    QByteArray FReply;
+};
+
+TEST(UrlDownload, WritesTheFileOnlyOnSuccess)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("Offline.dat");
+    OneReplyServer ok("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello");
+    ASSERT_TRUE(DownloadFile(ok.Url("/Offline.dat"), target));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "hello");
+    file.close();
+
+    OneReplyServer missing("HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\nConnection: close\r\n\r\nno!");
+    EXPECT_FALSE(DownloadFile(missing.Url("/Offline.dat"), target));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "hello");  // the earlier file is kept
+
+    EXPECT_FALSE(DownloadFile("file://" + target, dir.filePath("copy")));
+    EXPECT_FALSE(DownloadFile(ok.Url("/x"), dir.filePath("none/x")));
+    EXPECT_FALSE(QFile::exists(dir.filePath("copy")));
+}
+
+}  // namespace
