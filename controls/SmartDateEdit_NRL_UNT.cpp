@@ -66,7 +66,7 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
 
     // The drop-down: a popup closes on any click outside it; that click is not
     // replayed, so a click on the button while it is open only closes it.
-    m_privForm = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    m_privForm = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
     m_privForm->setAttribute(Qt::WA_NoMouseReplay);
     m_privForm->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(m_privForm);
@@ -254,7 +254,6 @@ void TSmartDateEdit_NRL::SetCalendarType(TCalendarType value)
 void TSmartDateEdit_NRL::SetCalendarButton(bool value)
 {
     m_calendarButton = value;
-    m_button->setParent(value ? this : nullptr);
     m_button->setVisible(value);
     LayoutButton();
     update();
