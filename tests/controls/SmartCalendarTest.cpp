@@ -186,6 +186,36 @@ TEST_F(Calendar, CheckDateAndDayCounts)
     EXPECT_EQ(messages.size(), 1);
 }
 
+TEST_F(Calendar, SelectionEventsNameThePartsThatChanged)
+{
+    cal->SetDayOnGrid(QStringLiteral("1403/01/10"));
+    cal->SetSelectDate(QStringLiteral("1403/01/10"));
+    QStringList events;
+    cal->OnChange = [&](QObject *) { events << QStringLiteral("change"); };
+    cal->OnChangeDay = [&](QObject *) { events << QStringLiteral("day"); };
+    cal->OnChangeMonth = [&](QObject *) { events << QStringLiteral("month"); };
+    cal->OnChangeYear = [&](QObject *) { events << QStringLiteral("year"); };
+    cal->SetSelectDate(QStringLiteral("1403/01/10"));
+    EXPECT_TRUE(events.isEmpty());
+    cal->SetSelectDate(QStringLiteral("1403/02/10"));
+    EXPECT_EQ(events, (QStringList{"change", "month"}));
+    events.clear();
+    cal->SetSelectDate(QStringLiteral("1404/02/11"));
+    EXPECT_EQ(events, (QStringList{"change", "day", "year"}));
+    EXPECT_EQ(cal->SelectedDateLabel()->text(), QStringLiteral("1404/02/11"));
+
+    // A double click takes only days of the month shown.
+    QStringList chosen;
+    cal->OnItemDbClick = [&](QObject *, const QString &y, const QString &m, const QString &d) {
+        chosen << y + QLatin1Char('/') + m + QLatin1Char('/') + d;
+    };
+    cal->SetDayOnGrid(QStringLiteral("1403/01/10"));
+    TMyStringGrid *grid = cal->Grid();
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(5, 1).center());  // Farvardin 2
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("1403/01/02")});
+    EXPECT_EQ(cal->SelectDate(), QStringLiteral("1403/01/02"));
+}
+
 TEST(ColorTable, OutsideTheTableNothingIsStored)
 {
     TColor2DOpenArray a;
