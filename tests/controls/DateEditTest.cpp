@@ -164,7 +164,7 @@ TEST_F(DateEditFixture, NoWayInButTheKeys)
     QApplication::sendEvent(edit, &ime);
     EXPECT_EQ(edit->Text(), before);
     // No context menu offers Paste.
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 10));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 10), edit->mapToGlobal(QPoint(20, 10)));
     QApplication::sendEvent(edit, &menu);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(edit->Text(), before);
