@@ -1,6 +1,6 @@
 #include "Utility/Database_Utility_UNT.h"
+#include "Utility/SmartDate_UNT.h"
 
-#include <QCalendar>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -38,20 +38,9 @@ bool ReplaceFile(const QString &Source, const QString &Target, QString &ErrorTex
     return !error;
 }
 
-QString CurrentTimeText(const QString &Separator)
-{
-    return QTime::currentTime().toString(QStringLiteral("hh") + Separator + QStringLiteral("mm"));
-}
 
 }  // namespace
 
-QString TodaySolarDate(const QString &Separator)
-{
-    const QCalendar solar(QCalendar::System::Jalali);
-    const QCalendar::YearMonthDay day = solar.partsFromDate(QDate::currentDate());
-    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
-    return QString::number(day.year) + Separator + two(day.month) + Separator + two(day.day);
-}
 
 QString GetDefaultDBName()
 {
@@ -261,7 +250,7 @@ QString BackupFileName(const QString &DatabaseVersion)
 {
     static const QRegularExpression unsafe(QStringLiteral("[^0-9A-Za-z.]"));
     return QStringLiteral("%1[%2]Ver%3.db")
-        .arg(TodaySolarDate(QStringLiteral("-")), CurrentTimeText(QStringLiteral("-")),
+        .arg(GetTodayPersianDate(QStringLiteral("-")), GetCurrentTimeText(QStringLiteral("-")),
              QString(DatabaseVersion).remove(unsafe));
 }
 

@@ -1,4 +1,5 @@
 #include "Utility/Update_UNT.h"
+#include "Utility/SmartDate_UNT.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -208,7 +209,7 @@ constexpr TUpgradeStep Steps[] = {
 void InsertVersionRow(const QString &Version)
 {
     ExecSQL(QStringLiteral("INSERT INTO Version (Name, Date, UpdateDate, Release) VALUES (?, ?, ?, 1)"),
-            {Version, GetReleaseDate(), TodaySolarDate(QStringLiteral("/"))});
+            {Version, GetReleaseDate(), GetTodayPersianDate(QStringLiteral("/"))});
 }
 
 void CreateVersionTable()
@@ -233,7 +234,7 @@ void RebuildVersionTable()
     ExecSQL(QStringLiteral("DROP TABLE IF EXISTS Version"));
     CreateVersionTable();
     ExecSQL(QStringLiteral("INSERT INTO Version (Name, UpdateDate, Release) VALUES (?, ?, 1)"),
-            {CheckedVersion(), TodaySolarDate(QStringLiteral("/"))});
+            {CheckedVersion(), GetTodayPersianDate(QStringLiteral("/"))});
     t.Commit();
 }
 
