@@ -201,6 +201,8 @@ TMessageBox::TMessageBox(const TMessageBoxRequest &r, QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Word-wrapped labels would otherwise squeeze the box into a narrow column.
+    setMinimumWidth(qRound(400 * logicalDpiX() / 96.0));
 
     auto *layout = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
