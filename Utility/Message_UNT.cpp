@@ -246,7 +246,7 @@ TMessageBox::TMessageBox(const TMessageBoxRequest &r, QWidget *parent)
 
     if (r.ShowCheckBox) {
         FCheckBox = new QCheckBox(DontAskAgainText, this);
-        layout->addWidget(FCheckBox);
+        layout->addWidget(FCheckBox, 0, Qt::AlignLeading);
     }
 
     auto *buttons = new QHBoxLayout;
