@@ -249,11 +249,10 @@ void TReport_FRM::PrintDBGridEh1BeforePrint(GridPrintOptions &Options)
     FillGridPrintTexts(Options);
 }
 
-bool TReport_FRM::PrintGridList(const QAbstractItemModel &Model)
+bool TReport_FRM::PrintGridList(const QAbstractItemModel &Model, GridPrintOptions Options)
 {
-    GridPrintOptions options;
-    PrintDBGridEh1BeforePrint(options);
-    PreparedReport report = PrepareGridReport(Model, options);
+    PrintDBGridEh1BeforePrint(Options);
+    PreparedReport report = PrepareGridReport(Model, Options);
     report.name = GetAppTitle();
     return ShowPreview(std::move(report));
 }

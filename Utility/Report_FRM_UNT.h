@@ -59,9 +59,9 @@ public:
 
     // The page texts of a printed grid: the company header and today's date and time.
     void PrintDBGridEh1BeforePrint(Tarkeen::GridPrintOptions &Options);
-    // Previews Model as a printed list with those texts; answers whether the
-    // user printed it.
-    bool PrintGridList(const QAbstractItemModel &Model);
+    // Previews Model as a printed list laid out by Options with those texts;
+    // answers whether the user printed it.
+    bool PrintGridList(const QAbstractItemModel &Model, Tarkeen::GridPrintOptions Options = {});
 
     // The template last loaded.
     std::shared_ptr<Tarkeen::ReportTemplate> TargetReport_FRX;

@@ -90,15 +90,16 @@ bool ReportFileExists(const QString &Name)
 QString GetCompanyHeader()
 {
     QString name, address, telephone;
-    Tarkeen::Db::Query query(&DM->ADOConnection);
-    query.SetSQL(QStringLiteral("SELECT * FROM  Info LIMIT 1"));
-    query.Open();
-    if (!query.IsEmpty()) {
-        name = query.FieldByName(QStringLiteral("Name")).AsString().trimmed();
-        address = query.FieldByName(QStringLiteral("Address")).AsString().trimmed();
-        telephone = query.FieldByName(QStringLiteral("Tel")).AsString().trimmed();
+    if (DM) {
+        Tarkeen::Db::Query query(&DM->ADOConnection);
+        query.SetSQL(QStringLiteral("SELECT * FROM  Info LIMIT 1"));
+        query.Open();
+        if (!query.IsEmpty()) {
+            name = query.FieldByName(QStringLiteral("Name")).AsString().trimmed();
+            address = query.FieldByName(QStringLiteral("Address")).AsString().trimmed();
+            telephone = query.FieldByName(QStringLiteral("Tel")).AsString().trimmed();
+        }
     }
-    query.Close();
     if (name.isEmpty())
         name = QStringLiteral("..: نام شرکت ثبت نشده :..");
     if (!address.isEmpty())

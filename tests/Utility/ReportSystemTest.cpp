@@ -452,9 +452,17 @@ TEST_F(ReportModes, ThePreviewTellsWhetherTheUserPrinted)
     EXPECT_TRUE(askedPrinter) << "the preview prints through the print dialog";
     EXPECT_TRUE(ReportTest::PdfText(pdf).contains(QStringLiteral("Date: 1402/05/01")));
 
-    onPreview = [](ReportPreview &Preview) { Preview.askPrinter = [](QPrinter &) { return false; }; Preview.print(); };
+    // A cancelled print dialog, and an export that fails: told through the message routines.
+    onPreview = [&](ReportPreview &Preview) {
+        Preview.askPrinter = [](QPrinter &) { return false; };
+        Preview.print();
+        Preview.askExportFile = [&](ReportExportFormat) { return out.filePath(QStringLiteral("no/such/folder/x.pdf")); };
+        Preview.findChild<QAction *>(QStringLiteral("exportPDF"))->trigger();
+    };
     EXPECT_FALSE(frm.Call_Print(nullptr, QStringLiteral("SampleList_FR"), 0, ormPerview, QStringList{"1402/05/01"}, {}));
     EXPECT_EQ(events.count(QStringLiteral("print")), 0) << "the preview never prints at once";
+    ASSERT_EQ(Boxes().size(), 1);
+    EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("هشدار"));
 }
 
 TEST_F(ReportModes, TheDesignerEditsTheStoredTemplateAfterTheWarning)
