@@ -12,18 +12,6 @@
 #include <atomic>
 #include <thread>
 
-namespace {
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
-}  // namespace
-
 class DatabaseMaintenance : public ProgramDatabase
 {
 protected:
@@ -205,4 +193,23 @@ TEST_F(DatabaseMaintenance, FileSwapsWaitForOtherConnections)
     EXPECT_TRUE(CompactDatabase());
     EXPECT_TRUE(closed) << "the file was replaced only after the worker let go";
     worker.join();
+}
+
+TEST_F(DatabaseMaintenance, NoRestoreWithoutASafetyBackup)
+{
+    const QString candidate = root.FilePath(QStringLiteral("good.db"));
+    ASSERT_TRUE(WriteTemplateDatabase(candidate));
+    // Neither the chosen folder nor the default one can be made.
+    for (const char *blocker : {"blocked", "Backup"}) {
+        QFile f(root.FilePath(QLatin1String(blocker)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    SettingOption.AutoBackupPath = root.FilePath(QStringLiteral("blocked/sub"));
+    ExecSQL(QStringLiteral("UPDATE Info SET Name = 'current'"));
+    const QString before = DumpOf(GetDatabaseFileName());
+    presenter.Answer(mrYes);
+    EXPECT_FALSE(RestoreDatabase(candidate));
+    EXPECT_EQ(DumpOf(GetDatabaseFileName()), before) << "the attempt compacts, nothing more";
+    EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError);
+    EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05"));
 }

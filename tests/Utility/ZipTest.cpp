@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DatabaseTestSupport.h"
 #include "Utility/Zip_UNT.h"
 
 #include <QDir>
@@ -8,14 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
 
 void Write(const QString &path, const QByteArray &bytes)
 {
