@@ -26,7 +26,7 @@ bool IsValidReportName(const QString &Name)
 bool ExtractPrintFile(int ID, QString &FileName)
 {
     FileName.clear();
-    Tarkeen::Db::Query query(&DM->ADOConnection);
+    Tarkeen::Db::Query query(&ProgramConnection());
     query.SetSQL(QStringLiteral("Select * From PrintFiles Where ID = ?"));
     query.SetParams({ID});
     query.Open();
