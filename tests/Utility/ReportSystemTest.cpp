@@ -568,16 +568,9 @@ TEST_F(ReportMailing, AnExportedReportArrivesAndTheUserIsTold)
         Preview.askMail = [&](const ReportMail &Defaults) {
             EXPECT_EQ(Defaults.port, 25);
             EXPECT_EQ(Defaults.timeoutSeconds, 60);
-            ReportMail mail = Defaults;
-            mail.server = QStringLiteral("127.0.0.1");
-            mail.port = sink.port;
-            mail.user = QStringLiteral("nirel");
-            mail.password = QStringLiteral("s3cret-Pa55");
-            mail.from = QStringLiteral("report@example.com");
-            mail.to = QStringLiteral("boss@example.com");
+            ReportMail mail = ReportTest::BaseMail(sink.port);
             mail.subject = QStringLiteral("فهرست چک ها");
             mail.text = QStringLiteral("پیوست");
-            mail.timeoutSeconds = 20;
             return std::optional<ReportMail>(mail);
         };
         Preview.findChild<QAction *>(QStringLiteral("mail"))->trigger();
@@ -605,13 +598,7 @@ TEST_F(ReportMailing, AFailedSendingIsShownWithoutThePassword)
     ASSERT_GT(sink.port, 0);
     const QString attachment = out.filePath(QStringLiteral("report.pdf"));
     ASSERT_TRUE(WriteBytes(attachment, "%PDF-1.4"));
-    ReportMail mail;
-    mail.server = QStringLiteral("127.0.0.1");
-    mail.port = sink.port;
-    mail.user = QStringLiteral("nirel");
-    mail.password = QStringLiteral("s3cret-Pa55");
-    mail.from = QStringLiteral("report@example.com");
-    mail.to = QStringLiteral("boss@example.com");
+    ReportMail mail = ReportTest::BaseMail(sink.port);
     mail.attachments = {attachment};
     mail.timeoutSeconds = 3;
     EXPECT_FALSE(frm.frxMailExport1SendMail(mail));

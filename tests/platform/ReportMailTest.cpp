@@ -15,26 +15,9 @@
 #include "ReportTestSupport.h"
 
 using namespace Tarkeen;
+using ReportTest::BaseMail;
 using ReportTest::SmtpSink;
 
-namespace {
-
-ReportMail BaseMail(int port)
-{
-    ReportMail mail;
-    mail.server = QStringLiteral("127.0.0.1");
-    mail.port = port;
-    mail.user = QStringLiteral("nirel");
-    mail.password = QStringLiteral("s3cret-Pa55");
-    mail.from = QStringLiteral("report@example.com");
-    mail.to = QStringLiteral("one@example.com; two@example.com");
-    mail.subject = QStringLiteral("گزارش چک ها");
-    mail.text = QStringLiteral("سلام <b>\nگزارش پیوست است.");
-    mail.timeoutSeconds = 20;
-    return mail;
-}
-
-}  // namespace
 
 TEST(ReportMail, ArrivesWithSubjectTextAndAttachment)
 {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/report/ReportData.h"
+#include "platform/report/ReportMail.h"
 #include "platform/report/ReportTemplate.h"
 
 namespace ReportTest {
@@ -47,6 +48,22 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
 };
+
+// A mail to the loopback server with the login the sinks accept.
+inline Tarkeen::ReportMail BaseMail(int port)
+{
+    Tarkeen::ReportMail mail;
+    mail.server = QStringLiteral("127.0.0.1");
+    mail.port = port;
+    mail.user = QStringLiteral("nirel");
+    mail.password = QStringLiteral("s3cret-Pa55");
+    mail.from = QStringLiteral("report@example.com");
+    mail.to = QStringLiteral("one@example.com; two@example.com");
+    mail.subject = QStringLiteral("گزارش چک ها");
+    mail.text = QStringLiteral("سلام <b>\nگزارش پیوست است.");
+    mail.timeoutSeconds = 20;
+    return mail;
+}
 
 // One word as pdftotext -bbox finds it, in millimetres from the page's top-left corner.
 struct PdfWord {
