@@ -1,18 +1,69 @@
 #pragma once
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThread>
 
 #include <memory>
 #include <vector>
 
 #include "platform/report/ReportData.h"
+#include "platform/report/ReportMail.h"
 #include "platform/report/ReportTemplate.h"
 
 namespace ReportTest {
+
+// The loopback SMTP server of the fixtures, for the life of one test.
+class SmtpSink {
+public:
+    SmtpSink(const QString &user, const QString &password)
+    {
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(TARKEEN_FIXTURES_DIR "/report/smtp_sink.py"), m_dir.path(), user, password});
+        if (m_process.waitForReadyRead(20000)) port = m_process.readLine().trimmed().toInt();
+    }
+    ~SmtpSink()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    QJsonObject waitForMail(int number = 1)
+    {
+        QFile file(m_dir.filePath(QStringLiteral("mail%1.json").arg(number)));
+        for (int i = 0; i < 100 && !file.exists(); ++i) QThread::msleep(100);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    int port = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+// A mail to the loopback server with the login the sinks accept.
+inline Tarkeen::ReportMail BaseMail(int port)
+{
+    Tarkeen::ReportMail mail;
+    mail.server = QStringLiteral("127.0.0.1");
+    mail.port = port;
+    mail.user = QStringLiteral("nirel");
+    mail.password = QStringLiteral("s3cret-Pa55");
+    mail.from = QStringLiteral("report@example.com");
+    mail.to = QStringLiteral("one@example.com; two@example.com");
+    mail.subject = QStringLiteral("گزارش چک ها");
+    mail.text = QStringLiteral("سلام <b>\nگزارش پیوست است.");
+    mail.timeoutSeconds = 20;
+    return mail;
+}
 
 // One word as pdftotext -bbox finds it, in millimetres from the page's top-left corner.
 struct PdfWord {

@@ -1,0 +1,116 @@
+#include "Utility/Report_Interface_UNT.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "Utility/Data_Module.h"
+#include "Utility/Message_UNT.h"
+#include "Utility/Report_FRM_UNT.h"
+#include "Utility/Setting_UNT.h"
+#include "Utility/SmartDate_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
+
+QString GetReportFileName(const QString &Name)
+{
+    return GetPrintsFolder() + Name + QStringLiteral(".fr3");
+}
+
+bool IsValidReportName(const QString &Name)
+{
+    return !Name.trimmed().isEmpty() && !Name.contains(QLatin1Char('/')) && !Name.contains(QLatin1Char('\\'))
+           && Name != QLatin1String(".") && Name != QLatin1String("..") && !Name.contains(QChar(0));
+}
+
+bool ExtractPrintFile(int ID, QString &FileName)
+{
+    FileName.clear();
+    Tarkeen::Db::Query query(&ProgramConnection());
+    query.SetSQL(QStringLiteral("Select * From PrintFiles Where ID = ?"));
+    query.SetParams({ID});
+    query.Open();
+    auto notFound = [] {
+        ShowMessageOK(QStringLiteral("پیام"), QStringLiteral("قالب چاپ در پایگاه داده پیدا نشد"), mkError,
+                      QStringLiteral("با پشتیبانی فنی تماس بگیرید"));
+        return false;
+    };
+    // A name with a folder part would write outside the prints folder.
+    const QString name = query.IsEmpty() ? QString() : query.FieldByName(QStringLiteral("FileName")).AsString();
+    if (!IsValidReportName(name))
+        return notFound();
+    FileName = name;
+    const QString path = GetReportFileName(FileName);
+    if (QFileInfo::exists(path))
+        return true;
+    // A row without bytes would leave an empty file that is never written again.
+    const QByteArray bytes = query.FieldByName(QStringLiteral("File")).AsBytes();
+    if (bytes.isEmpty())
+        return notFound();
+    if (!QDir().mkpath(GetPrintsFolder()))
+        return false;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+std::optional<QStringList> GetReportDescription(const QString &FileName)
+{
+    return TReport_FRM::Instance()->LoadReport_GetDescription(FileName);
+}
+
+QString GetBackupFileName(const QString &Name, int Index)
+{
+    for (int n = std::max(1, Index);; ++n) {
+        const QString candidate = GetReportFileName(Name + QLatin1Char('_') + QString::number(n));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+bool BackupReportFile(const QString &FileName)
+{
+    QString file = FileName;
+    QString name = QFileInfo(FileName).completeBaseName();
+    if (!QFileInfo(FileName).isFile()) {
+        file = GetReportFileName(FileName);
+        name = FileName;
+    }
+    if (!QFileInfo::exists(file))
+        return true;
+    if (!QDir().mkpath(GetPrintsFolder()))
+        return false;
+    return QFile::rename(file, GetBackupFileName(name, 1));
+}
+
+bool ReportFileExists(const QString &Name)
+{
+    return QFileInfo::exists(GetReportFileName(Name));
+}
+
+QString GetCompanyHeader()
+{
+    QString name, address, telephone;
+    if (DM) {
+        Tarkeen::Db::Query query(&DM->ADOConnection);
+        query.SetSQL(QStringLiteral("SELECT * FROM  Info LIMIT 1"));
+        query.Open();
+        if (!query.IsEmpty()) {
+            name = query.FieldByName(QStringLiteral("Name")).AsString().trimmed();
+            address = query.FieldByName(QStringLiteral("Address")).AsString().trimmed();
+            telephone = query.FieldByName(QStringLiteral("Tel")).AsString().trimmed();
+        }
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("..: نام شرکت ثبت نشده :..");
+    if (!address.isEmpty())
+        address = QStringLiteral(" آدرس : %1 ").arg(address);
+    if (!telephone.isEmpty())
+        telephone = QStringLiteral(" تلفن : %1 ").arg(telephone);
+    return name + QStringLiteral("\n\r") + address + telephone;
+}
+
+void FillGridPrintTexts(Tarkeen::GridPrintOptions &Options)
+{
+    Options.headerText = GetCompanyHeader();
+    Options.footerText = GetTodayPersianDate(QStringLiteral("/")) + QStringLiteral(" - ") + GetCurrentTimeText(QStringLiteral(":"));
+}
