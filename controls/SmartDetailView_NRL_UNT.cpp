@@ -155,6 +155,9 @@ void TSmartDetailView_NRL::showValue()
 
 void TSmartDetailView_NRL::chooseItem()
 {
+    // A menu left from another detail-fields component would point past its items.
+    if (m_fields && m_menu->actions().size() != m_fields->FieldsCollection().Count())
+        buildFieldMenu();
     const int n = int(m_menu->actions().size());
     if (!m_fields || n == 0)
         return;

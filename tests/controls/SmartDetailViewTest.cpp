@@ -107,9 +107,8 @@ TEST_F(DetailView, AnIndexPastTheEndTakesARandomFieldOtherThanTheLast)
     item.FiledName = QStringLiteral("F2");
     view.SetFields(&one);
     view.SetItemIndex(5);
-    EXPECT_EQ(view.ItemIndex(), 5);  // stored as given
-    view.Refresh();
     EXPECT_EQ(view.ItemIndex(), 0);
+    EXPECT_EQ(view.Menu()->actions().size(), 1);
     EXPECT_EQ(view.ValueLabel()->text(), "12");
     EXPECT_EQ(bounds.size(), 3u);
 }
