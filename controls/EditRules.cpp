@@ -28,6 +28,14 @@ char16_t normalizeDigit(char16_t c)
     return c;
 }
 
+KeyOutcome outcomeOf(const EditState &state, const CalcState &calc)
+{
+    KeyOutcome o;
+    o.state = state;
+    o.calc = calc;
+    return o;
+}
+
 EditState atEnd(const QString &text)
 {
     return {text, int(text.size()), 0};
@@ -203,7 +211,9 @@ CalcConfig SmartEditConfig::Calc() const
 
 CalcOutcome CalculatorKey(const CalcConfig &cfg, const CalcState &calc, const QString &text, int tag)
 {
-    CalcOutcome o{text, calc};
+    CalcOutcome o;
+    o.text = text;
+    o.calc = calc;
     const bool startsNew = o.text == QLatin1String("0") || o.calc.newNumber;
     if (tag >= 0 && tag <= 9) {
         const QString digit = QString::number(tag);
@@ -326,7 +336,7 @@ KeyOutcome finish(KeyOutcome o, const EditState &state, bool currency)
 
 KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, const CalcState &calc, char16_t rawKey)
 {
-    KeyOutcome o{withCaret(state.text, state.selStart), calc};
+    KeyOutcome o = outcomeOf(withCaret(state.text, state.selStart), calc);
     o.state.selLength = state.selLength;
     const bool number = cfg.editType != etString;
     const bool currency = cfg.editType == etCurrency;
@@ -409,7 +419,7 @@ KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, cons
 
 KeyOutcome ButtonEditKey(const ButtonEditConfig &cfg, const EditState &state, char16_t rawKey)
 {
-    KeyOutcome o{state, CalcState{}};
+    KeyOutcome o = outcomeOf(state, CalcState{});
     const char16_t key = normalizeDigit(rawKey);
     const bool number = cfg.editType == betNumeric || cfg.editType == betCurrency;
     const bool currency = cfg.editType == betCurrency;
@@ -482,11 +492,11 @@ KeyOutcome insertText(const EditState &state, const CalcState &calc, const QStri
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     }
-    KeyOutcome o{state, calc};
+    KeyOutcome o = outcomeOf(state, calc);
     for (QChar c : text) {
         KeyOutcome next = step(o.state, o.calc, c.unicode());
         if (next.refused || next.buttonClick) {
-            KeyOutcome refusedAll{state, calc};
+            KeyOutcome refusedAll = outcomeOf(state, calc);
             return refused(refusedAll);
         }
         o = next;
@@ -507,11 +517,62 @@ KeyOutcome SmartEditInsert(const SmartEditConfig &config, const EditState &state
 
 KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const QString &text)
 {
-    KeyOutcome o{state, CalcState{}};
+    KeyOutcome o = outcomeOf(state, CalcState{});
     if (config.readOnly || config.editType != betString)
         return refused(o);
     ButtonEditConfig cfg = config;
     cfg.showButton = false;  // a pasted "+" is a character, not a request for the picker
     return insertText(state, CalcState{}, text, false,
                       [&](const EditState &s, const CalcState &, char16_t k) { return ButtonEditKey(cfg, s, k); });
+}
+
+KeyOutcome MaskEditKey(const MaskEditConfig &cfg, const EditState &state, char16_t rawKey)
+{
+    KeyOutcome o = outcomeOf(state, CalcState{});
+    const char16_t key = normalizeDigit(rawKey);
+    const QChar c(key);
+    if (cfg.readOnly)
+        return refused(o);
+    if (key >= 32 && key != kDelete) {
+        const bool punctuation = (key >= 33 && key <= 47) || (key >= 58 && key <= 64) || (key >= 91 && key <= 96) ||
+                                 (key >= 123 && key <= 126);
+        bool drop = false;
+        if (c.isLetter())
+            drop = !(cfg.validKeys & vkLetter);
+        else if (c.isDigit())  // digits of other scripts than the two read as ASCII are not numbers here
+            drop = !(cfg.validKeys & vkNumber) || !isDigit(key);
+        else if (c.isNumber())
+            drop = true;
+        else if (key == ' ')
+            drop = !(cfg.validKeys & vkSpace);
+        else if (punctuation)
+            drop = !(cfg.validKeys & vkPunctuation) && !cfg.exclusiveChars.contains(c);
+        if (drop) {
+            o.refused = true;
+            return o;
+        }
+    }
+    if (key == kEnter)
+        return o;
+    if (auto s = plainKey(state, key, cfg.maxLength))
+        return finish(o, *s, false);
+    return refused(o);
+}
+
+KeyOutcome MaskEditInsert(const MaskEditConfig &cfg, const EditState &state, const QString &text)
+{
+    return insertText(state, CalcState{}, text, false,
+                      [&](const EditState &s, const CalcState &, char16_t k) { return MaskEditKey(cfg, s, k); });
+}
+
+std::optional<bool> CalculatorByMode(int mode, bool numeric, bool currency)
+{
+    // cmNone, cmCurrency, cmNumeric, cmBoth, cmDefualt
+    switch (mode) {
+    case 0: return (numeric || currency) ? std::optional<bool>(false) : std::nullopt;
+    case 1: return currency ? std::optional<bool>(true) : std::nullopt;
+    case 2: return numeric ? std::optional<bool>(true) : std::nullopt;
+    case 3: return (numeric || currency) ? std::optional<bool>(true) : std::nullopt;
+    default: return std::nullopt;
+    }
 }

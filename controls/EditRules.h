@@ -109,6 +109,24 @@ KeyOutcome SmartEditInsert(const SmartEditConfig &config, const EditState &state
                            const QString &text);
 KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const QString &text);
 
+// Classes of typed characters a masked edit takes.
+enum TValidKeyFlag { vkLetter = 1, vkNumber = 2, vkSpace = 4, vkPunctuation = 8 };
+
+struct MaskEditConfig {
+    int validKeys = vkLetter | vkNumber | vkSpace | vkPunctuation;
+    QString exclusiveChars;  // punctuation taken even without vkPunctuation
+    bool readOnly = false;
+    int maxLength = 0;
+};
+
+// A typed key of the masked edit: characters of a class it does not take are
+// dropped (silently, as the filter always did).
+KeyOutcome MaskEditKey(const MaskEditConfig &config, const EditState &state, char16_t key);
+KeyOutcome MaskEditInsert(const MaskEditConfig &config, const EditState &state, const QString &text);
+
+// Which calculator setting a style's calculator mode gives an edit; nullopt leaves it.
+std::optional<bool> CalculatorByMode(int calculatorMode, bool numeric, bool currency);
+
 // The characters an edit with spin buttons or a checked range accepts at all.
 bool IsValidSpinChar(bool editorEnabled, char16_t key);
 

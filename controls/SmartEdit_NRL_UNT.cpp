@@ -248,17 +248,17 @@ void TCalcEditBase::SetColor(TColor color)
 
 void TCalcEditBase::ApplyStyleColor(TColor TEditStyle::*which)
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().*which);
+    if (const auto color = EditStyleColor(which))
+        SetColor(*color);
 }
 
 void TCalcEditBase::changeEvent(QEvent *event)
 {
     TRuledEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        ApplyStyleColor(!isEnabled() ? &TEditStyle::DisableColor
-                        : hasFocus() ? &TEditStyle::FocusedColor
-                                     : &TEditStyle::Color);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    if (const auto color = EnabledColor(isEnabled(), hasFocus()))
+        SetColor(*color);
 }
 
 void TCalcEditBase::focusInEvent(QFocusEvent *event)
@@ -646,26 +646,8 @@ void TSmartEdit_NRL::Loaded()
     const TEditStyle &style = manager->EditStyle();
     SetColor(style.Color);
     const bool numeric = m_editType == etNumeric, currency = m_editType == etCurrency;
-    switch (style.CalculatorMode) {
-    case cmNone:
-        if (numeric || currency)
-            SetCalculator(false);
-        break;
-    case cmCurrency:
-        if (currency)
-            SetCalculator(true);
-        break;
-    case cmNumeric:
-        if (numeric)
-            SetCalculator(true);
-        break;
-    case cmBoth:
-        if (numeric || currency)
-            SetCalculator(true);
-        break;
-    case cmDefualt:
-        break;
-    }
+    if (const auto on = CalculatorByMode(style.CalculatorMode, numeric, currency))
+        SetCalculator(*on);
     if (m_precision == 0) {
         if (currency)
             m_precision = style.PrecisionCurrency;
