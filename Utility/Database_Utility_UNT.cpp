@@ -22,13 +22,6 @@ using Tarkeen::Db::Error;
 
 namespace {
 
-Connection &MainConnection()
-{
-    if (!DM)
-        throw Error(QStringLiteral("the data module does not exist"));
-    return DM->ADOConnection;
-}
-
 bool IsPlainName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -56,11 +49,8 @@ QString TodaySolarDate(const QString &Separator)
 {
     const QCalendar solar(QCalendar::System::Jalali);
     const QCalendar::YearMonthDay day = solar.partsFromDate(QDate::currentDate());
-    return QStringLiteral("%1%4%2%4%3")
-        .arg(day.year, 4, 10, QLatin1Char('0'))
-        .arg(day.month, 2, 10, QLatin1Char('0'))
-        .arg(day.day, 2, 10, QLatin1Char('0'))
-        .arg(Separator);
+    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
+    return QString::number(day.year) + Separator + two(day.month) + Separator + two(day.day);
 }
 
 QString GetDefaultDBName()
@@ -87,7 +77,7 @@ QString GetConnectionString()
 bool ConnectDatabase()
 {
     try {
-        Connection &c = MainConnection();
+        Connection &c = ProgramConnection();
         c.Close();
         c.Open(GetConnectionString(), TGlobalResources::db_Password());
         return true;
@@ -103,7 +93,7 @@ bool ConnectDatabase()
 
 int ExecSQL(const QString &SQL, const QVariantList &Params)
 {
-    return MainConnection().Exec(SQL, Params);
+    return ProgramConnection().Exec(SQL, Params);
 }
 
 void RefreshQuery(Tarkeen::Db::Query *Query)
@@ -120,7 +110,7 @@ QString GetNextID(const QString &Table, const QString &Field, int Default)
 {
     if (!IsPlainName(Table) || !IsPlainName(Field))
         throw Error(QStringLiteral("not a plain table or field name"));
-    const QVariant max = MainConnection().Scalar(QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(Field, Table));
+    const QVariant max = ProgramConnection().Scalar(QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(Field, Table));
     if (!max.isValid() || max.isNull())
         return QString::number(Default);
     return QString::number(Tarkeen::Db::Field(Field, max).AsLargeInt() + 1);
@@ -129,7 +119,7 @@ QString GetNextID(const QString &Table, const QString &Field, int Default)
 QString GetDatabaseVersion()
 {
     try {
-        const QVariant max = MainConnection().Scalar(QStringLiteral("SELECT Max(Name) FROM Version"));
+        const QVariant max = ProgramConnection().Scalar(QStringLiteral("SELECT Max(Name) FROM Version"));
         if (!max.isValid() || max.isNull())
             return QStringLiteral("2.4");
         return max.toString().trimmed();
@@ -217,6 +207,11 @@ bool CompactFile(const QString &Database, const QString &Temp, QString &ErrorTex
     const QString key = TGlobalResources::db_Password();
     try {
         {
+            // The program's connections cannot create files; the target is
+            // made empty and keyed first.
+            Connection target;
+            target.Create(Temp, key);
+            target.Close();
             Connection source;
             source.Open(Database, key);
             // Rows are copied table by table; references are checked after.

@@ -28,16 +28,9 @@ QString &CheckedVersion()
     return version;
 }
 
-Connection &Database()
-{
-    if (!DM)
-        throw Error(QStringLiteral("the data module does not exist"));
-    return DM->ADOConnection;
-}
-
 bool HasColumn(const QString &Table, const QString &Column)
 {
-    Tarkeen::Db::Query q(&Database());
+    Tarkeen::Db::Query q(&ProgramConnection());
     q.SetSQL(QStringLiteral("PRAGMA table_info(\"%1\")").arg(Table));
     q.Open();
     return q.Locate(QStringLiteral("name"), Column, Tarkeen::Db::loCaseInsensitive);
@@ -45,7 +38,7 @@ bool HasColumn(const QString &Table, const QString &Column)
 
 bool HasTable(const QString &Table)
 {
-    return Database().Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+    return ProgramConnection().Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
                              {Table}).toInt() > 0;
 }
 
@@ -228,7 +221,7 @@ void CreateVersionTable()
 
 void AddVersionRecord(const QString &Version)
 {
-    Tarkeen::Db::Transaction t(Database());
+    Tarkeen::Db::Transaction t(ProgramConnection());
     CreateVersionTable();
     InsertVersionRow(Version);
     t.Commit();
@@ -236,7 +229,7 @@ void AddVersionRecord(const QString &Version)
 
 void RebuildVersionTable()
 {
-    Tarkeen::Db::Transaction t(Database());
+    Tarkeen::Db::Transaction t(ProgramConnection());
     ExecSQL(QStringLiteral("DROP TABLE IF EXISTS Version"));
     CreateVersionTable();
     ExecSQL(QStringLiteral("INSERT INTO Version (Name, UpdateDate, Release) VALUES (?, ?, 1)"),
@@ -254,14 +247,13 @@ void ResetFormSettings()
     const QString root = GetDataPath();
     const QString folder = root + ExistingNameNoCase(root, QStringLiteral("Setting"));
     if (QDir(folder).exists())
-        QFile::moveToTrash(folder);
+        DeleteToRecycleBin(folder);
     ShowFlashBox(QStringLiteral("تنظیمات فرم ها به حالت پیش فرض برنامه تغییر کرد"));
 }
 
 bool UpgradeDatabase(const QString &DatabaseVersion)
 {
-    if (CheckedVersion().isEmpty())
-        CheckedVersion() = DatabaseVersion;
+    CheckedVersion() = DatabaseVersion;
     bool number = false;
     double version = QLocale::c().toDouble(DatabaseVersion.trimmed(), &number);
     if (!number)
@@ -272,7 +264,7 @@ bool UpgradeDatabase(const QString &DatabaseVersion)
         for (const TUpgradeStep &step : Steps) {
             if (step.Threshold <= version)
                 continue;
-            Tarkeen::Db::Transaction t(Database());
+            Tarkeen::Db::Transaction t(ProgramConnection());
             step.Run();
             if (step.Version)
                 InsertVersionRow(QString::fromLatin1(step.Version));

@@ -10,6 +10,12 @@
 #include "Utility/Library_UNT.h"
 #include "Utility/Registrey_UNT.h"
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString &Text, std::ostream *Out)
+{
+    *Out << '"' << Text.toStdString() << '"';
+}
+
 // A private data root and registry store per test, with helpers that look at
 // database files through the sqlcipher shell.
 class DataRootScope
@@ -38,6 +44,15 @@ inline bool WriteTemplateDatabase(const QString &Path)
     if (!QFile::copy(QStringLiteral(":/DataBase"), Path))
         return false;
     return QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// Runs a tool and answers what it printed.
+inline QString RunTool(const QString &Program, const QStringList &Args)
+{
+    QProcess p;
+    p.start(Program, Args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
 // Runs the sqlcipher shell on File with Script (keyed with Key unless empty);
