@@ -72,19 +72,6 @@ void TPrintOption::Assign(const TPersistent &source)
     SoftwarePart = other->SoftwarePart;
 }
 
-TDropButton::TDropButton(QWidget *parent) : QToolButton(parent)
-{
-    setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void TDropButton::mousePressEvent(QMouseEvent *event)
-{
-    if (FocusControl && !FocusControl->hasFocus() && FocusControl->isEnabled() && FocusControl->isVisible())
-        FocusControl->setFocus(Qt::MouseFocusReason);
-    QToolButton::mousePressEvent(event);
-}
-
 namespace {
 
 struct TButtonPreset {
@@ -127,7 +114,6 @@ TSmartButton_NRL::TSmartButton_NRL(QWidget *parent) : QPushButton(parent)
     // Owned by the button; shown only for a split button.
     m_drop = new TDropButton(this);
     m_drop->FocusControl = this;
-    m_drop->setAutoRaise(true);
     m_drop->setIcon(LoadBitmapResource(QStringLiteral("SpinDown")));
     m_drop->hide();
     connect(m_drop, &QToolButton::clicked, this, [this] { DropDownClick(); });

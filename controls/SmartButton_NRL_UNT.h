@@ -3,9 +3,9 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <stdexcept>
 
+#include "controls/SmartButtonEdit_NRL_UNT.h"  // TDropButton, the library's drop part
 #include "controls/StyledControl.h"
 
 class QMenu;
@@ -41,17 +41,6 @@ public:
 
     void Assign(const TPersistent &source) override;
     const char *ClassName() const override { return "TPrintOption"; }
-};
-
-// The drop part of a split button: gives the focus to its control before the click.
-class TDropButton : public QToolButton {
-    Q_OBJECT
-public:
-    explicit TDropButton(QWidget *parent = nullptr);
-    QPointer<QWidget> FocusControl;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // The push button of every form. Shortcuts are only shown and stored here: the base

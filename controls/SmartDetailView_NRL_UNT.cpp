@@ -36,7 +36,6 @@ TSmartDetailView_NRL::TSmartDetailView_NRL(QWidget *parent) : QWidget(parent)
 
     m_drop = new TDropButton(this);
     m_drop->FocusControl = this;
-    m_drop->setAutoRaise(true);
     m_drop->setIcon(LoadBitmapResource(QStringLiteral("SpinDown")));
     m_menu = new QMenu(this);
     m_menu->setLayoutDirection(Qt::RightToLeft);
