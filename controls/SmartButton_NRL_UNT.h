@@ -79,6 +79,9 @@ public:
     // Fired when the drop part is clicked, after the menu is shown.
     virtual void DropDownClick();
 
+    // 40 high; with AutoWidth as wide as the caption made it.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;

@@ -212,6 +212,7 @@ TSmartDBGrid_NRL::TSmartDBGrid_NRL(QWidget *parent) : QTableView(parent)
         corner->disconnect(this);
         disconnect(corner, nullptr, this, nullptr);
         corner->setObjectName(QStringLiteral("GridCorner"));
+        corner->installEventFilter(this);
         connect(corner, &QAbstractButton::clicked, this, &TSmartDBGrid_NRL::ShowCornerMenu);
     }
     applyColors();
@@ -334,11 +335,26 @@ void TSmartDBGrid_NRL::SetMultiSelect(bool on)
     verticalHeader()->viewport()->update();
 }
 
+namespace {
+
+// The selection colours every grid of the program shares: setting them on one grid sets them for all.
+TColor SharedSelectorColor = clHighlight;
+TColor SharedSelectorColorText = clHighlightText;
+
+void RecolorAllGrids()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *grid = qobject_cast<TSmartDBGrid_NRL *>(w))
+            grid->SetOddRowColor(grid->OddRowColor());
+}
+
+}  // namespace
+
 void TSmartDBGrid_NRL::applyColors()
 {
     QPalette p = palette();
-    p.setColor(QPalette::Highlight, ToQColor(m_selectorColor));
-    p.setColor(QPalette::HighlightedText, ToQColor(m_selectorColorText));
+    p.setColor(QPalette::Highlight, ToQColor(SharedSelectorColor));
+    p.setColor(QPalette::HighlightedText, ToQColor(SharedSelectorColorText));
     p.setColor(QPalette::Base, ToQColor(m_oddRowColor));
     p.setColor(QPalette::AlternateBase, ToQColor(m_evenRowColor));
     setPalette(p);
@@ -347,13 +363,15 @@ void TSmartDBGrid_NRL::applyColors()
 void TSmartDBGrid_NRL::SetSelectorColor(TColor c)
 {
     m_selectorColor = c;
-    applyColors();
+    SharedSelectorColor = c;
+    RecolorAllGrids();
 }
 
 void TSmartDBGrid_NRL::SetSelectorColorText(TColor c)
 {
     m_selectorColorText = c;
-    applyColors();
+    SharedSelectorColorText = c;
+    RecolorAllGrids();
 }
 
 void TSmartDBGrid_NRL::SetEvenRowColor(TColor c)
@@ -373,8 +391,8 @@ void TSmartDBGrid_NRL::Loaded()
     if (!SettingManager())
         return;
     const TGridStyle &style = SettingManager()->GridStyle();
-    m_selectorColor = style.SelectorColor;
-    m_selectorColorText = style.SelectorColorText;
+    SetSelectorColor(style.SelectorColor);
+    SetSelectorColorText(style.SelectorColorText);
     m_evenRowColor = style.EvenRowColor;
     m_oddRowColor = style.OddRowColor;
     applyColors();
@@ -389,8 +407,8 @@ void TSmartDBGrid_NRL::DoEnter()
     if (!SettingManager())
         return;
     const TGridStyle &style = SettingManager()->GridStyle();
-    m_selectorColor = style.SelectorColor;
-    m_selectorColorText = style.SelectorColorText;
+    SetSelectorColor(style.SelectorColor);
+    SetSelectorColorText(style.SelectorColorText);
     m_evenRowColor = BlendColor(BlendColor(style.EvenRowColor, m_selectorColor, true), RGBColor(235, 235, 235), true);
     applyColors();
 }
@@ -718,6 +736,23 @@ QDialog *TSmartDBGrid_NRL::PrintList()
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->open();
     return preview;
+}
+
+bool TSmartDBGrid_NRL::eventFilter(QObject *watched, QEvent *event)
+{
+    // The corner paints itself, then carries a drop-down sign: it opens a menu.
+    if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("GridCorner")) {
+        static_cast<QObject *>(watched)->event(event);
+        auto *corner = static_cast<QWidget *>(watched);
+        QPainter p(corner);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(corner->palette().color(QPalette::ButtonText));
+        const QPointF c = QRectF(corner->rect()).center();
+        p.drawPolygon(QPolygonF({c + QPointF(-4, -2), c + QPointF(4, -2), c + QPointF(0, 3)}));
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
 }
 
 void TSmartDBGrid_NRL::keyPressEvent(QKeyEvent *event)

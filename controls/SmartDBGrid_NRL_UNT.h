@@ -72,6 +72,7 @@ public:
     Tarkeen::Db::QueryModel *DataModel() const { return m_model; }
     int ColumnOfField(const QString &field) const;
 
+    // Setting either selection colour sets it for every grid of the program.
     TColor SelectorColor() const { return m_selectorColor; }
     void SetSelectorColor(TColor c);
     TColor SelectorColorText() const { return m_selectorColorText; }
@@ -135,6 +136,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;

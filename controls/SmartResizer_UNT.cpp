@@ -44,16 +44,29 @@ void TSmartResizer::SetControl(QWidget *control)
     if (control == m_control)
         return;
     m_control = control;
-    if (control) {
-        setParent(control->parentWidget());
+    attach();
+    if (OnChangeControl)
+        OnChangeControl();
+}
+
+void TSmartResizer::Loaded()
+{
+    m_mousePosition = mpNormal;
+    m_dragging = false;
+    m_command = 0;
+    attach();
+}
+
+void TSmartResizer::attach()
+{
+    if (m_control) {
+        setParent(m_control->parentWidget());
         show();
         PlaceBoxes();
         raise();
     } else {
         hide();
     }
-    if (OnChangeControl)
-        OnChangeControl();
 }
 
 void TSmartResizer::UpdateResizerModified()

@@ -61,6 +61,8 @@ public:
     void EndCustomizeBoundsRectControl();
     void UpdateResizerModified();
     void PlaceBoxes();
+    // After a form is built: the drag state cleared, the frame on its control or hidden.
+    void Loaded();
 
     TMousePosition MousePosition() const { return m_mousePosition; }
     bool Dragging() const { return m_dragging; }
@@ -77,6 +79,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void attach();  // the frame on its control (a sibling, in front), or hidden without one
     void hitTest(const QPoint &pos);
     void dragTo(const QPoint &globalPos);
     void applyFrameBounds();

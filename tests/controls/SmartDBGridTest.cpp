@@ -356,6 +356,27 @@ TEST_F(Grid, ReadOnlyRightToLeftAndFitted)
     EXPECT_LT(grid->columnWidth(0), 300);
 }
 
+TEST_F(Grid, AnEmptyListSaysSo)
+{
+    const auto inked = [&] {
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != background;
+        return count;
+    };
+    query->SetFilter([](const Record &) { return false; });
+    const int withText = inked();
+    EXPECT_GT(withText, 50);
+    query->SetFilter({});
+    grid->setShowGrid(false);
+    // Rows instead of the text: a different picture.
+    EXPECT_NE(inked(), withText);
+    EXPECT_FALSE(grid->grab().isNull());  // the corner with its drop sign paints too
+}
+
 TEST_F(Grid, StyleColoursOnLoadEnterAndExit)
 {
     TSmartSettingManager_NRL manager;
@@ -376,6 +397,14 @@ TEST_F(Grid, StyleColoursOnLoadEnterAndExit)
     grid->DoExit();
     EXPECT_EQ(grid->EvenRowColor(), style.EvenRowColor);
     EXPECT_EQ(grid->OddRowColor(), style.OddRowColor);
+
+    // The selection colours are shared by every grid.
+    TSmartDBGrid_NRL other(window.get());
+    EXPECT_EQ(other.palette().color(QPalette::Highlight), ToQColor(style.SelectorColor));
+    grid->SetSelectorColor(clHighlight);
+    grid->SetSelectorColorText(clHighlightText);
+    EXPECT_EQ(other.palette().color(QPalette::Highlight), ToQColor(clHighlight));
+    EXPECT_EQ(other.palette().color(QPalette::HighlightedText), ToQColor(clHighlightText));
 }
 
 TEST(GridCsv, FieldsAreQuotedAndFormulasDisarmed)
