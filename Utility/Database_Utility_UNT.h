@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QReadWriteLock>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+
+// ---- The program database file and its connection
+
+// "NIREL".
+QString GetDefaultDBName();
+// The folder "DATA" under the data root (matched without case), with a trailing "/".
+QString GetDatabaseFolder();
+// GetDatabaseFolder() + "NIREL.db".
+QString GetDatabaseFileName();
+// What the connection is opened on: the database file. The password is
+// taken separately at connect time and is never part of a text.
+QString GetConnectionString();
+
+// (Re)connects DM.ADOConnection. A damaged file (or one keyed otherwise)
+// shows the damaged-database box, any other failure the path-access box.
+// Never throws.
+bool ConnectDatabase();
+
+// ---- Statements and queries on DM.ADOConnection (errors raise Tarkeen::Db::Error)
+
+// Runs one statement with "?" values; answers the number of rows changed.
+int ExecSQL(const QString &SQL, const QVariantList &Params = {});
+// Opens Query again on the record that was current (else the last); ignores
+// a null query and swallows every error.
+void RefreshQuery(Tarkeen::Db::Query *Query);
+// MAX(Field)+1 over Table as text, or Default when the table is empty.
+// Table and Field must be plain names.
+QString GetNextID(const QString &Table, const QString &Field, int Default);
+// Largest Version.Name (as text); "2.4" when Version is empty, "2.x" when
+// it cannot be read.
+QString GetDatabaseVersion();
+// User tables, read over a connection of their own.
+QStringList GetTableNames();
+// Exact, case-sensitive match in GetTableNames.
+bool TableExists(const QString &Name);
+
+// ---- Other connections on the database file
+
+// Connections of other threads hold this lock shared while open; file swaps
+// (compaction, restore) take it exclusively, so no other connection is open
+// while the file is replaced.
+QReadWriteLock &DatabaseFileLock();
+
+// A connection of a worker thread to the program database.
+class TWorkerConnection : public Tarkeen::Db::Connection
+{
+public:
+    TWorkerConnection() = default;
+    ~TWorkerConnection();
+    // False (with the error text) while the file is being replaced or when
+    // it cannot be opened.
+    bool Connect(QString *ErrorText = nullptr);
+    void Disconnect();
+
+private:
+    bool FLocked = false;
+};
+
+// ---- Compaction, backup and restore
+
+// Compacts the database file in place through DATA/tempdb.db; reconnects
+// DM.ADOConnection whatever happens. False on any error, also when a
+// tempdb.db is in the way.
+bool CompactDatabase();
+// A compacted, zipped copy of the database in Folder, with messages.
+// Answers the full path of the archive made, empty when none was.
+QString BackupDatabase(const QString &Folder);
+// Replaces the database with a backup (".db" or ".zip"), with messages.
+// Answers true when the restored database is in use.
+bool RestoreDatabase(const QString &FileName);
+
+// The backup's file name: "yyyy-mm-dd[hh-nn]VerX.db" with today's solar
+// date, the time and the database version (letters, digits and "." only).
+QString BackupFileName(const QString &DatabaseVersion);
+// Whether File can replace the program database: it opens with the
+// database password, passes an integrity check and holds the template
+// table. Reason receives the details shown to the user.
+bool CheckDatabaseCandidate(const QString &File, QString &Reason);
+
+// Today's solar date as year, month and day joined by Separator.
+QString TodaySolarDate(const QString &Separator);

@@ -1,0 +1,108 @@
+#include "controls/SmartComboBox_NRL_UNT.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+
+TSmartComboBox_NRL::TSmartComboBox_NRL(QWidget *parent) : QComboBox(parent)
+{
+    ApplyStyleFont(this, TStyleFont::Pixels(QStringLiteral("Nirel"), -13));
+    SetColor(m_color);
+    // Only the user's choices and typing are changes; items set by code are not.
+    connect(this, &QComboBox::activated, this, [this] { changedByUser(); });
+}
+
+void TSmartComboBox_NRL::SetColor(TColor color)
+{
+    m_color = color;
+    SetPaletteColor(this, QPalette::Base, color);
+    SetPaletteColor(this, QPalette::Button, color);
+}
+
+void TSmartComboBox_NRL::InsertItem(const QString &name, const QString &value)
+{
+    addItem(name, value);
+}
+
+QString TSmartComboBox_NRL::SelectedValue() const
+{
+    return currentIndex() < 0 ? QString() : itemData(currentIndex()).toString();
+}
+
+void TSmartComboBox_NRL::SetItemIndex(int index)
+{
+    setCurrentIndex(index);
+    if (OnEditValueChange && index != m_oldItemIndex)
+        OnEditValueChange(this);
+}
+
+void TSmartComboBox_NRL::changedByUser()
+{
+    if (OnEditValueChange && currentText() != m_oldValue)
+        OnEditValueChange(this);
+    m_oldValue = currentText();
+}
+
+void TSmartComboBox_NRL::Loaded()
+{
+    if (auto *manager = SettingManager())
+        SetColor(manager->EditStyle().Color);
+    m_oldValue = currentText();
+    m_oldItemIndex = currentIndex();
+}
+
+void TSmartComboBox_NRL::DoEnter()
+{
+    if (auto *manager = SettingManager())
+        SetColor(manager->EditStyle().FocusedColor);
+    m_oldValue = currentText();
+}
+
+void TSmartComboBox_NRL::DoExit()
+{
+    if (auto *manager = SettingManager())
+        SetColor(manager->EditStyle().Color);
+}
+
+void TSmartComboBox_NRL::changeEvent(QEvent *event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    if (auto *manager = SettingManager()) {
+        const TEditStyle &style = manager->EditStyle();
+        SetColor(!isEnabled() ? style.DisableColor : hasFocus() ? style.FocusedColor : style.Color);
+    }
+}
+
+void TSmartComboBox_NRL::showPopup()
+{
+    const QFontMetrics metrics(font());
+    int needed = 0;
+    for (int i = 0; i < count(); ++i)
+        needed = std::max(needed, metrics.horizontalAdvance(itemText(i)));
+    needed += 8;
+    if (width() < needed) {
+        if (count() > maxVisibleItems())
+            needed += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+        view()->setMinimumWidth(needed);
+    } else {
+        view()->setMinimumWidth(0);
+    }
+    QComboBox::showPopup();
+}
+
+void TSmartComboBox_NRL::keyPressEvent(QKeyEvent *event)
+{
+    if (m_readOnly) {
+        const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+        if (typed || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
+            event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut))
+            return;
+    }
+    QComboBox::keyPressEvent(event);
+    if (isEditable() && !m_readOnly && !event->text().isEmpty())
+        changedByUser();
+}

@@ -1,0 +1,110 @@
+#include "controls/SmartMaskEdit_NRL_UNT.h"
+
+#include "controls/Message_NRL_UNT.h"
+
+QRegularExpression TRegExp::Compiled() const
+{
+    QRegularExpression::PatternOptions options;
+    if (Options & preCaseLess)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    if (Options & preMultiLine)
+        options |= QRegularExpression::MultilineOption;
+    if (Options & preSingleLine)
+        options |= QRegularExpression::DotMatchesEverythingOption;
+    if (Options & preExtended)
+        options |= QRegularExpression::ExtendedPatternSyntaxOption;
+    if (Options & preUnGreedy)
+        options |= QRegularExpression::InvertedGreedinessOption;
+    if (Options & preNoAutoCapture)
+        options |= QRegularExpression::DontCaptureOption;
+    // An anchored search matches only at the start of the text.
+    const QString pattern = (Options & preAnchored) ? QStringLiteral("\\G(?:%1)").arg(RegExp) : RegExp;
+    return QRegularExpression(pattern, options);
+}
+
+TSmartMaskEdit_NRL::TSmartMaskEdit_NRL(QWidget *parent) : TRuledEdit(parent)
+{
+    ApplyStyleFont(this, TStyleFont::Pixels(QStringLiteral("NirelNum"), -14));
+    SetColor(m_color);
+    setDragEnabled(false);
+}
+
+void TSmartMaskEdit_NRL::SetColor(TColor color)
+{
+    m_color = color;
+    SetPaletteColor(this, QPalette::Base, color);
+}
+
+MaskEditConfig TSmartMaskEdit_NRL::rulesConfig() const
+{
+    MaskEditConfig c;
+    c.validKeys = m_regExp.ValidKey;
+    c.exclusiveChars = m_regExp.ExclusiveChar;
+    c.readOnly = isReadOnly();
+    c.maxLength = m_maxLength;
+    return c;
+}
+
+KeyOutcome TSmartMaskEdit_NRL::RuleKey(const EditState &state, char16_t key)
+{
+    return MaskEditKey(rulesConfig(), state, key);
+}
+
+KeyOutcome TSmartMaskEdit_NRL::RuleInsert(const EditState &state, const QString &inserted)
+{
+    return MaskEditInsert(rulesConfig(), state, inserted);
+}
+
+bool TSmartMaskEdit_NRL::AcceptsInsert() const
+{
+    // With paste disabled, text from outside is refused; the clipboard is left alone.
+    return !isReadOnly() && !m_regExp.DisablePaste;
+}
+
+bool TSmartMaskEdit_NRL::IsValid(bool showInvalidToolTip, const TInValidProcedure &invalidProcedure)
+{
+    bool valid = true;
+    const QString t = text();
+    if (t.isEmpty()) {
+        valid = !m_regExp.ValidateIfEmpty;
+    } else if (OnCustomValidate) {
+        OnCustomValidate(this, valid, showInvalidToolTip);
+        return valid;  // the handler shows its own message
+    } else if (!m_regExp.RegExp.isEmpty()) {
+        const QRegularExpression expression = m_regExp.Compiled();
+        valid = expression.isValid() && expression.match(t).hasMatch();
+    }
+    if (valid)
+        return true;
+    if (invalidProcedure)
+        invalidProcedure();
+    if (showInvalidToolTip) {
+        QString message = m_regExp.MsgError;
+        if (!m_regExp.MsgSample.isEmpty())
+            message += QStringLiteral("\rمثال : ") + m_regExp.MsgSample;
+        ShowControlBalloon(this, QStringLiteral("اعتبارسنجي"), message);
+    }
+    return false;
+}
+
+void TSmartMaskEdit_NRL::Loaded()
+{
+    if (auto *manager = SettingManager())
+        SetColor(manager->EditStyle().Color);
+}
+
+void TSmartMaskEdit_NRL::DoEnter()
+{
+    if (auto *manager = SettingManager())
+        SetColor(manager->EditStyle().FocusedColor);
+    m_oldValue = text();
+}
+
+void TSmartMaskEdit_NRL::DoExit()
+{
+    if (auto *manager = SettingManager())
+        SetColor(manager->EditStyle().Color);
+    IsValid(true);
+    if (OnEditValueChange && text() != m_oldValue)
+        OnEditValueChange(this);
+}

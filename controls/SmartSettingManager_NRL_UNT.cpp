@@ -1,0 +1,136 @@
+#include "controls/SmartSettingManager_NRL_UNT.h"
+
+#include <QPalette>
+#include <QWidget>
+
+TStyleFont TStyleFont::Pixels(const QString &name, int height, bool bold, TColor color)
+{
+    TStyleFont f;
+    f.Name = name;
+    f.Height = height;
+    f.Bold = bold;
+    f.Color = color;
+    return f;
+}
+
+TStyleFont TStyleFont::Points(const QString &name, int size, bool bold, TColor color)
+{
+    TStyleFont f;
+    f.Name = name;
+    f.Size = size;
+    f.Bold = bold;
+    f.Color = color;
+    return f;
+}
+
+QFont TStyleFont::ToQFont() const
+{
+    QFont font(Name);
+    if (Height < 0)
+        font.setPixelSize(-Height);
+    else if (Height > 0)
+        font.setPixelSize(Height);  // cell height; close enough for a positive value
+    else if (Size > 0)
+        font.setPointSize(Size);
+    font.setBold(Bold);
+    return font;
+}
+
+void ApplyStyleFont(QWidget *widget, const TStyleFont &font)
+{
+    widget->setFont(font.ToQFont());
+    SetPaletteColor(widget, QPalette::WindowText, font.Color);
+    SetPaletteColor(widget, QPalette::Text, font.Color);
+}
+
+void SetPaletteColor(QWidget *widget, int role, TColor color)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(static_cast<QPalette::ColorRole>(role), ToQColor(color));
+    widget->setPalette(pal);
+}
+
+namespace {
+[[noreturn]] void CannotAssign(const TPersistent &target, const TPersistent &source)
+{
+    throw EConvertError(std::string("Cannot assign a ") + source.ClassName() + " to a " + target.ClassName());
+}
+}  // namespace
+
+void TPersistent::Assign(const TPersistent &source)
+{
+    CannotAssign(*this, source);
+}
+
+namespace {
+// The source as the same class, or the cannot-assign error.
+template <class T>
+const T &SameClass(T &self, const TPersistent &source)
+{
+    if (auto *same = dynamic_cast<const T *>(&source))
+        return *same;
+    CannotAssign(self, source);
+}
+}  // namespace
+
+void TEditStyle::Assign(const TPersistent &source)
+{
+    const auto &s = SameClass(*this, source);
+    Color = s.Color;
+    FocusedColor = s.FocusedColor;
+    DisableColor = s.DisableColor;
+    CalculatorMode = s.CalculatorMode;
+    PrecisionCurrency = s.PrecisionCurrency;
+    PrecisionNumeric = s.PrecisionNumeric;
+}
+
+void TLabelStyle::Assign(const TPersistent &source)
+{
+    Font = SameClass(*this, source).Font;
+}
+
+void TDBLabelStyle::Assign(const TPersistent &source)
+{
+    Font = SameClass(*this, source).Font;
+}
+
+void TDateEditSetting::Assign(const TPersistent &source)
+{
+    const auto &s = SameClass(*this, source);
+    CalendarType = s.CalendarType;
+    CalendarResultType = s.CalendarResultType;
+    GregorianMonthNames = s.GregorianMonthNames;
+    SolarMonthNames = s.SolarMonthNames;
+    CalendarButton = s.CalendarButton;
+}
+
+void TGridStyle::Assign(const TPersistent &source)
+{
+    const auto &s = SameClass(*this, source);
+    SelectorColor = s.SelectorColor;
+    SelectorColorText = s.SelectorColorText;
+    OddRowColor = s.OddRowColor;
+    EvenRowColor = s.EvenRowColor;
+}
+
+void TFormStyle::Assign(const TPersistent &source)
+{
+    const auto &s = SameClass(*this, source);
+    HeaderColor = s.HeaderColor;
+    ContentColor = s.ContentColor;
+    FooterColor = s.FooterColor;
+}
+
+void TPanelStyle::Assign(const TPersistent &source)
+{
+    const auto &s = SameClass(*this, source);
+    HeaderColor = s.HeaderColor;
+    ContentColor = s.ContentColor;
+    BackColor = s.BackColor;
+    HeaderFont = s.HeaderFont;
+    OnEnterHeaderColor = s.OnEnterHeaderColor;
+    OnEnterContentColor = s.OnEnterContentColor;
+    OnEnterBackColor = s.OnEnterBackColor;
+}
+
+TSmartSettingManager_NRL::TSmartSettingManager_NRL(QObject *owner) : QObject(owner) {}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <compare>
+#include <optional>
+
+namespace Tarkeen::Db {
+
+// Fixed-point money value with four decimals, held as a 64-bit count of
+// ten-thousandths; stored in the database as that INTEGER.
+class Currency
+{
+public:
+    static constexpr qint64 Scale = 10000;
+
+    constexpr Currency() = default;
+    static constexpr Currency FromRaw(qint64 raw) { Currency c; c.m_raw = raw; return c; }
+    static constexpr Currency FromInt(qint64 units) { return FromRaw(units * Scale); }
+    // Rounds half away from zero to four decimals.
+    static Currency FromDouble(double value);
+    // Parses "-1234.5678" (digits, one optional "." and sign; "," taken as a
+    // thousands separator); nothing when the text is not such a number or has
+    // more than four decimals.
+    static std::optional<Currency> Parse(const QString &text);
+
+    constexpr qint64 Raw() const { return m_raw; }
+    double ToDouble() const { return double(m_raw) / Scale; }
+    // Shortest exact text with "." as decimal separator: "12", "12.5", "-0.0001".
+    QString ToString() const;
+
+    constexpr Currency operator+(Currency o) const { return FromRaw(m_raw + o.m_raw); }
+    constexpr Currency operator-(Currency o) const { return FromRaw(m_raw - o.m_raw); }
+    constexpr Currency operator-() const { return FromRaw(-m_raw); }
+    constexpr Currency operator*(qint64 n) const { return FromRaw(m_raw * n); }
+    Currency &operator+=(Currency o) { m_raw += o.m_raw; return *this; }
+    Currency &operator-=(Currency o) { m_raw -= o.m_raw; return *this; }
+    constexpr auto operator<=>(const Currency &) const = default;
+
+private:
+    qint64 m_raw = 0;
+};
+
+}  // namespace Tarkeen::Db
+
+Q_DECLARE_METATYPE(Tarkeen::Db::Currency)

@@ -1,0 +1,415 @@
+#include "platform/db/Query.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <sqlcipher/sqlite3.h>
+
+namespace Tarkeen::Db {
+
+// ---- Field
+
+QString Field::AsString() const
+{
+    if (IsNull())
+        return QString();
+    if (m_value.typeId() == QMetaType::Double) {
+        const double d = m_value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(qint64(d));
+        return QString::number(d, 'g', 15);
+    }
+    if (m_value.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(m_value.toByteArray());
+    return m_value.toString();
+}
+
+qint64 Field::AsLargeInt() const
+{
+    if (IsNull())
+        return 0;
+    if (m_value.typeId() == QMetaType::Double)
+        return qint64(std::llround(m_value.toDouble()));
+    if (m_value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = m_value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+        const double d = QLocale::c().toDouble(m_value.toString().trimmed(), &ok);
+        if (!ok)
+            throw Error(QStringLiteral("'%1' is not a valid integer value (%2)").arg(m_value.toString(), m_name));
+        return qint64(std::llround(d));
+    }
+    return m_value.toLongLong();
+}
+
+int Field::AsInteger() const
+{
+    return int(AsLargeInt());
+}
+
+double Field::AsFloat() const
+{
+    if (IsNull())
+        return 0;
+    if (m_value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = QLocale::c().toDouble(m_value.toString().trimmed(), &ok);
+        if (!ok)
+            throw Error(QStringLiteral("'%1' is not a valid number (%2)").arg(m_value.toString(), m_name));
+        return d;
+    }
+    return m_value.toDouble();
+}
+
+bool Field::AsBoolean() const
+{
+    if (IsNull())
+        return false;
+    if (m_value.typeId() == QMetaType::QString) {
+        const QString t = m_value.toString().trimmed().toLower();
+        return t == QLatin1String("true") || (t.toLongLong() != 0);
+    }
+    return m_value.toDouble() != 0;
+}
+
+Currency Field::AsCurrency() const
+{
+    if (IsNull())
+        return Currency();
+    if (m_value.typeId() == QMetaType::Double)
+        return Currency::FromDouble(m_value.toDouble());
+    if (m_value.typeId() == QMetaType::QString) {
+        if (auto c = Currency::Parse(m_value.toString()))
+            return *c;
+        throw Error(QStringLiteral("'%1' is not a valid amount (%2)").arg(m_value.toString(), m_name));
+    }
+    return Currency::FromRaw(m_value.toLongLong());
+}
+
+QByteArray Field::AsBytes() const
+{
+    return IsNull() ? QByteArray() : m_value.toByteArray();
+}
+
+// ---- Record
+
+Field Record::FieldByName(const QString &name) const
+{
+    const int column = m_q.FieldIndex(name);
+    if (column < 0)
+        throw Error(QStringLiteral("field not found: ") + name);
+    return Field(m_q.FieldNames().at(column), m_q.SourceValue(m_row, column));
+}
+
+// ---- Query
+
+Query::Query(Connection *connection, QObject *parent) : QObject(parent), m_connection(connection) {}
+
+void Query::SetSQL(const QString &sql)
+{
+    Close();
+    m_sql = sql;
+    ClearParams();
+}
+
+void Query::SetParam(const QString &name, const QVariant &value)
+{
+    m_named.insert(name, value);
+}
+
+void Query::SetParams(const QVariantList &values)
+{
+    m_positional = values;
+}
+
+void Query::ClearParams()
+{
+    m_named.clear();
+    m_positional.clear();
+}
+
+void Query::Open()
+{
+    if (!m_connection)
+        throw Error(QStringLiteral("the query has no connection"));
+    Close();
+    sqlite3_stmt *stmt = m_connection->Prepare(m_sql, m_positional, m_named);
+    QStringList fields;
+    const int columns = sqlite3_column_count(stmt);
+    for (int i = 0; i < columns; ++i)
+        fields << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    QList<QVariantList> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int i = 0; i < columns; ++i)
+            row << ColumnValue(stmt, i);
+        rows << row;
+    }
+    if (rc != SQLITE_DONE) {
+        const Error e = m_connection->LastError();
+        sqlite3_finalize(stmt);
+        throw e;
+    }
+    sqlite3_finalize(stmt);
+
+    emit AboutToReset();
+    m_fields = fields;
+    m_rows = rows;
+    m_active = true;
+    ++m_generation;
+    Rebuild();
+    emit Reset();
+    SetCurrent(0);
+}
+
+void Query::Close()
+{
+    if (!m_active)
+        return;
+    emit AboutToReset();
+    m_active = false;
+    m_fields.clear();
+    m_rows.clear();
+    m_view.clear();
+    m_cur = 0;
+    m_eof = m_bof = true;
+    emit Reset();
+}
+
+void Query::Requery()
+{
+    const bool hadRecord = m_active && !m_view.isEmpty();
+    const QVariant key = hadRecord ? m_rows.at(m_view.at(m_cur)).value(0) : QVariant();
+    Open();
+    if (m_view.isEmpty())
+        return;
+    if (hadRecord) {
+        for (int i = 0; i < m_view.size(); ++i) {
+            if (m_rows.at(m_view.at(i)).value(0) == key) {
+                SetCurrent(i);
+                return;
+            }
+        }
+    }
+    Last();
+}
+
+int Query::ExecSQL()
+{
+    if (!m_connection)
+        throw Error(QStringLiteral("the query has no connection"));
+    Close();
+    if (!m_named.isEmpty())
+        return m_connection->Exec(m_sql, m_named);
+    return m_connection->Exec(m_sql, m_positional);
+}
+
+void Query::SetCurrent(int row)
+{
+    m_cur = m_view.isEmpty() ? 0 : std::clamp(row, 0, int(m_view.size()) - 1);
+    m_bof = m_view.isEmpty() || row <= 0;
+    m_eof = m_view.isEmpty();
+    emit CurrentChanged(RecNo());
+}
+
+void Query::First() { SetCurrent(0); }
+
+void Query::Last()
+{
+    SetCurrent(int(m_view.size()) - 1);
+    m_bof = m_view.isEmpty();
+}
+
+void Query::Next()
+{
+    if (m_view.isEmpty() || m_cur >= m_view.size() - 1) {
+        m_eof = true;
+        return;
+    }
+    SetCurrent(m_cur + 1);
+    m_bof = false;
+}
+
+void Query::Prior()
+{
+    if (m_view.isEmpty() || m_cur == 0) {
+        m_bof = true;
+        return;
+    }
+    SetCurrent(m_cur - 1);
+    m_bof = false;
+}
+
+void Query::SetRecNo(int row)
+{
+    if (row >= 0 && row < m_view.size() && (row != m_cur || m_eof))
+        SetCurrent(row);
+}
+
+int Query::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void Query::RequireRecord() const
+{
+    if (!m_active)
+        throw Error(QStringLiteral("the query is closed"));
+    if (m_view.isEmpty())
+        throw Error(QStringLiteral("the query has no current record"));
+}
+
+Field Query::FieldByName(const QString &name) const
+{
+    const int column = FieldIndex(name);
+    if (column < 0)
+        throw Error(QStringLiteral("field not found: ") + name);
+    return FieldByIndex(column);
+}
+
+Field Query::FieldByIndex(int column) const
+{
+    RequireRecord();
+    return Field(m_fields.at(column), m_rows.at(m_view.at(m_cur)).at(column));
+}
+
+QVariant Query::Value(int row, int column) const
+{
+    if (row < 0 || row >= m_view.size() || column < 0 || column >= m_fields.size())
+        return QVariant();
+    return m_rows.at(m_view.at(row)).at(column);
+}
+
+namespace {
+
+bool Matches(const QVariant &stored, const QVariant &wanted, int options)
+{
+    if (!stored.isValid() || stored.isNull() || !wanted.isValid() || wanted.isNull())
+        return (!stored.isValid() || stored.isNull()) == (!wanted.isValid() || wanted.isNull());
+    const bool textual = stored.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString;
+    if (!textual)
+        return stored.toDouble() == wanted.toDouble();
+    const QString s = stored.toString();
+    const QString w = wanted.toString();
+    const Qt::CaseSensitivity cs = (options & loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    return (options & loPartialKey) ? s.startsWith(w, cs) : s.compare(w, cs) == 0;
+}
+
+}  // namespace
+
+bool Query::Locate(const QString &field, const QVariant &value, int options)
+{
+    return Locate(QStringList{field}, QVariantList{value}, options);
+}
+
+bool Query::Locate(const QStringList &fields, const QVariantList &values, int options)
+{
+    QList<int> columns;
+    for (const QString &f : fields) {
+        const int c = FieldIndex(f);
+        if (c < 0)
+            throw Error(QStringLiteral("field not found: ") + f);
+        columns << c;
+    }
+    for (int i = 0; i < m_view.size(); ++i) {
+        const QVariantList &row = m_rows.at(m_view.at(i));
+        bool all = true;
+        for (int k = 0; k < columns.size() && all; ++k)
+            all = Matches(row.at(columns.at(k)), values.value(k), options);
+        if (all) {
+            SetCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+Bookmark Query::GetBookmark() const
+{
+    if (!m_active || m_view.isEmpty())
+        return {};
+    return {m_view.at(m_cur), m_generation};
+}
+
+bool Query::BookmarkValid(const Bookmark &b) const
+{
+    return m_active && !b.IsNull() && b.generation == m_generation && m_view.contains(b.sourceRow);
+}
+
+bool Query::GotoBookmark(const Bookmark &b)
+{
+    if (!BookmarkValid(b))
+        return false;
+    SetCurrent(int(m_view.indexOf(b.sourceRow)));
+    return true;
+}
+
+void Query::SetFilter(Filter filter)
+{
+    const Bookmark b = GetBookmark();
+    emit AboutToReset();
+    m_filter = std::move(filter);
+    Rebuild();
+    emit Reset();
+    if (!GotoBookmark(b))
+        SetCurrent(0);
+}
+
+void Query::SetSort(const QString &sort)
+{
+    const Bookmark b = GetBookmark();
+    emit AboutToReset();
+    m_sort = sort;
+    Rebuild();
+    emit Reset();
+    if (!GotoBookmark(b))
+        SetCurrent(0);
+}
+
+void Query::Rebuild()
+{
+    m_view.clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (!m_filter || m_filter(Record(*this, i)))
+            m_view << i;
+
+    struct Key { int column; bool descending; };
+    QList<Key> keys;
+    for (const QString &part : m_sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QStringList words = part.simplified().split(QLatin1Char(' '));
+        const int column = FieldIndex(QString(words.value(0)).remove(QLatin1Char('[')).remove(QLatin1Char(']')));
+        if (column < 0)
+            continue;
+        keys << Key{column, words.value(1).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0};
+    }
+    if (keys.isEmpty())
+        return;
+    QCollator collator{QLocale(QLocale::Persian, QLocale::Iran)};
+    auto compare = [&](const QVariant &a, const QVariant &b) {
+        const bool an = !a.isValid() || a.isNull();
+        const bool bn = !b.isValid() || b.isNull();
+        if (an || bn)
+            return int(bn) - int(an);
+        if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+            return collator.compare(a.toString(), b.toString());
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    };
+    std::stable_sort(m_view.begin(), m_view.end(), [&](int l, int r) {
+        for (const Key &k : keys) {
+            const int c = compare(m_rows.at(l).at(k.column), m_rows.at(r).at(k.column));
+            if (c != 0)
+                return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+}
+
+}  // namespace Tarkeen::Db

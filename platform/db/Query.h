@@ -1,0 +1,157 @@
+#pragma once
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+namespace Tarkeen::Db {
+
+// One value of the current record, with the conversions a dataset field has.
+class Field
+{
+public:
+    Field() = default;
+    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    QString Name() const { return m_name; }
+    QVariant Value() const { return m_value; }
+    bool IsNull() const { return !m_value.isValid() || m_value.isNull(); }
+    // Null gives "", 0, false; a REAL is written with "." and no exponent
+    // where possible.
+    QString AsString() const;
+    int AsInteger() const;
+    qint64 AsLargeInt() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    // For CURRENCY columns, which hold ten-thousandths as INTEGER.
+    Currency AsCurrency() const;
+    QByteArray AsBytes() const;
+
+private:
+    QString m_name;
+    QVariant m_value;
+};
+
+class Query;
+
+// Read access to one row while a filter decides on it.
+class Record
+{
+public:
+    Record(const Query &q, int sourceRow) : m_q(q), m_row(sourceRow) {}
+    Field FieldByName(const QString &name) const;
+
+private:
+    const Query &m_q;
+    int m_row;
+};
+
+// A position in an open query; valid until the query is opened again.
+struct Bookmark
+{
+    int sourceRow = -1;
+    quint64 generation = 0;
+    bool IsNull() const { return sourceRow < 0; }
+};
+
+enum LocateOption { loCaseInsensitive = 1, loPartialKey = 2 };
+
+// A client-side dataset: Open reads every row of the statement into memory;
+// navigation, filter and sort then work on that copy.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    using Filter = std::function<bool(const Record &)>;
+
+    explicit Query(Connection *connection = nullptr, QObject *parent = nullptr);
+
+    void SetConnection(Connection *connection) { m_connection = connection; }
+    Connection *GetConnection() const { return m_connection; }
+
+    // Setting the text closes the query and forgets the values.
+    void SetSQL(const QString &sql);
+    QString SQL() const { return m_sql; }
+    // Values for ":name" placeholders (name with or without the colon).
+    void SetParam(const QString &name, const QVariant &value);
+    // Values for "?" placeholders, in order.
+    void SetParams(const QVariantList &values);
+    void ClearParams();
+
+    // Throws Error; a failed Open leaves the query closed.
+    void Open();
+    void Close();
+    bool Active() const { return m_active; }
+    // Opens again and returns to the record whose first column holds the
+    // same value as the current one, else to the last record.
+    void Requery();
+    // Runs the statement; returns the number of rows changed. Throws Error.
+    int ExecSQL();
+
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+    bool Eof() const { return m_eof; }
+    bool Bof() const { return m_bof; }
+    bool IsEmpty() const { return m_view.isEmpty(); }
+    int RecordCount() const { return int(m_view.size()); }
+    // Index of the current record among the visible ones; -1 when none.
+    int RecNo() const { return m_view.isEmpty() ? -1 : m_cur; }
+    void SetRecNo(int row);
+
+    int FieldCount() const { return int(m_fields.size()); }
+    QStringList FieldNames() const { return m_fields; }
+    // Case-insensitive, as dataset field names are; -1 when absent.
+    int FieldIndex(const QString &name) const;
+    // Throws Error when there is no such field or no current record.
+    Field FieldByName(const QString &name) const;
+    Field FieldByIndex(int column) const;
+    QVariant Value(int row, int column) const;
+
+    bool Locate(const QString &field, const QVariant &value, int options = 0);
+    bool Locate(const QStringList &fields, const QVariantList &values, int options = 0);
+
+    Bookmark GetBookmark() const;
+    bool BookmarkValid(const Bookmark &b) const;
+    bool GotoBookmark(const Bookmark &b);
+
+    // Hides the rows for which Filter answers false; an empty function shows all.
+    void SetFilter(Filter filter);
+    bool Filtered() const { return bool(m_filter); }
+    // "Field [ASC|DESC], ..." as in a dataset's Sort; empty for the read order.
+    void SetSort(const QString &sort);
+    QString Sort() const { return m_sort; }
+
+    QVariant SourceValue(int sourceRow, int column) const { return m_rows.at(sourceRow).at(column); }
+
+signals:
+    void AboutToReset();
+    void Reset();
+    void CurrentChanged(int row);
+
+private:
+    void Rebuild();
+    void SetCurrent(int row);
+    void RequireRecord() const;
+
+    Connection *m_connection = nullptr;
+    QString m_sql;
+    QVariantMap m_named;
+    QVariantList m_positional;
+    bool m_active = false;
+    QStringList m_fields;
+    QList<QVariantList> m_rows;
+    QList<int> m_view;
+    int m_cur = 0;
+    bool m_eof = true;
+    bool m_bof = true;
+    quint64 m_generation = 0;
+    Filter m_filter;
+    QString m_sort;
+};
+
+}  // namespace Tarkeen::Db

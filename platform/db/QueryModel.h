@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/db/Query.h"
+
+#include <QAbstractTableModel>
+#include <QPointer>
+
+namespace Tarkeen::Db {
+
+// Shows the visible records of a query in a grid and follows its current
+// record both ways: moving the query moves CurrentRow, and SetCurrentRow moves
+// the query.
+class QueryModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit QueryModel(Query *query, QObject *parent = nullptr);
+
+    Query *GetQuery() const { return m_query; }
+    // Column captions by field name; fields without one show their name.
+    void SetCaption(const QString &field, const QString &caption);
+
+    int CurrentRow() const { return m_query ? m_query->RecNo() : -1; }
+    void SetCurrentRow(int row);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void CurrentRowChanged(int row);
+
+private:
+    QPointer<Query> m_query;
+    QHash<QString, QString> m_captions;
+};
+
+}  // namespace Tarkeen::Db

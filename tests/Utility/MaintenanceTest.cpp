@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "DatabaseTestSupport.h"
+
+#include "Utility/Application_Info_UNT.h"
+#include "Utility/Message_UNT.h"
+#include "Utility/Setting_UNT.h"
+#include "Utility/Update_UNT.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString RunTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+}  // namespace
+
+class Maintenance : public ProgramDatabase
+{
+protected:
+    void SetUp() override
+    {
+        ProgramDatabase::SetUp();
+        // At the program's version, so a restore passes the check silently.
+        AddVersionRecord(GetAppVersion(false));
+        SaveVersionToRegistry();
+        SettingOption.AutoBackupPath = root.FilePath(QStringLiteral("safety"));
+    }
+    QString LastContent() const { return presenter.Shown.isEmpty() ? QString() : presenter.Shown.last().Request.Content; }
+};
+
+TEST_F(Maintenance, CompactionKeepsTheDataAndShrinksTheFile)
+{
+    const QString file = GetDatabaseFileName();
+    {
+        Tarkeen::Db::Transaction t(dm->ADOConnection);
+        for (int i = 1; i <= 3000; ++i)
+            ExecSQL(QStringLiteral("INSERT INTO PhoneBook (ID, FName, Address) VALUES (?, ?, ?)"),
+                    {i, QStringLiteral("name %1").arg(i), QString(200, QLatin1Char('x'))});
+        t.Commit();
+    }
+    ExecSQL(QStringLiteral("DELETE FROM PhoneBook WHERE ID > 10"));
+    const QString dump = DumpOf(file);
+    const qint64 size = QFileInfo(file).size();
+    ASSERT_TRUE(CompactDatabase());
+    EXPECT_EQ(DumpOf(file), dump);
+    EXPECT_LT(QFileInfo(file).size(), size / 4);
+    EXPECT_FALSE(QFile::exists(GetDatabaseFolder() + QStringLiteral("tempdb.db")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM PhoneBook")), QStringLiteral("10")) << "connected again";
+    EXPECT_TRUE(SqlcipherShell(file, QStringLiteral("SELECT count(*) FROM PhoneBook;\n"), QString())
+                    .contains(QLatin1String("not a database")));
+}
+
+TEST_F(Maintenance, ALeftoverTempFileStopsCompactionButNotTheConnection)
+{
+    const QString temp = GetDatabaseFolder() + QStringLiteral("tempdb.db");
+    QFile leftover(temp);
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("left from an earlier attempt");
+    leftover.close();
+    const QByteArray before = FileHash(GetDatabaseFileName());
+    EXPECT_FALSE(CompactDatabase());
+    EXPECT_EQ(FileHash(GetDatabaseFileName()), before);
+    EXPECT_EQ(FileHash(temp), QCryptographicHash::hash("left from an earlier attempt", QCryptographicHash::Sha256));
+    EXPECT_EQ(ExecSQL(QStringLiteral("UPDATE Info SET Name = ?"), {QStringLiteral("x")}), 1);
+}
+
+TEST_F(Maintenance, BackupAndRestoreBringBackTheSameData)
+{
+    const QString file = GetDatabaseFileName();
+    const QString original = DumpOf(file);
+    const QString archive = BackupDatabase(root.FilePath(QStringLiteral("backups/new")));
+    ASSERT_FALSE(archive.isEmpty()) << LastContent().toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d\\[\\d\\d-\\d\\d\\]Ver4\\.05\\.zip$"))
+                    .match(QFileInfo(archive).fileName()).hasMatch()) << archive.toStdString() << LastContent().toStdString();
+    EXPECT_EQ(LastContent(), QStringLiteral("فايل پشتيبان با موفقيت ايجاد گردید."));
+    EXPECT_EQ(RunTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archive}).trimmed(),
+              QFileInfo(archive).completeBaseName() + QStringLiteral(".db"));
+    EXPECT_EQ(QDir(QFileInfo(archive).path()).entryList(QDir::Files).size(), 1) << "the .db copy is gone";
+
+    ExecSQL(QStringLiteral("DELETE FROM Descriptions"));
+    ExecSQL(QStringLiteral("INSERT INTO PhoneBook (ID, FName) VALUES (7, 'later')"));
+    ASSERT_NE(DumpOf(file), original);
+
+    // The extension is matched without case.
+    const QString upper = root.FilePath(QFileInfo(archive).completeBaseName() + QStringLiteral(".ZIP"));
+    ASSERT_TRUE(QFile::copy(archive, upper));
+    presenter.Shown.clear();
+    presenter.Answer(mrYes);
+    ASSERT_TRUE(RestoreDatabase(upper)) << LastContent().toStdString();
+    EXPECT_EQ(DumpOf(file), original);
+    EXPECT_EQ(LastContent(), QStringLiteral("عملیات بازیابی با موفقیت به اتمام رسید."));
+    EXPECT_EQ(QDir(root.FilePath(QStringLiteral("safety"))).entryList({QStringLiteral("*.zip")}).size(), 1)
+        << "the safety backup was made first";
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Descriptions")), QStringLiteral("2")) << "connected again";
+    EXPECT_FALSE(QFile::exists(file + QStringLiteral(".previous")));
+}
+
+TEST_F(Maintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabase)
+{
+    const QString dir = root.FilePath(QStringLiteral("candidates"));
+    QDir().mkpath(dir);
+    // A text file named .db.
+    QFile text(dir + QStringLiteral("/text.db"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("SQLite format 3\n").repeated(300));
+    text.close();
+    // A real backup whose entry is named otherwise than its archive.
+    const QString inner = dir + QStringLiteral("/other.db");
+    ASSERT_TRUE(QFile::copy(GetDatabaseFileName(), inner));
+    RunTool(QStringLiteral("zip"), {QStringLiteral("-j"), dir + QStringLiteral("/renamed.zip"), inner});
+    // An entry that climbs out of the extraction folder.
+    RunTool(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import zipfile,sys\nz=zipfile.ZipFile(sys.argv[1],'w')\n"
+                            "z.write(sys.argv[2],'../evil.db')\nz.write(sys.argv[2],'evil.db')\nz.close()"),
+             dir + QStringLiteral("/evil.zip"), inner});
+    // A database of ours keyed with another password.
+    BuildDatabase(dir + QStringLiteral("/foreign.db"), QStringLiteral(TARKEEN_FIXTURES_DIR "/database/version-3.90.sql"),
+                  QStringLiteral("another password"));
+
+    const struct { const char *file; const char *content; } cases[] = {
+        {"text.db", "فایل پشتیبان انتخابی معتبر نیست."}, {"renamed.zip", "فایل پشتیبان انتخابی معتبر نیست."}, {"evil.zip", "در انجام عملیات فشرده سازی خطایی رخ داده است، ادامه عملیات امکان پذیر نیست."}, {"foreign.db", "فایل پشتیبان انتخابی معتبر نیست."},
+    };
+    const QString database = GetDatabaseFileName();
+    const QByteArray before = FileHash(database);
+    for (const auto &c : cases) {
+        presenter.Shown.clear();
+        presenter.Answer(mrYes);
+        EXPECT_FALSE(RestoreDatabase(dir + QLatin1Char('/') + QLatin1String(c.file))) << c.file;
+        EXPECT_EQ(LastContent(), QString::fromUtf8(c.content)) << c.file;
+        EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError) << c.file;
+        EXPECT_EQ(FileHash(database), before) << c.file;
+        EXPECT_EQ(presenter.Shown.size(), 2) << c.file << ": no safety backup was started";
+    }
+    EXPECT_FALSE(QFile::exists(root.FilePath(QStringLiteral("evil.db"))));
+    EXPECT_FALSE(QDir(root.FilePath(QStringLiteral("safety"))).exists());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Descriptions")), QStringLiteral("2"));
+
+    presenter.Shown.clear();
+    presenter.Answer(mrNo);
+    EXPECT_FALSE(RestoreDatabase(dir + QStringLiteral("/text.db")));
+    EXPECT_EQ(presenter.Shown.size(), 1) << "declining ends the restore";
+}
+
+TEST_F(Maintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousDatabase)
+{
+    const QString newer = root.FilePath(QStringLiteral("newer.db"));
+    ASSERT_TRUE(WriteTemplateDatabase(newer));
+    SqlcipherShell(newer, QStringLiteral("INSERT INTO Version (Name) VALUES ('4.10');\n"));
+    const QString original = DumpOf(GetDatabaseFileName());
+    presenter.Answer(mrYes);
+    EXPECT_FALSE(RestoreDatabase(newer));
+    EXPECT_EQ(DumpOf(GetDatabaseFileName()), original);
+    EXPECT_EQ(LastContent(), QStringLiteral("مشکلی در بروزرسانی فایل پشتیبان رخ داده است."));
+    EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05")) << "connected to the previous database";
+}
+
+TEST_F(Maintenance, BackupFallsBackToTheDefaultFolder)
+{
+    QFile blocker(root.FilePath(QStringLiteral("blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString archive = BackupDatabase(root.FilePath(QStringLiteral("blocked/sub")));
+    ASSERT_FALSE(archive.isEmpty());
+    EXPECT_EQ(QFileInfo(archive).path() + QLatin1Char('/'), root.Root() + QStringLiteral("Backup/"));
+    ASSERT_GE(presenter.Shown.size(), 2);
+    EXPECT_EQ(presenter.Shown.at(0).Request.Content, QStringLiteral("فایل پشتیبان در مسیر پیش فرض برنامه ایجاد خواهد شد."));
+    EXPECT_TRUE(presenter.Shown.at(0).Request.Details.contains(root.FilePath(QStringLiteral("blocked/sub"))));
+    EXPECT_EQ(BackupFileName(QStringLiteral("4.0/../x y")).section(QLatin1String("]Ver"), 1), QStringLiteral("4.0..xy.db"));
+}

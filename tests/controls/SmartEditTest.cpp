@@ -1,0 +1,448 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "ControlTestSupport.h"
+#include "controls/Alphabetic_NRL_UNT.h"
+#include "controls/SmartEdit_NRL_UNT.h"
+
+namespace {
+
+struct KeyRow {
+    const char *name;
+    TEditType type;
+    TValueType valueType;
+    int precision;
+    const char *start;  // "|" marks the caret; without it the caret is at the end
+    QString keys;
+    const char *expected;  // "|" marks the caret
+    int beeps;
+    bool calculator = false;
+    bool readOnly = false;
+    bool spin = false;
+};
+
+QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
+void SetWithCaret(QLineEdit *edit, const QString &marked)
+{
+    const int caret = int(marked.indexOf(QLatin1Char('|')));
+    QString text = marked;
+    text.remove(QLatin1Char('|'));
+    edit->setText(text);
+    edit->setCursorPosition(caret < 0 ? int(text.size()) : caret);
+}
+
+QString WithCaret(const QLineEdit *edit)
+{
+    QString t = edit->text();
+    t.insert(edit->cursorPosition(), QLatin1Char('|'));
+    return t;
+}
+
+TEST(SmartEditKeys, TableThroughRealKeyEvents)
+{
+    const KeyRow rows[] = {
+        {"persian digits", etNumeric, vtFloat, 0, "0", u("۱۲۳"), "123|", 0},
+        {"arabic-indic digits", etNumeric, vtFloat, 0, "0", u("٤٥"), "45|", 0},
+        {"other number characters refused", etNumeric, vtFloat, 0, "7", u("²५Ⅻ"), "7|", 3},
+        {"letters refused", etNumeric, vtFloat, 0, "7", u("a "), "7|", 2},
+        {"grouping while typing", etCurrency, vtFloat, 0, "0", u("1234567"), "1,234,567|", 0},
+        {"grouping keeps caret in the middle", etCurrency, vtFloat, 0, "1,2|34", u("9"), "12,9|34", 0},
+        {"digit before a group", etCurrency, vtFloat, 0, "|1,234", u("5"), "5|1,234", 0},
+        {"15 digits at most", etCurrency, vtFloat, 0, "0", u("1234567890123456"), "123,456,789,012,345|", 1},
+        {"dot types 00", etNumeric, vtFloat, 0, "25", u("."), "2500|", 0},
+        {"dot types 00 grouped", etCurrency, vtFloat, 0, "25", u("."), "2,500|", 0},
+        {"dot types 00 in whole-number edit", etNumeric, vtInt, 2, "25", u("."), "2500|", 0},
+        {"dot on 0 beeps", etNumeric, vtFloat, 0, "0", u("."), "0|", 1},
+        {"digit replaces 0", etNumeric, vtFloat, 0, "0", u("5"), "5|", 0},
+        {"backspace on one digit", etNumeric, vtFloat, 0, "7", u("\b"), "0|", 0},
+        {"backspace regroups", etCurrency, vtFloat, 0, "1,234", u("\b"), "123|", 0},
+        {"delete regroups", etCurrency, vtFloat, 0, "|1,234,567", u("\x7f"), "|234,567", 0},
+        {"delete on empty clears", etNumeric, vtFloat, 0, "", u("\x7f"), "0|", 0},
+        {"decimals up to precision", etNumeric, vtFloat, 2, "0", u(".257"), "0.25|", 1},
+        {"second separator", etNumeric, vtFloat, 2, "1.5", u("."), "1.5|", 1},
+        {"decimals in currency", etCurrency, vtFloat, 2, "1,234", u(".5"), "1,234.5|", 0},
+        {"comma is refused", etCurrency, vtFloat, 0, "12", u(","), "12|", 1},
+        {"read-only", etNumeric, vtFloat, 0, "12", u("3"), "12|", 1, false, true},
+        {"text edit takes any key, digits as ASCII", etString, vtFloat, 0, "", u("ab ۱۲"), "ab 12|", 0},
+        {"text edit drops Enter silently", etString, vtFloat, 0, "ab", u("\r"), "ab|", 0},
+        {"numeric edit beeps on Enter", etNumeric, vtFloat, 0, "12", u("\r"), "12|", 1},
+        {"spin range refuses letters early", etNumeric, vtFloat, 0, "12", u("x+"), "12|", 2, false, false, true},
+        // With the calculator on, operator keys act and are then refused with a beep.
+        {"calculator keys on the edit", etNumeric, vtFloat, 0, "0", u("12+30="), "42|", 2, true},
+        {"calculator C", etNumeric, vtFloat, 0, "55", u("C7"), "7|", 1, true},
+        {"calculator product too large", etCurrency, vtFloat, 0, "0", u("999999999*9999999="), "0|", 3, true},  // the balloon beeps too
+    };
+    auto window = ActiveWindow();
+    for (const KeyRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        TSmartEdit_NRL edit(window.get());
+        edit.resize(200, 28);
+        edit.SetEditType(row.type);
+        edit.SetPrecision(row.precision);
+        edit.SetValueType(row.valueType);
+        if (row.calculator)
+            edit.SetCalculator(true);
+        if (row.spin)
+            edit.SetSpinVisible(true);
+        SetWithCaret(&edit, u(row.start));
+        edit.setReadOnly(row.readOnly);
+        BeepRecorder beeps;
+        TypeKeys(&edit, row.keys);
+        EXPECT_EQ(WithCaret(&edit), u(row.expected));
+        EXPECT_EQ(beeps.count, row.beeps);
+        CloseBalloons();
+    }
+}
+
+TEST(SmartEditKeys, PasteGoesThroughTheRules)
+{
+    struct Row {
+        TEditType type;
+        const char *start;
+        const char *clipboard;
+        const char *expected;
+        int beeps;
+    };
+    const Row rows[] = {
+        {etCurrency, "0", "1,234,567", "1,234,567|", 0},
+        {etNumeric, "0", "۱۲۳\n", "123|", 0},
+        {etNumeric, "5", "12a", "5|", 1},           // refused whole, not "512"
+        {etNumeric, "0", "1e5", "0|", 1},           // no exponents
+        {etCurrency, "0", "12+3", "0|", 1},         // "+" is not a calculator key here
+        {etString, "ab", "c\nd", "abc d|", 0},
+    };
+    auto window = ActiveWindow();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.clipboard);
+        TSmartEdit_NRL edit(window.get());
+        edit.SetEditType(row.type);
+        if (row.type != etString)
+            edit.SetCalculator(true);
+        SetWithCaret(&edit, u(row.start));
+        QGuiApplication::clipboard()->setText(u(row.clipboard));
+        BeepRecorder beeps;
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(WithCaret(&edit), u(row.expected));
+        EXPECT_EQ(beeps.count, row.beeps);
+    }
+}
+
+TEST(SmartEditKeys, InputMethodCommitGoesThroughTheRules)
+{
+    auto window = ActiveWindow();
+    TSmartEdit_NRL edit(window.get());
+    edit.SetEditType(etCurrency);
+    BeepRecorder beeps;
+    QInputMethodEvent commit;
+    commit.setCommitString(u("۱۲۳۴"));
+    QApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(edit.text(), u("1,234"));
+    QInputMethodEvent letters;
+    letters.setCommitString(u("ab"));
+    QApplication::sendEvent(&edit, &letters);
+    EXPECT_EQ(edit.text(), u("1,234"));
+    EXPECT_EQ(beeps.count, 1);
+}
+
+TEST(SmartEditValue, ReadAndWrite)
+{
+    QWidget parent;
+    TSmartEdit_NRL edit(&parent);
+    edit.SetEditType(etNumeric);
+    struct Row {
+        int precision;
+        long double value;
+        const char *text;
+    };
+    const Row rows[] = {
+        {0, 2.5L, "2"}, {0, 3.5L, "4"}, {0, -2.5L, "-2"}, {2, 1.125L, "1.12"}, {2, 1234.5L, "1234.5"},
+        {0, 1000, "1000"}, {6, 0.0000001L, "0"}, {8, 0.0000001L, "0.0000001"},
+        {0, 1e20L, "999999999999999"},  // never exponent form
+        {0, -1e20L, "-999999999999999"},
+    };
+    for (const Row &row : rows) {
+        edit.SetPrecision(row.precision);
+        edit.SetValue(row.value);
+        EXPECT_EQ(edit.text(), u(row.text)) << double(row.value);
+    }
+    // Digits of other scripts set by code read as their number, not as 0.
+    edit.setText(u("۱۲۳.۵"));
+    EXPECT_EQ(edit.Value(), 123.5L);
+    edit.setText(u("garbage"));
+    EXPECT_EQ(edit.Value(), 0);
+
+    TSmartEdit_NRL currency(&parent);
+    currency.SetEditType(etCurrency);
+    currency.SetPrecision(2);
+    currency.SetValue(1234567.5L);
+    EXPECT_EQ(currency.text(), u("1,234,567.5"));
+    EXPECT_EQ(currency.Value(), 1234567.5L);
+}
+
+TEST(SmartEditValue, SpinRangeClampsOnWriteAndOnLeaving)
+{
+    auto window = ActiveWindow();
+    TSmartEdit_NRL edit(window.get()), other(window.get());
+    other.move(0, 40);
+    edit.show();
+    other.show();
+    edit.SetEditType(etNumeric);
+    TSpinButtons spin;
+    spin.MinValue = 1;
+    spin.MaxValue = 10;
+    spin.ValidateRange = true;
+    edit.SetSpinButtons(spin);
+    edit.SetValue(25);
+    EXPECT_EQ(edit.text(), u("10"));
+    int changes = 0;
+    edit.OnEditValueChange = [&](QObject *) { ++changes; };
+    edit.setFocus();
+    QApplication::processEvents();
+    edit.selectAll();
+    TypeKeys(&edit, u("25"));
+    EXPECT_EQ(edit.text(), u("25"));
+    other.setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edit.text(), u("10"));
+    EXPECT_EQ(changes, 0);  // back to the value it was entered with
+    // Spin clicks step by Increment and clamp too.
+    edit.SetSpinVisible(true);
+    auto *up = edit.SpinButton()->findChild<QToolButton *>(QStringLiteral("up"));
+    auto *down = edit.SpinButton()->findChild<QToolButton *>(QStringLiteral("down"));
+    QTest::mouseClick(up, Qt::LeftButton);
+    EXPECT_EQ(edit.text(), u("10"));
+    QTest::mouseClick(down, Qt::LeftButton);
+    EXPECT_EQ(edit.text(), u("9"));
+}
+
+TEST(SmartEditValue, TypeTransitions)
+{
+    QWidget parent;
+    TSmartEdit_NRL edit(&parent);
+    edit.setText(u("abc"));
+    edit.SetEditType(etNumeric);  // a form sets the text before the type
+    EXPECT_EQ(edit.text(), u("0"));
+    EXPECT_EQ(edit.MaxLength(), 15);
+    edit.setText(u("1234567"));
+    edit.SetEditType(etCurrency);
+    EXPECT_EQ(edit.text(), u("1,234,567"));
+    EXPECT_EQ(edit.MaxLength(), 15);  // kept: only 0 becomes 19
+    edit.SetEditType(etNumeric);
+    EXPECT_EQ(edit.text(), u("1234567"));
+    edit.SetEditType(etString);
+    EXPECT_EQ(edit.MaxLength(), 0);
+    EXPECT_THROW(edit.SetCalculator(true), std::logic_error);
+
+    TSmartEdit_NRL money(&parent);
+    money.SetEditType(etCurrency);
+    EXPECT_EQ(money.MaxLength(), 19);
+    money.SetPrecision(2);
+    money.setText(u("1234.50"));
+    EXPECT_EQ(money.text(), u("1,234.50"));
+    money.SetPrecision(0);
+    EXPECT_EQ(money.text(), u("1,234"));
+    money.SetPrecision(2);
+    money.setText(u("12.75"));
+    money.SetValueType(vtInt);
+    EXPECT_EQ(money.text(), u("12"));
+}
+
+TEST(SmartEditValue, EmptinessWordsAndPosting)
+{
+    QWidget parent;
+    TSmartEdit_NRL text(&parent), number(&parent), money(&parent);
+    number.SetEditType(etNumeric);
+    money.SetEditType(etCurrency);
+    text.setText(u("0"));
+    EXPECT_FALSE(text.IsEmpty());
+    EXPECT_TRUE(number.IsEmpty());
+    EXPECT_EQ(text.Alphabetic(), QString());
+    money.setText(u("1234567"));
+    EXPECT_EQ(money.Alphabetic(), SpellAmount(u("1234567")));
+    EXPECT_FALSE(money.Alphabetic().isEmpty());
+    number.Clear();
+    EXPECT_EQ(number.text(), u("0"));
+    int posted = 0;
+    number.OnEditValueChange = [&](QObject *) { ++posted; };
+    number.PostEditValue();
+    number.SetValue(0);  // same text as posted: no event
+    number.SetValue(5);
+    EXPECT_EQ(posted, 2);
+}
+
+// Drives the drop-down calculator by clicking its keys.
+class CalculatorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = ActiveWindow(500, 400);
+        edit = new TSmartEdit_NRL(window.get());
+        edit->setGeometry(100, 20, 200, 28);
+        edit->SetEditType(etCurrency);
+        edit->SetCalculator(true);
+        edit->show();
+        edit->setFocus();
+        QApplication::processEvents();
+    }
+    void TearDown() override { CloseBalloons(); }
+
+    void open()
+    {
+        if (!edit->CalculatorWindow())
+            QTest::keyClick(edit, Qt::Key_Insert);
+        ASSERT_NE(edit->CalculatorWindow(), nullptr);
+    }
+    void press(const std::vector<int> &tags)
+    {
+        open();
+        for (int tag : tags) {
+            auto *key = edit->CalculatorWindow()->Key(tag);
+            ASSERT_NE(key, nullptr) << tag;
+            QTest::mouseClick(key, Qt::LeftButton);
+        }
+    }
+    void digits(const char *number)
+    {
+        std::vector<int> tags;
+        for (const char *p = number; *p; ++p)
+            tags.push_back(*p - '0');
+        press(tags);
+    }
+    QString balloonTitle()
+    {
+        auto balloons = OpenBalloons();
+        return balloons.isEmpty() ? QString() : balloons.last()->Title();
+    }
+
+    std::unique_ptr<QWidget> window;
+    TSmartEdit_NRL *edit = nullptr;
+    BeepRecorder beeps;
+};
+
+TEST_F(CalculatorTest, AddsAndDividesByZeroToZero)
+{
+    digits("12");
+    press({ckAdd});
+    digits("30");
+    press({ckEquals});
+    EXPECT_EQ(edit->text(), u("42"));
+    press({ckDivide, 0, ckEquals});
+    EXPECT_EQ(edit->text(), u("0"));
+}
+
+TEST_F(CalculatorTest, HugeProductIsRefusedNotShownWrong)
+{
+    digits("999999999");
+    EXPECT_EQ(edit->text(), u("999,999,999"));
+    press({ckMultiply});
+    digits("9999999");
+    press({ckEquals});
+    EXPECT_EQ(edit->text(), u("0"));
+    EXPECT_EQ(balloonTitle(), u("مبلغ نامعتبر"));
+    // The largest amount still passes exactly.
+    press({ckClear});
+    digits("99999999999999");
+    press({ckAdd});
+    digits("900000000000000");
+    press({ckEquals});
+    EXPECT_EQ(edit->text(), u("999,999,999,999,999"));
+    CloseBalloons();
+    press({ckAdd, 1, ckEquals});
+    EXPECT_EQ(edit->text(), u("0"));
+    EXPECT_EQ(balloonTitle(), u("مبلغ نامعتبر"));
+}
+
+TEST_F(CalculatorTest, NegativeAmountIsRefused)
+{
+    press({5, ckSubtract, 8, ckEquals});
+    EXPECT_EQ(edit->text(), u("0"));
+    EXPECT_EQ(balloonTitle(), u("مبلغ نامعتبر"));
+    EXPECT_TRUE(OpenBalloons().last()->Text().contains(u("نتیجه عملیات  : -3")));
+}
+
+TEST_F(CalculatorTest, FractionRefusedWithoutPrecision)
+{
+    edit->SetEditType(etNumeric);
+    press({7, ckDivide, 2, ckEquals});
+    EXPECT_EQ(edit->text(), u("0"));
+    EXPECT_EQ(balloonTitle(), u("مقدار نامعتبر"));
+    EXPECT_EQ(edit->CalculatorState().pending, opNone);
+}
+
+TEST_F(CalculatorTest, DecimalsWithPrecision)
+{
+    edit->SetPrecision(2);
+    press({ckDot, 1, ckAdd, ckDot, 2, ckEquals});
+    EXPECT_EQ(edit->text(), u("0.3"));
+    press({ckMultiply});
+    digits("200");
+    press({ckPercent});
+    EXPECT_EQ(edit->text(), u("0.6"));
+}
+
+TEST_F(CalculatorTest, ClearingTheEditDropsThePendingOperation)
+{
+    press({5, ckAdd});
+    edit->Clear();
+    press({3, ckEquals});
+    EXPECT_EQ(edit->text(), u("3"));
+}
+
+TEST_F(CalculatorTest, TypedKeysAndClosing)
+{
+    open();
+    auto *calc = edit->CalculatorWindow();
+    TypeKeys(calc, u("۱۲*3"));
+    QTest::keyClick(calc, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), u("36"));
+    EXPECT_EQ(edit->CalculatorWindow(), nullptr);
+    EXPECT_EQ(beeps.count, 0);
+}
+
+TEST_F(CalculatorTest, ButtonClickThatClosesDoesNotReopen)
+{
+    int clicks = 0;
+    edit->OnClickBtn = [&](QObject *) { ++clicks; };
+    // Clicks go through the window, as the platform delivers them, so the open
+    // drop-down sees the press that closes it.
+    QWindow *handle = window->windowHandle();
+    const QPoint onButton = edit->CalcButton()->mapTo(window.get(), edit->CalcButton()->rect().center());
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onButton);
+    ASSERT_NE(edit->CalculatorWindow(), nullptr);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onButton);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->CalculatorWindow(), nullptr);
+    QTest::mouseClick(handle, Qt::LeftButton, {}, onButton);
+    EXPECT_NE(edit->CalculatorWindow(), nullptr);
+    EXPECT_GE(clicks, 2);
+}
+
+TEST(Balloon, ShowsWithoutTakingFocusAndCloses)
+{
+    auto window = ActiveWindow();
+    TSmartEdit_NRL edit(window.get());
+    edit.show();
+    edit.setFocus();
+    QApplication::processEvents();
+    BeepRecorder beeps;
+    QWidget *balloon = ShowBalloonToolTip(&edit, nullptr, 50, 0, u("عنوان"), u("متن"), RGBColor(192, 192, 192),
+                                          clBlack, 10, 20, 28);
+    EXPECT_TRUE(balloon->isVisible());
+    EXPECT_EQ(balloon->pos(), QPoint(30, 48));
+    EXPECT_TRUE(edit.hasFocus());
+    EXPECT_EQ(beeps.count, 1);
+    QPointer<QWidget> guard(balloon);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return guard.isNull(); }, 2000));
+    ShowBalloonToolTip(&edit, nullptr, 50, 4, u("t"), u("x"), clWhite, clBlack, 0, 0, 0);
+    EXPECT_EQ(beeps.count, 1);  // icon code 4 is silent
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "platform/db/Connection.h"
+#include "platform/db/Currency.h"
+#include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace Tarkeen::Db;
+
+namespace {
+
+const QString Key = QStringLiteral("test-key-\u0634");
+
+// Runs the sqlcipher shell on the file with the script on its input.
+QString Shell(const QString &file, const QString &script)
+{
+    QProcess p;
+    p.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), file});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+class Db : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("t.db"));
+        c.Create(path, Key);
+        c.ExecScript(QStringLiteral(
+            "CREATE TABLE P (ID INTEGER PRIMARY KEY, Name TEXT, Price INTEGER);"
+            "CREATE TABLE C (ID INTEGER PRIMARY KEY, PID INTEGER REFERENCES P(ID) ON DELETE CASCADE);"));
+        const QStringList names{"Bita", "Ali", "Cyrus", "ali"};
+        for (int i = 0; i < names.size(); ++i)
+            c.Exec(QStringLiteral("INSERT INTO P VALUES (?, ?, ?)"),
+                   {i + 1, names.at(i), QVariant::fromValue(Currency::FromInt(10 * (i + 1)))});
+    }
+    QTemporaryDir dir;
+    QString path;
+    Connection c;
+};
+
+}  // namespace
+
+TEST(Currency, ParseAndPrint)
+{
+    struct Case { const char *text; qint64 raw; const char *printed; } cases[] = {
+        {"0", 0, "0"}, {"12.5", 125000, "12.5"}, {"-0.0001", -1, "-0.0001"},
+        {"1,234,567.1234", 12345671234, "1234567.1234"}, {"+3.", 30000, "3"},
+        {"922337203685477", 9223372036854770000, "922337203685477"},
+    };
+    for (const Case &k : cases) {
+        const auto c = Currency::Parse(QString::fromLatin1(k.text));
+        ASSERT_TRUE(c.has_value()) << k.text;
+        EXPECT_EQ(c->Raw(), k.raw) << k.text;
+        EXPECT_EQ(c->ToString(), QString::fromLatin1(k.printed)) << k.text;
+    }
+    for (const char *bad : {"", ".", "1.23456", "1e5", "12a", "--1", "922337203685478", "1234567890123456"})
+        EXPECT_FALSE(Currency::Parse(QString::fromLatin1(bad)).has_value()) << bad;
+    EXPECT_EQ(Currency::FromDouble(0.00005).Raw(), 1);
+    EXPECT_EQ(Currency::FromDouble(-2.00005).Raw(), -20001);
+    // Sums that drift in binary floating point stay exact.
+    Currency sum;
+    for (int i = 0; i < 10; ++i)
+        sum += *Currency::Parse(QStringLiteral("0.1"));
+    EXPECT_EQ(sum, Currency::FromInt(1));
+}
+
+TEST_F(Db, FileIsKeyedAndUnreadableWithoutIt)
+{
+    c.Close();
+    EXPECT_FALSE(Shell(path, QStringLiteral("SELECT count(*) FROM P;\n")).contains(QLatin1String("4")));
+    const QString withKey = Shell(path, QStringLiteral("PRAGMA key='%1';\nSELECT count(*) FROM P;\n").arg(Key));
+    EXPECT_TRUE(withKey.trimmed().endsWith(QLatin1String("4"))) << withKey.toStdString();
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(raw.readAll().contains("Cyrus"));
+}
+
+TEST_F(Db, OpenFailures)
+{
+    c.Close();
+    Connection other;
+    // Another key and a file that is no database both read as a damaged file.
+    try {
+        other.Open(path, QStringLiteral("wrong"));
+        FAIL();
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.Text().contains(QLatin1String(UnrecognizedFormatText))) << e.what();
+        EXPECT_FALSE(e.Text().contains(QStringLiteral("wrong")));
+    }
+    const QString text = dir.filePath(QStringLiteral("text.db"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    EXPECT_THROW(other.Open(text, Key), Error);
+    // A missing file is an error, and nothing is created.
+    const QString missing = dir.filePath(QStringLiteral("missing.db"));
+    EXPECT_THROW(other.Open(missing, Key), Error);
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_FALSE(other.IsOpen());
+    other.Open(path, Key);
+    EXPECT_EQ(other.TableNames(), (QStringList{"C", "P"}));
+}
+
+TEST_F(Db, ForeignKeysAreEnforcedAndValuesAreBound)
+{
+    EXPECT_THROW(c.Exec(QStringLiteral("INSERT INTO C VALUES (1, 99)")), Error);
+    c.Exec(QStringLiteral("INSERT INTO C VALUES (1, 2)"));
+    c.Exec(QStringLiteral("DELETE FROM P WHERE ID = :id"), QVariantMap{{"id", 2}});
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT count(*) FROM C")).toInt(), 0);
+    const QString hostile = QStringLiteral("x'); DROP TABLE P; --");
+    c.Exec(QStringLiteral("INSERT INTO P (ID, Name) VALUES (?, ?)"), {10, hostile});
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Name FROM P WHERE ID = 10")).toString(), hostile);
+    EXPECT_THROW(c.Exec(QStringLiteral("INSERT INTO P (ID) VALUES (?)"), QVariantList{}), Error);
+}
+
+TEST_F(Db, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Transaction t(c);
+        c.Exec(QStringLiteral("DELETE FROM P"));
+    }
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT count(*) FROM P")).toInt(), 4);
+    EXPECT_FALSE(c.InTransaction());
+}
+
+TEST_F(Db, QueryNavigatesLocatesFiltersAndSorts)
+{
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT ID, Name, Price FROM P WHERE ID >= :min ORDER BY ID"));
+    q.SetParam(QStringLiteral("min"), 1);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 4);
+    EXPECT_TRUE(q.Bof());
+    QStringList seen;
+    for (q.First(); !q.Eof(); q.Next())
+        seen << q.FieldByName(QStringLiteral("name")).AsString();
+    EXPECT_EQ(seen, (QStringList{"Bita", "Ali", "Cyrus", "ali"}));
+    EXPECT_EQ(q.RecNo(), 3);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Price")).AsCurrency(), Currency::FromInt(40));
+    EXPECT_THROW(q.FieldByName(QStringLiteral("Nope")), Error);
+
+    EXPECT_TRUE(q.Locate(QStringLiteral("Name"), QStringLiteral("ALI"), loCaseInsensitive));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_FALSE(q.Locate(QStringLiteral("Name"), QStringLiteral("Cy")));
+    EXPECT_TRUE(q.Locate(QStringLiteral("Name"), QStringLiteral("Cy"), loPartialKey));
+    const Bookmark cyrus = q.GetBookmark();
+
+    q.SetSort(QStringLiteral("Name DESC, ID"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 3) << "sorting keeps the record";
+    q.First();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Name")).AsString(), QStringLiteral("Cyrus"));
+
+    q.SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() % 2 == 0; });
+    EXPECT_EQ(q.RecordCount(), 2);
+    EXPECT_FALSE(q.GotoBookmark(cyrus)) << "a filtered-out record cannot be reached";
+    q.SetFilter({});
+    EXPECT_TRUE(q.GotoBookmark(cyrus));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+
+    c.Exec(QStringLiteral("DELETE FROM P WHERE ID = 3"));
+    q.Requery();
+    EXPECT_FALSE(q.BookmarkValid(cyrus));
+    EXPECT_EQ(q.RecNo(), q.RecordCount() - 1) << "a vanished record falls back to the last";
+    q.Locate(QStringLiteral("ID"), 2);
+    q.Requery();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+}
+
+TEST_F(Db, EmptyAndFailingQueries)
+{
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT * FROM P WHERE 0"));
+    q.Open();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_THROW(q.FieldByName(QStringLiteral("ID")), Error);
+    q.SetSQL(QStringLiteral("SELECT * FROM Missing"));
+    EXPECT_THROW(q.Open(), Error);
+    EXPECT_FALSE(q.Active());
+    q.SetSQL(QStringLiteral("UPDATE P SET Name = ? WHERE ID < 3"));
+    q.SetParams({QStringLiteral("z")});
+    EXPECT_EQ(q.ExecSQL(), 2);
+}
+
+TEST_F(Db, ModelFollowsTheCurrentRecord)
+{
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT ID, Name FROM P"));
+    QueryModel model(&q);
+    q.Open();
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.data(model.index(2, 1)).toString(), QStringLiteral("Cyrus"));
+    model.SetCaption(QStringLiteral("name"), QStringLiteral("\u0646\u0627\u0645"));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("\u0646\u0627\u0645"));
+    QList<int> reported;
+    QObject::connect(&model, &QueryModel::CurrentRowChanged, [&](int r) { reported << r; });
+    q.Locate(QStringLiteral("ID"), 4);
+    model.SetCurrentRow(1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_EQ(reported, (QList<int>{3, 1}));
+    EXPECT_EQ(model.CurrentRow(), 1);
+    q.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
