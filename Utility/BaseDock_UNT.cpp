@@ -1,0 +1,313 @@
+#include "Utility/BaseDock_UNT.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Utility/ExceptionBoundary.h"
+#include "Utility/INI_Utility.h"
+#include "Utility/Library_UNT.h"
+#include "controls/SmartLabel_NRL_UNT.h"
+#include "controls/SmartMemo_NRL_UNT.h"
+#include "controls/SmartPanel_NRL_UNT.h"
+#include "controls/SmartSettingManager_NRL_UNT.h"
+
+std::function<void(const TDockReportRequest &)> OpenReportHandler;
+
+QString GetGridSort(const QList<TGridSortMark> &Marks)
+{
+    QString sort;
+    for (const auto &m : Marks)
+        sort += QLatin1Char('[') + m.FieldName + QLatin1Char(']') + (m.Ascending ? QStringLiteral(", ") : QStringLiteral(" DESC, "));
+    sort.chop(std::min<qsizetype>(2, sort.size()));
+    return sort;
+}
+
+namespace {
+const QString kSearchHistory = QStringLiteral("SearchHistory.ini");
+const QString kIndex = QStringLiteral("Index");
+}  // namespace
+
+int ReadSearchHistory(const QString &Section)
+{
+    return TSmartINI(TBaseForm_FRM::SettingFilePath(), kSearchHistory).ReadInteger(Section, kIndex, -1);
+}
+
+void WriteSearchHistory(const QString &Section, int Index)
+{
+    QDir().mkpath(TBaseForm_FRM::SettingFilePath());
+    TSmartINI(TBaseForm_FRM::SettingFilePath(), kSearchHistory).WriteInteger(Section, kIndex, Index);
+}
+
+int RestoredSearchIndex(int Saved, int DesignIndex, int ItemCount)
+{
+    if (Saved == -1)
+        return DesignIndex;
+    return Saved >= 0 && Saved < ItemCount ? Saved : 0;
+}
+
+namespace {
+
+QToolButton *headerButton(QWidget *parent, const QString &hint, QStyle::StandardPixmap icon)
+{
+    auto *button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setFixedSize(30, 30);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+void designStyle(TSmartSettingManager_NRL &m)
+{
+    m.EditStyle().FocusedColor = 16761992;
+    m.EditStyle().DisableColor = 15329769;
+    m.LabelStyle().Font.Name = QStringLiteral("Nirel");
+    m.DBLabelStyle().Font.Name = QStringLiteral("Nirelk");
+    m.GridStyle().Font.Name = QStringLiteral("Nirel");
+    m.GridStyle().TitleFont.Name = QStringLiteral("Nirelk");
+    m.GridStyle().FooterFont.Name = QStringLiteral("NirelNum");
+    m.GridStyle().EvenRowColor = 16448250;
+    m.FormStyle().HeaderColor = 5723991;
+    m.FormStyle().ContentColor = 4276545;
+    m.FormStyle().FooterColor = 5723991;
+    m.PanelStyle().HeaderFont = TStyleFont::Pixels(QStringLiteral("Tahoma"), -11, true, clWhite);
+    m.DateEdit().CalendarType = ctSolar;
+    m.DateEdit().CalendarResultType = ctSolar;
+    m.DateEdit().CalendarButton = true;
+}
+
+void giveManager(QWidget *root, TSmartSettingManager_NRL *manager)
+{
+    const auto children = root->findChildren<QWidget *>();
+    for (QWidget *w : children)
+        if (auto *styled = dynamic_cast<TStyledControl *>(w); styled && !styled->SettingManager())
+            styled->SetSettingManager(manager);
+}
+
+}  // namespace
+
+TBaseDock_FRM::TBaseDock_FRM(const QString &FormName, QWidget *Parent) : TBaseForm_FRM(FormName, Parent)
+{
+    SettingManager_SSM = new TSmartSettingManager_NRL(this);
+    designStyle(*SettingManager_SSM);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+
+    Header_PNL = new TSmartPanel_NRL(this);
+    Header_PNL->setObjectName(QStringLiteral("Header_PNL"));
+    Header_PNL->setFixedHeight(40);
+    auto *header = new QHBoxLayout(Header_PNL);
+    header->setContentsMargins(3, 3, 3, 3);
+    Panel1 = new TSmartPanel_NRL(Header_PNL);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *band = new QHBoxLayout(Panel1);
+    band->setContentsMargins(2, 0, 2, 0);
+    HeaderIcon_IMG = new QLabel(Panel1);
+    HeaderIcon_IMG->setObjectName(QStringLiteral("HeaderIcon_IMG"));
+    HeaderIcon_IMG->setFixedSize(34, 34);
+    HeaderIcon_IMG->setScaledContents(true);
+    HeaderIcon_IMG->setPixmap(QPixmap(QStringLiteral(":/HeaderIcon_Tarkeen")));
+    Title_LBL = new TSmartLabel_NRL(Panel1);
+    Title_LBL->setObjectName(QStringLiteral("Title_LBL"));
+    Title_LBL->setTextFormat(Qt::PlainText);
+    QFont titleFont(QStringLiteral("Nirel"));
+    titleFont.setPixelSize(16);
+    titleFont.setBold(true);
+    Title_LBL->setFont(titleFont);
+    Title_LBL->setStyleSheet(QStringLiteral("color: white"));
+    Title_LBL->setText(QStringLiteral("عنوان بخش"));
+    Help_PNL = new QWidget(Panel1);
+    Help_PNL->setObjectName(QStringLiteral("Help_PNL"));
+    auto *helpLayout = new QHBoxLayout(Help_PNL);
+    helpLayout->setContentsMargins(0, 0, 0, 0);
+    Help_BTN = headerButton(Help_PNL, QStringLiteral("راهنمای کاربر (F1)"), QStyle::SP_DialogHelpButton);
+    Help_BTN->setObjectName(QStringLiteral("Help_BTN"));
+    helpLayout->addWidget(Help_BTN);
+    Chart_PNL = new QWidget(Panel1);
+    Chart_PNL->setObjectName(QStringLiteral("Chart_PNL"));
+    auto *chartLayout = new QHBoxLayout(Chart_PNL);
+    chartLayout->setContentsMargins(0, 0, 0, 0);
+    Chart_BTN = headerButton(Chart_PNL, QStringLiteral("نمودار"), QStyle::SP_FileDialogDetailedView);
+    Chart_BTN->setObjectName(QStringLiteral("Chart_BTN"));
+    chartLayout->addWidget(Chart_BTN);
+    // Right to left: the icon and title start at the right, the buttons sit at the left.
+    band->addWidget(HeaderIcon_IMG);
+    band->addWidget(Title_LBL, 1);
+    band->addWidget(Chart_PNL);
+    band->addWidget(Help_PNL);
+    header->addWidget(Panel1);
+    connect(Help_BTN, &QToolButton::clicked, this, [this] { Help_BTNClick(); });
+    connect(Chart_BTN, &QToolButton::clicked, this, [this] {
+        if (OnChartClick)
+            Guarded(objectName(), OnChartClick);
+    });
+
+    Content_PNL = new TSmartPanel_NRL(this);
+    Content_PNL->setObjectName(QStringLiteral("Content_PNL"));
+    Footer_PNL = new TSmartPanel_NRL(this);
+    Footer_PNL->setObjectName(QStringLiteral("Footer_PNL"));
+    Footer_PNL->setFixedHeight(41);
+    auto *footer = new QHBoxLayout(Footer_PNL);
+    footer->setContentsMargins(3, 0, 3, 0);
+    footer->setSpacing(3);
+    footer->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    root->addWidget(Header_PNL);
+    root->addWidget(Content_PNL, 1);
+    root->addWidget(Footer_PNL);
+
+    Grid_PUM = new QMenu(this);
+    Grid_PUM->setObjectName(QStringLiteral("Grid_PUM"));
+    Grid_PUM->setLayoutDirection(Qt::RightToLeft);
+
+    // The run-time colours.
+    SettingManager_SSM->EditStyle().FocusedColor = 15267818;
+    SettingManager_SSM->PanelStyle().OnEnterHeaderColor = 6930786;
+    SettingManager_SSM->PanelStyle().OnEnterBackColor = 11009746;
+    const TFormStyle &style = SettingManager_SSM->FormStyle();
+    Panel1->SetColor(style.HeaderColor);
+    Header_PNL->SetColor(style.ContentColor);
+    Content_PNL->SetColor(style.ContentColor);
+    Footer_PNL->SetColor(style.FooterColor);
+    SetPaletteColor(this, QPalette::Window, style.ContentColor);
+    resize(800, 500);
+}
+
+TBaseDock_FRM::~TBaseDock_FRM() = default;
+
+void TBaseDock_FRM::init(TFormMode AMode, const QString &SearchKey)
+{
+    init(AMode, QVariant(QString()), SearchKey);
+}
+
+void TBaseDock_FRM::init(TFormMode AMode, const QVariant &Param, const QString &SearchKey)
+{
+    FFormMode = AMode;
+    FSearchKey = SearchKey;
+    FCustomParameter = std::make_unique<TCustomParam>(Param, QStringLiteral(";"));
+    // Every control of the form takes its style from the form's manager.
+    giveManager(this, SettingManager_SSM);
+    LoadControls(this);
+    if (AMode == fmNone)
+        return;
+    SetBaseControls();
+    if (BasePrint_BTN)
+        connect(BasePrint_BTN, &QAbstractButton::clicked, this, [this] { BasePrint_BTNClick(); });
+    if (BasePerview_BTN)
+        connect(BasePerview_BTN, &QAbstractButton::clicked, this, [this] { BasePerview_BTNClick(); });
+    if (BasePrintList_BTN)
+        connect(BasePrintList_BTN, &QAbstractButton::clicked, this, [this] { BasePrintList_BTNClick(); });
+}
+
+void TBaseDock_FRM::FormShow()
+{
+    Chart_PNL->setVisible(bool(OnChartClick));
+    switch (FFormMode) {
+    case fmList:
+    case fmReminder:
+    case fmSelective:
+        // A failing step stops the rest; the form shows with what it has.
+        Guarded(objectName(), [this] {
+            OpenData();
+            RefreshData();
+            InitSearch(FSearchKey);
+            if (FFormMode == fmSelective)
+                InitSelective();
+        });
+        break;
+    default:
+        break;
+    }
+}
+
+void TBaseDock_FRM::Help_BTNClick()
+{
+    if (!HelpKeyword.isEmpty())
+        Guarded(objectName(), [this] { ShowHelp(HelpKeyword); });
+}
+
+void TBaseDock_FRM::openReport(QAbstractButton *Button, TOpenReportMode Mode, const QStringList &Lines)
+{
+    if (!Button || !Button->isEnabled() || !OpenReportHandler)
+        return;
+    OpenReportHandler({Button, Mode, Lines, QString()});
+}
+
+void TBaseDock_FRM::BasePrint_BTNClick()
+{
+    Guarded(objectName(), [this] { openReport(BasePrint_BTN, ormPerview, GetPrintDescription()); });
+}
+
+void TBaseDock_FRM::BasePerview_BTNClick()
+{
+    const TOpenReportMode mode = QGuiApplication::keyboardModifiers() & Qt::ControlModifier ? ormDesign : ormPerview;
+    Guarded(objectName(), [this, mode] { openReport(BasePerview_BTN, mode, GetPrintDescription()); });
+}
+
+void TBaseDock_FRM::BasePrintList_BTNClick()
+{
+    const TOpenReportMode mode = QGuiApplication::keyboardModifiers() & Qt::ControlModifier ? ormDesign : ormPerview;
+    Guarded(objectName(), [this, mode] { openReport(BasePrintList_BTN, mode, GetPrintListDescription()); });
+}
+
+namespace {
+
+bool exactly(const QWidget *w, const QMetaObject &meta)
+{
+    return w->metaObject() == &meta;
+}
+
+}  // namespace
+
+bool TBaseDock_FRM::moveFocus(QKeyEvent *Key)
+{
+    QWidget *active = QApplication::focusWidget();
+    if (!active || active->window() != this)
+        return false;
+    const int key = Key->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Memos, list boxes and grids keep their own Enter.
+        if (exactly(active, TSmartMemo_NRL::staticMetaObject) || qobject_cast<QAbstractItemView *>(active))
+            return false;
+        focusNextPrevChild(true);
+        return true;
+    }
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        if (qobject_cast<QComboBox *>(active) || qobject_cast<QAbstractItemView *>(active) ||
+            exactly(active, TSmartMemo_NRL::staticMetaObject) || exactly(active, QLineEdit::staticMetaObject))
+            return false;
+        // A scanner edit ends its reading with Down.
+        if (key == Qt::Key_Down && active->objectName() == QLatin1String("Barcode_EDT"))
+            return false;
+        focusNextPrevChild(key == Qt::Key_Down);
+        return true;
+    }
+    return false;
+}
+
+bool TBaseDock_FRM::FormKeyDown(QKeyEvent *Key)
+{
+    if (TBaseForm_FRM::FormKeyDown(Key))
+        return true;
+    if (Key->modifiers() & ~Qt::KeypadModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
+        return false;
+    return moveFocus(Key);
+}
+
+void TBaseDock_FRM::resizeEvent(QResizeEvent *Event)
+{
+    TBaseForm_FRM::resizeEvent(Event);
+    if (Footer_PNL->layout())
+        Footer_PNL->layout()->invalidate();
+}

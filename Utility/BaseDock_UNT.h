@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "Utility/BaseForm_UNT.h"
+#include "Utility/Enum_Type_UNT.h"
+#include "Utility/UtilityClasses_UNT.h"
+
+class QAbstractButton;
+class QLabel;
+class QMenu;
+class QToolButton;
+class TSmartLabel_NRL;
+class TSmartPanel_NRL;
+class TSmartSettingManager_NRL;
+
+// One sort-marked column of a grid, in marking order.
+struct TGridSortMark
+{
+    QString FieldName;
+    bool Ascending = true;
+};
+// "[Name], [Price] DESC": the marked columns in marking order; empty without marks.
+QString GetGridSort(const QList<TGridSortMark> &Marks);
+
+// The general search's saved choice: SearchHistory.ini under the data root's "Setting"
+// folder, key "Index" in the form's section. -1 when missing or unreadable.
+int ReadSearchHistory(const QString &Section);
+void WriteSearchHistory(const QString &Section, int Index);
+// The item a restored search shows: the design item for -1, the first item for an index
+// that is no longer in the list.
+int RestoredSearchIndex(int Saved, int DesignIndex, int ItemCount);
+
+// What a print button hands to the report layer.
+struct TDockReportRequest
+{
+    QAbstractButton *Button = nullptr;  // its print option names data source, template and part
+    TOpenReportMode Mode = ormPerview;
+    QStringList Description;
+    QString Sort;
+};
+// Filled by the report layer (OpenReport); without it the print buttons do nothing.
+extern std::function<void(const TDockReportRequest &)> OpenReportHandler;
+
+// Base of every working, list, print and edit form. Built in two phases: the
+// constructor builds the widgets, init stores the mode, parameters and search key and
+// runs the steps that derived forms fill in.
+class TBaseDock_FRM : public TBaseForm_FRM
+{
+    Q_OBJECT
+public:
+    explicit TBaseDock_FRM(const QString &FormName, QWidget *Parent = nullptr);
+    ~TBaseDock_FRM() override;
+
+    void init(TFormMode AMode, const QString &SearchKey);
+    void init(TFormMode AMode, const QVariant &Param, const QString &SearchKey);
+
+    TFormMode FormMode() const { return FFormMode; }
+    QString SearchKey() const { return FSearchKey; }
+    TCustomParam &CustomParameter() { return *FCustomParameter; }
+
+    // Design parts.
+    TSmartPanel_NRL *Header_PNL = nullptr;
+    TSmartPanel_NRL *Panel1 = nullptr;
+    TSmartLabel_NRL *Title_LBL = nullptr;
+    QLabel *HeaderIcon_IMG = nullptr;
+    QWidget *Help_PNL = nullptr;
+    QToolButton *Help_BTN = nullptr;
+    QWidget *Chart_PNL = nullptr;
+    QToolButton *Chart_BTN = nullptr;
+    TSmartPanel_NRL *Content_PNL = nullptr;
+    TSmartPanel_NRL *Footer_PNL = nullptr;  // the form's buttons, in a right-to-left row
+    QMenu *Grid_PUM = nullptr;
+    TSmartSettingManager_NRL *SettingManager_SSM = nullptr;
+
+    // Print buttons a derived form may set in SetBaseControls.
+    QPointer<QAbstractButton> BasePrint_BTN;
+    QPointer<QAbstractButton> BasePerview_BTN;
+    QPointer<QAbstractButton> BasePrintList_BTN;
+
+    // The chart button's click; the chart part shows only when it is set.
+    std::function<void()> OnChartClick;
+
+    // Runs the form's help.
+    void Help_BTNClick();
+
+protected:
+    virtual void SetBaseControls() = 0;
+    virtual void OpenData() = 0;
+    virtual void InitSearch(const QString &SearchKey) = 0;
+    virtual void RefreshData() = 0;
+    virtual void InitSelective() = 0;
+    virtual QStringList GetPrintDescription() = 0;
+    virtual QStringList GetPrintListDescription() = 0;
+    virtual void BasePrint_BTNClick();
+    virtual void BasePerview_BTNClick();
+    virtual void BasePrintList_BTNClick();
+
+    void FormShow() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+    void resizeEvent(QResizeEvent *Event) override;
+
+    TFormMode FFormMode = fmNone;
+    QString FSearchKey;
+    std::unique_ptr<TCustomParam> FCustomParameter;
+
+private:
+    void openReport(QAbstractButton *Button, TOpenReportMode Mode, const QStringList &Lines);
+    bool moveFocus(QKeyEvent *Key);
+};
+
+// Runs one command's form: creates it without owner into Global, lets Init call its
+// init, shows it modally, lets Read take its results, then clears Global and frees the
+// form, also when a step raises.
+template <class TForm, class TInit, class TRead>
+int ExecuteForm(TForm *&Global, TInit &&Init, TRead &&Read)
+{
+    std::unique_ptr<TForm> form(new TForm());
+    Global = form.get();
+    struct Clear
+    {
+        TForm *&global;
+        ~Clear() { global = nullptr; }
+    } clear{Global};
+    Init(*form);
+    const int result = form->exec();
+    Read(*form, result);
+    return result;
+}
+
+template <class TForm, class TInit>
+int ExecuteForm(TForm *&Global, TInit &&Init)
+{
+    return ExecuteForm(Global, std::forward<TInit>(Init), [](TForm &, int) {});
+}

@@ -1,0 +1,203 @@
+#include "Utility/BaseGet_UNT.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "Utility/ExceptionBoundary.h"
+#include "Utility/SpecialMessages_UNT.h"
+#include "controls/SmartEdit_NRL_UNT.h"
+
+namespace {
+constexpr int kCancel = 2, kYes = 6;
+}
+
+QString CaptionWithSavedMark(const QString &Caption, bool WasSaved, bool Saved)
+{
+    if (!Saved && WasSaved)
+        return Caption + QLatin1Char('*');
+    if (Saved && Caption.endsWith(QLatin1Char('*')))
+        return Caption.chopped(1);
+    return Caption;
+}
+
+void TBaseGet_FRM::SetIsSaved(bool Value)
+{
+    setWindowTitle(CaptionWithSavedMark(windowTitle(), FIsSaved, Value));
+    FIsSaved = Value;
+}
+
+void TBaseGet_FRM::init(const QString &AParam)
+{
+    QVariant code;
+    GetNewCode(code);
+    init(fmNew, code, AParam);
+}
+
+void TBaseGet_FRM::init(TFormMode AMode, const QVariant &ACode, const QString &AParam)
+{
+    TBaseDock_FRM::init(AMode, QVariant(AParam), QString());
+    FCode = ACode;
+    FIsChange = false;
+    if (BaseSave_BTN)
+        connect(BaseSave_BTN, &QAbstractButton::clicked, this,
+                [this] { Guarded(objectName(), [this] { BaseSave_BTNClick(); }); });
+    if (BaseCode_EDT)
+        BaseCode_EDT->OnEditValueChange = [this](QObject *) {
+            Guarded(objectName(), [this] { BaseCode_EDTEditValueChange(); });
+        };
+    if (AMode == fmNew) {
+        QVariant code;
+        GetNewCode(code);
+        NewRecord(code);
+    } else if (AMode == fmEdit) {
+        EditRecord(FCode);
+    }
+    FIsChange = true;
+    SetIsSaved(true);
+}
+
+void TBaseGet_FRM::showCode(const QVariant &ACode)
+{
+    if (BaseCode_EDT)
+        BaseCode_EDT->setText(ACode.toString());
+}
+
+void TBaseGet_FRM::NewRecord(const QVariant &ACode)
+{
+    FIsChange = false;
+    FCode = ACode;
+    OpenRecord(FCode);
+    showCode(FCode);
+    FFormMode = fmNew;
+    ClearData();
+    SetIsSaved(true);
+    FIsChange = true;
+}
+
+void TBaseGet_FRM::EditRecord(const QVariant &ACode)
+{
+    FIsChange = false;
+    FCode = ACode;
+    OpenRecord(FCode);
+    showCode(FCode);
+    FFormMode = fmEdit;
+    LoadRecord(FCode);
+    SetIsSaved(true);
+    FIsChange = true;
+}
+
+void TBaseGet_FRM::LoadRecord(const QVariant &ACode)
+{
+    BeforeLoadData(ACode);
+    LoadData(ACode);
+    AfterLoadData(ACode);
+}
+
+void TBaseGet_FRM::SaveRecord()
+{
+    BeforeSaveData();
+    SaveData();
+    AfterSaveData();
+}
+
+void TBaseGet_FRM::BaseCode_EDTEditValueChange()
+{
+    if (!FIsChange || !BaseCode_EDT)
+        return;
+    const QString newCode = BaseCode_EDT->text();
+    if (newCode == FCode.toString())
+        return;
+    if (!FIsSaved) {
+        const int answer = AskSaveChanges(FTitle);
+        if (answer == kCancel) {
+            showCode(FCode);
+            return;
+        }
+        if (answer == kYes) {
+            if (!ValidateData()) {
+                showCode(FCode);
+                return;
+            }
+            SaveRecord();
+            FIsChanged = true;
+        }
+    }
+    if (FHasTemporary)
+        DeleteTemporary(FCode);
+    FCode = newCode;
+    if (IsNewCode(newCode)) {
+        if (FFormMode == fmNew)
+            OpenRecord(newCode);  // the editors keep what was typed
+        else
+            NewRecord(newCode);
+    } else {
+        EditRecord(newCode);
+    }
+}
+
+void TBaseGet_FRM::BaseSave_BTNClick()
+{
+    if (!BaseSave_BTN || !BaseSave_BTN->isEnabled() || !ValidateData())
+        return;
+    SaveRecord();
+    SetIsSaved(true);
+    FIsChanged = true;
+    SetModalResult(QDialog::Accepted);
+}
+
+bool TBaseGet_FRM::FormCloseQuery(int &ModalResult)
+{
+    if (FIsSaved)
+        return true;
+    const int answer = AskSaveChanges(FTitle);
+    if (answer == kCancel)
+        return false;
+    if (answer == kYes) {
+        bool saved = false;
+        Guarded(objectName(), [this, &saved] {
+            if (!ValidateData())
+                return;
+            SaveRecord();
+            saved = true;
+        });
+        if (!saved)
+            return false;
+        SetIsSaved(true);
+        FIsChanged = true;
+        ModalResult = QDialog::Accepted;
+    }
+    return true;
+}
+
+void TBaseGet_FRM::FormClose()
+{
+    if (FHasTemporary)
+        Guarded(objectName(), [this] { DeleteTemporary(FCode); });
+}
+
+void TBaseGet_FRM::FormShow()
+{
+    TBaseDock_FRM::FormShow();
+    SetIsSaved(true);
+    FIsChanged = false;
+}
+
+bool TBaseGet_FRM::FormKeyDown(QKeyEvent *Key)
+{
+    if (TBaseDock_FRM::FormKeyDown(Key))
+        return true;
+    if ((Key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier || !BaseCode_EDT || !BaseCode_EDT->isEnabled() ||
+        !BaseCode_EDT->OnEditValueChange)
+        return false;
+    if (Key->key() == Qt::Key_Up) {
+        BaseCode_EDT->SetValue(BaseCode_EDT->Value() + 1);
+        return true;
+    }
+    if (Key->key() == Qt::Key_Down) {
+        if (BaseCode_EDT->Value() > 1)
+            BaseCode_EDT->SetValue(BaseCode_EDT->Value() - 1);
+        return true;
+    }
+    return false;
+}
