@@ -1,5 +1,7 @@
 #include "Utility/Message_UNT.h"
 
+#include "controls/SmartBalloon_NRL_UNT.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -17,7 +19,7 @@ const QString HideDetailsText = QStringLiteral("بستن راهنمايي بيش
 const QString DontAskAgainText = QStringLiteral("اين سوال دوباره پرسيده نشود");
 const QString FlashCaption = QStringLiteral("پیام");
 
-constexpr int BalloonDuration = 2000;  // ms
+constexpr int BalloonDuration = 2;  // seconds
 constexpr int FlashDuration = 2000;    // ms
 
 QLabel *PlainLabel(const QString &text, QWidget *parent)
@@ -40,53 +42,6 @@ QIcon KindIcon(int kind)
     default: return {};
     }
 }
-
-// The plain balloon: a tool-tip window with the kind's icon, a bold title and
-// the text, its corner at the point, closing itself after its duration. A new
-// balloon replaces the one still up.
-class TPlainBalloon : public QFrame
-{
-public:
-    TPlainBalloon(const TBalloonRequest &request, const QPoint &at)
-        : QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setAttribute(Qt::WA_ShowWithoutActivating);
-        setObjectName(QStringLiteral("PlainBalloon"));
-        setFrameShape(QFrame::Box);
-        setAutoFillBackground(true);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::Window, QColor(255, 255, 225));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        setPalette(palette);
-
-        auto *layout = new QHBoxLayout(this);
-        const QIcon icon = KindIcon(request.Kind);
-        if (!icon.isNull()) {
-            auto *iconLabel = new QLabel(this);
-            iconLabel->setPixmap(icon.pixmap(24, 24));
-            layout->addWidget(iconLabel, 0, Qt::AlignTop);
-        }
-        auto *texts = new QVBoxLayout;
-        QLabel *title = PlainLabel(request.Title, this);
-        QFont bold = title->font();
-        bold.setBold(true);
-        title->setFont(bold);
-        texts->addWidget(title);
-        texts->addWidget(PlainLabel(request.Text, this));
-        layout->addLayout(texts);
-        adjustSize();
-        move(at);
-
-        if (Current)
-            Current->close();
-        Current = this;
-        QTimer::singleShot(BalloonDuration, this, &QWidget::close);
-    }
-
-private:
-    static inline QPointer<TPlainBalloon> Current;
-};
 
 class TDefaultMessagePresenter : public TMessagePresenter
 {
@@ -117,12 +72,20 @@ public:
         return {MapMessageBoxResult(box->PressedButton(), box->ButtonSet()), box->CheckBoxChecked()};
     }
 
+    // The library's balloon, owned by the application; a new one replaces the one still up.
     void ShowBalloon(const TBalloonRequest &r) override
     {
-        QPoint at = r.Point;
+        static QPointer<TBalloon> current;
+        if (current)
+            current->close();
+        const TBalloonType type = r.Kind == mkWarning ? blnWarning : r.Kind == mkError ? blnError : blnInfo;
+        auto *balloon = new TBalloon(nullptr);
+        current = balloon;
         if (r.Control)
-            at = r.Control->mapToGlobal(QPoint(r.Control->width() / 2, r.Control->height()));
-        (new TPlainBalloon(r, at))->show();
+            balloon->ShowControlBalloon(r.Control, blnRight, blnBottom, blnArrowTopRight, BalloonDuration, type, r.Text,
+                                        r.Title);
+        else
+            balloon->ShowBalloon(r.Point.x(), r.Point.y(), blnArrowTopRight, BalloonDuration, type, r.Text, r.Title);
     }
 
     void ShowFlashBox(const QString &Text) override { (new TFlashBox(Text))->show(); }

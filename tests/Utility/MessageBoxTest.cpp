@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "controls/SmartBalloon_NRL_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/ScriptedMessagePresenter.h"
 
@@ -166,13 +167,19 @@ TEST(NoticesAndBalloons, FlashBoxClosesItselfAndPresenterRecords)
 TEST(NoticesAndBalloons, RealBalloonShowsAndGoes)
 {
     QWidget control;
+    control.resize(100, 30);
     control.show();
     ShowControlBalloon(&control, mkWarning, "T", "X");
-    QPointer<QWidget> balloon;
+    QPointer<TBalloon> balloon;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == "PlainBalloon" && w->isVisible())
-            balloon = w;
+        if (auto *b = qobject_cast<TBalloon *>(w); b && b->isVisible())
+            balloon = b;
     ASSERT_FALSE(balloon.isNull());
+    EXPECT_EQ(balloon->Type(), blnWarning);
+    EXPECT_EQ(balloon->Title(), "T");
+    // It points at the control's bottom-right corner.
+    EXPECT_EQ(balloon->geometry().topLeft() + balloon->Geometry().arrow.point(0),
+              control.mapToGlobal(QPoint(100, 30)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 4000));
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMarginsF>
+#include <QString>
+
+#include <memory>
+
+#include "platform/report/ReportEngine.h"
+
+class QAbstractItemModel;
+
+namespace Tarkeen {
+
+struct GridPrintOptions {
+    QString headerText;   // centred above the columns on every page
+    QString footerText;   // at the left of every page's foot
+    double paperWidth = 210, paperHeight = 297;
+    bool landscape = false;
+    QMarginsF margins{10, 10, 10, 10};
+    bool rightToLeft = true;   // first column at the right
+    ReportFont headerFont{QStringLiteral("B Titr"), 178, clWindowText, 9.75, ReportFont::Bold};
+    ReportFont titleFont{QStringLiteral("Nirel"), 178, clWindowText, 9, ReportFont::Bold};
+    ReportFont cellFont{QStringLiteral("Nirel"), 178, clWindowText, 9, 0};
+    TColor titleFill = clBtnFace;
+};
+
+// A list template for a model: the page header holds the header text and the column
+// titles, one row band per model row with cells that grow with their text, the footer
+// text at the foot. Columns share the page width in proportion to their texts.
+ReportTemplate GridReportTemplate(const QAbstractItemModel &model, const GridPrintOptions &options);
+
+// The model laid out with that template (the model must outlive the call only).
+PreparedReport PrepareGridReport(const QAbstractItemModel &model, const GridPrintOptions &options);
+
+}  // namespace Tarkeen

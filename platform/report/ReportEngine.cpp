@@ -1,0 +1,262 @@
+#include "platform/report/ReportEngine.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <list>
+
+
+namespace Tarkeen {
+
+namespace {
+
+struct CompiledObject {
+    const ReportObject *object;
+    ReportText text;   // text, or the picture's file name
+};
+
+struct CompiledBand {
+    const ReportBand *band;
+    std::vector<CompiledObject> objects;
+    const ReportDataset *dataset = nullptr;
+};
+
+// A text that needs the page count, filled in once all pages are known.
+struct Deferred {
+    std::size_t page, item;
+    const ReportText *text;
+    ReportPosition position;
+};
+
+class Layout {
+public:
+    Layout(PreparedReport &out, const ReportScope &scope, QStringList *errors)
+        : m_out(out), m_scope(scope), m_errors(errors) {}
+
+    void run(const ReportPage &page)
+    {
+        m_page = &page;
+        std::vector<CompiledBand> &bands = m_compiled.emplace_back();
+        for (const ReportBand &b : page.bands) bands.push_back(compile(b));
+        auto all = [&](ReportBandType type) {
+            std::vector<const CompiledBand *> found;
+            for (const CompiledBand &b : bands) if (b.band->type == type) found.push_back(&b);
+            return found;
+        };
+        m_headers = all(ReportBandType::PageHeader);
+        m_footers = all(ReportBandType::PageFooter);
+        m_footerHeight = 0;
+        for (const CompiledBand *f : m_footers) m_footerHeight += f->band->height;
+
+        startPage(all(ReportBandType::ReportTitle));
+        for (const CompiledBand &b : bands) {
+            if (b.band->type != ReportBandType::MasterData || !b.dataset) continue;
+            for (int row = 0; row < b.dataset->rowCount(); ++row) {
+                ReportPosition pos;
+                pos.dataset = b.dataset;
+                pos.row = row;
+                place(b, pos);
+            }
+        }
+        for (const CompiledBand *b : all(ReportBandType::Summary)) place(*b, {});
+        finishPage();
+    }
+
+    void finish()
+    {
+        const int total = static_cast<int>(m_out.pages.size());
+        for (Deferred &d : m_deferred) {
+            d.position.totalPages = total;
+            m_out.pages[d.page].items[d.item].text = d.text->evaluate(d.position);
+        }
+    }
+
+private:
+    CompiledBand compile(const ReportBand &band)
+    {
+        CompiledBand c{&band, {}, nullptr};
+        if (band.type == ReportBandType::MasterData) {
+            c.dataset = m_scope.dataset(band.dataset);
+            if (!c.dataset && m_errors) *m_errors << QStringLiteral("%1: unknown dataset %2").arg(band.name, band.dataset);
+        }
+        for (const ReportObject &o : band.objects) {
+            if (!o.visible) continue;
+            QStringList errors;
+            CompiledObject co{&o, {}};
+            if (o.type == ReportObjectType::Text) co.text = ReportText::compile(o.text, m_scope, o.expressions, &errors);
+            else if (o.type == ReportObjectType::Picture) co.text = ReportText::compile(o.fileExpression, m_scope, true, &errors);
+            if (m_errors) for (const QString &e : errors) *m_errors << QStringLiteral("%1: %2").arg(o.name, e);
+            c.objects.push_back(std::move(co));
+        }
+        return c;
+    }
+
+    double contentBottom() const { return m_page->pageSize().height() - m_page->margins.bottom() - m_footerHeight; }
+
+    // The report title, when given, comes above the first page header.
+    void startPage(const std::vector<const CompiledBand *> &titles = {})
+    {
+        PreparedPage p;
+        p.size = m_page->pageSize();
+        m_out.pages.push_back(std::move(p));
+        m_y = m_page->margins.top();
+        m_pageHasRows = false;
+        for (const CompiledBand *t : titles) place(*t, {}, true);
+        for (const CompiledBand *h : m_headers) place(*h, {}, true);
+    }
+
+    void finishPage()
+    {
+        double y = contentBottom();
+        ReportPosition pos;
+        pos.page = static_cast<int>(m_out.pages.size());
+        for (const CompiledBand *f : m_footers) {
+            put(*f, pos, y, f->band->height, nullptr);
+            y += f->band->height;
+        }
+    }
+
+    void place(const CompiledBand &band, ReportPosition pos, bool header = false)
+    {
+        pos.page = static_cast<int>(m_out.pages.size());
+        std::vector<QString> texts(band.objects.size());
+        double height = band.band->height;
+        for (std::size_t i = 0; i < band.objects.size(); ++i) {
+            const CompiledObject &co = band.objects[i];
+            if (co.object->type != ReportObjectType::Text || co.text.usesPageCount()) continue;
+            texts[i] = co.text.evaluate(pos);
+            if (co.object->stretch)
+                height = std::max(height, co.object->top + TextHeightMm(*co.object, texts[i]));
+        }
+        if (!header && m_pageHasRows && m_y + height > contentBottom() + 1e-6) {
+            finishPage();
+            startPage();
+            pos.page = static_cast<int>(m_out.pages.size());
+            // Texts that show the page number were evaluated for the previous page.
+            for (std::size_t i = 0; i < band.objects.size(); ++i)
+                if (band.objects[i].object->type == ReportObjectType::Text && !band.objects[i].text.usesPageCount())
+                    texts[i] = band.objects[i].text.evaluate(pos);
+        }
+        put(band, pos, m_y, height, &texts);
+        m_y += height;
+        if (!header) m_pageHasRows = true;
+    }
+
+    void put(const CompiledBand &band, const ReportPosition &pos, double y, double height, std::vector<QString> *texts)
+    {
+        PreparedPage &page = m_out.pages.back();
+        const double x = m_page->margins.left();
+        page.bands.push_back({band.band, QRectF(x, y, m_page->contentWidth(), height)});
+        for (std::size_t i = 0; i < band.objects.size(); ++i) {
+            const CompiledObject &co = band.objects[i];
+            const ReportObject &o = *co.object;
+            PreparedItem item;
+            item.object = &o;
+            item.rect = QRectF(x + o.left, y + o.top, o.width, o.height);
+            if (o.type == ReportObjectType::Text) {
+                if (o.stretch) item.rect.setBottom(y + height);
+                if (co.text.usesPageCount()) {
+                    m_deferred.push_back({m_out.pages.size() - 1, page.items.size(), &co.text, pos});
+                } else {
+                    item.text = texts ? std::move((*texts)[i]) : co.text.evaluate(pos);
+                }
+            } else if (o.type == ReportObjectType::Picture) {
+                item.image = picture(o, co.text.evaluate(pos));
+                if (item.image.isNull()) continue;
+            }
+            page.items.push_back(std::move(item));
+        }
+    }
+
+    QImage picture(const ReportObject &o, const QString &file)
+    {
+        if (!file.isEmpty()) {
+            const auto cached = m_pictures.constFind(file);
+            if (cached != m_pictures.cend()) return *cached;
+            QImage image;
+            if (QFileInfo(file).isFile()) image.load(file);
+            m_pictures.insert(file, image);
+            if (!image.isNull()) return image;
+        }
+        if (o.imageData.isEmpty()) return {};
+        const QString key = QStringLiteral("\x01%1").arg(reinterpret_cast<quintptr>(&o));
+        auto it = m_pictures.find(key);
+        if (it == m_pictures.end()) it = m_pictures.insert(key, QImage::fromData(o.imageData));
+        return *it;
+    }
+
+    PreparedReport &m_out;
+    const ReportScope &m_scope;
+    QStringList *m_errors;
+    const ReportPage *m_page = nullptr;
+    std::vector<const CompiledBand *> m_headers, m_footers;
+    double m_footerHeight = 0;
+    double m_y = 0;
+    bool m_pageHasRows = false;
+    std::vector<Deferred> m_deferred;
+    QHash<QString, QImage> m_pictures;
+    // Kept until finish(): deferred entries point at the compiled texts.
+    std::list<std::vector<CompiledBand>> m_compiled;
+};
+
+}  // namespace
+
+PreparedReport PrepareReport(std::shared_ptr<const ReportTemplate> report, const ReportScope &scope, QStringList *errors)
+{
+    PreparedReport out;
+    out.source = report;
+    out.name = report->name;
+    out.copies = report->copies;
+    Layout layout(out, scope, errors);
+    for (const ReportPage &page : report->pages) layout.run(page);
+    layout.finish();
+    return out;
+}
+
+PreparedReport PrepareDesignView(std::shared_ptr<const ReportTemplate> report)
+{
+    PreparedReport out;
+    out.source = report;
+    out.name = report->name;
+    for (const ReportPage &page : report->pages) {
+        PreparedPage p;
+        p.size = page.pageSize();
+        double y = page.margins.top();
+        const double x = page.margins.left();
+        for (const ReportBand &band : page.bands) {
+            p.bands.push_back({&band, QRectF(x, y, page.contentWidth(), band.height)});
+            for (const ReportObject &o : band.objects) {
+                PreparedItem item;
+                item.object = &o;
+                item.rect = QRectF(x + o.left, y + o.top, o.width, o.height);
+                item.text = o.type == ReportObjectType::Picture ? o.fileExpression : o.text;
+                if (o.type == ReportObjectType::Picture && !o.imageData.isEmpty())
+                    item.image = QImage::fromData(o.imageData);
+                p.items.push_back(std::move(item));
+            }
+            y += band.height;
+        }
+        out.pages.push_back(std::move(p));
+    }
+    return out;
+}
+
+double TextHeightMm(const ReportObject &object, const QString &text)
+{
+    // Measured at a fine resolution so that screen hinting does not skew the layout.
+    static QImage reference = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(1200 / 0.0254));
+        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        return image;
+    }();
+    constexpr double pxPerMm = 1200 / 25.4;
+    const QFontMetricsF metrics(object.font.toQFont(), &reference);
+    const double width = std::max(0.0, object.width - 2 * kTextGapX) * pxPerMm;
+    int flags = object.wordWrap ? Qt::TextWordWrap : 0;
+    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text.isEmpty() ? QStringLiteral(" ") : text);
+    return bounds.height() / pxPerMm + 2 * kTextGapY;
+}
+
+}  // namespace Tarkeen

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+#include <optional>
+
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportMail.h"
+
+class QLabel;
+class QPrinter;
+class QScrollArea;
+class QSpinBox;
+
+namespace Tarkeen {
+
+enum class ReportExportFormat { Pdf, Jpeg, Bmp, Excel };
+
+// Asks for the mail fields; pre-filled from the given mail, nothing when cancelled.
+std::optional<ReportMail> AskMailFields(const ReportMail &defaults, QWidget *parent = nullptr);
+
+// Shows prepared pages with zoom and page navigation, and prints, exports and mails
+// them. Whether the user printed is kept apart from how the window was closed, since
+// callers number their documents by it.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(PreparedReport report, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    bool printed() const { return m_printed; }
+
+    int pageCount() const { return static_cast<int>(m_report.pages.size()); }
+    int currentPage() const { return m_page; }        // from 0
+    void setCurrentPage(int page);
+    double zoom() const { return m_zoom; }             // 1 = the page's real size on screen
+    void setZoom(double zoom);
+    void zoomToWidth();
+
+    // The print dialog shows before printing unless switched off.
+    void setPrintDialogEnabled(bool enabled) { m_printDialog = enabled; }
+
+    bool print();
+    bool exportTo(ReportExportFormat format, const QString &path, QString *error = nullptr);
+    // Exports the report to a PDF and sends it as the mail's attachment.
+    bool mail(ReportMail mail, QString *error = nullptr);
+
+    // Replaceable steps, so callers and tests decide how questions are asked.
+    std::function<bool(QPrinter &)> askPrinter;                              // default: the print dialog
+    std::function<QString(ReportExportFormat)> askExportFile;                // default: a save dialog
+    std::function<std::optional<ReportMail>(const ReportMail &)> askMail;    // default: AskMailFields
+    std::function<bool(const ReportMail &, QString *)> sendMail;              // default: SendReportMail
+    std::function<void(const QString &)> showError;                          // default: a warning box
+    ReportMail mailDefaults;
+
+signals:
+    void pageChanged(int page);
+
+private:
+    void showPage();
+    void exportAs(ReportExportFormat format);
+    void mailFromDialog();
+    void fail(const QString &message);
+
+    PreparedReport m_report;
+    int m_page = 0;
+    double m_zoom = 1;
+    bool m_printDialog = true;
+    bool m_printed = false;
+    QScrollArea *m_scroll = nullptr;
+    QLabel *m_view = nullptr;
+    QSpinBox *m_pageBox = nullptr;
+    QLabel *m_pageCount = nullptr;
+};
+
+}  // namespace Tarkeen

@@ -1,0 +1,153 @@
+#include <QDialog>
+#include <QFile>
+#include <QMenu>
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "controls/SmartButton_NRL_UNT.h"
+
+namespace {
+
+struct PresetCase {
+    TButtonType type;
+    const char16_t *caption;  // the caption as shown
+    const char *glyph;        // resource that must exist, or nullptr
+    int modalResult;          // starting from mrOk
+};
+
+}  // namespace
+
+TEST(SmartButton, PresetsGiveCaptionShortcutModalResultAndGlyph)
+{
+    const PresetCase cases[] = {
+        {btSave, u"\u0630\u062E\u06CC\u0631\u0647 F3", "Save", mrOk},
+        {btEdit, u"\u0648\u064A\u0631\u0627\u064A\u0634 F5", "Edit", mrOk},
+        {btNew, u"\u062C\u062F\u064A\u062F F4", "New", mrOk},
+        {btReview, u"\u0628\u0627\u0632\u0628\u064A\u0646\u064A F6", "Review", mrOk},
+        {btDelete, u"\u062D\u0630\u0641 F7", "Delete", mrOk},
+        {btPrint, u"\u0686\u0627\u067E F8", "Print", mrOk},
+        {btPreview, u"\u067E\u06CC\u0634 \u0646\u0645\u0627\u06CC\u0634 F9", "Preview", mrNone},
+        {btPrintList, u"\u0686\u0627\u067E &\u0644\u06CC\u0633\u062A", "PrintList", mrNone},
+        {btDesignReport, u"\u0648\u06CC\u0631\u0627\u06CC\u0634 &\u0642\u0627\u0644\u0628 \u0686\u0627\u067E", nullptr,
+         mrNone},
+        {btSelect, u"\u0627\u0646\u062A\u062E\u0627\u0628 Enter", "Select", mrNone},
+        {btClose, u"\u062E\u0631\u0648\u062C Esc", "Exit", mrCancel},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        TSmartButton_NRL button;
+        button.SetModalResult(mrOk);
+        button.SetButtonType(c.type);
+        EXPECT_EQ(button.text(), QString::fromUtf16(c.caption));
+        EXPECT_EQ(button.ModalResult(), c.modalResult);
+        if (c.glyph) {
+            EXPECT_TRUE(QFile::exists(QStringLiteral(":/rcdata/") + c.glyph));
+            EXPECT_TRUE(button.HasGlyph());
+        } else {
+            EXPECT_FALSE(button.HasGlyph());
+        }
+        // The shortcut is shown, never registered: the base form dispatches it.
+        // (An "&" in the caption still gives its Alt accelerator.)
+        if (!button.ShortCut().isEmpty())
+            EXPECT_TRUE(button.shortcut().isEmpty());
+        EXPECT_TRUE(button.findChildren<QShortcut *>().isEmpty());
+    }
+    for (const char *name : {"SpinDown", "INFO", "ERROR", "WARNING"})
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/rcdata/") + name)) << name;
+}
+
+TEST(SmartButton, ShortCutTexts)
+{
+    EXPECT_EQ(ShortCutToText(QKeySequence(Qt::Key_F3)), "F3");
+    EXPECT_EQ(ShortCutToText(QKeySequence(Qt::Key_Return)), "Enter");
+    EXPECT_EQ(ShortCutToText(QKeySequence(Qt::Key_Escape)), "Esc");
+    EXPECT_EQ(ShortCutToText(QKeySequence(Qt::CTRL | Qt::Key_F8)), "Ctrl+F8");
+    EXPECT_EQ(ShortCutToText(QKeySequence()), "");
+}
+
+TEST(SmartButton, SettingTheSameTypeChangesNothingAndFormsMayOverride)
+{
+    TSmartButton_NRL button;
+    button.SetButtonType(btSave);
+    EXPECT_EQ(button.ShortCut(), QKeySequence(Qt::Key_F3));
+    button.SetTextCaption(QStringLiteral("Keep"));
+    button.SetButtonType(btSave);
+    EXPECT_EQ(button.text(), "Keep F3");
+    button.SetShortCut(QKeySequence(Qt::Key_F10));
+    EXPECT_EQ(button.text(), "Keep F10");
+    // Back to none: the caption as displayed stays, shortcut and glyph go.
+    button.SetButtonType(btNone);
+    EXPECT_EQ(button.text(), "Keep F10");
+    EXPECT_TRUE(button.ShortCut().isEmpty());
+    EXPECT_FALSE(button.HasGlyph());
+}
+
+TEST(SmartButton, AutoWidthMeasuresTheCaptionWithoutItsAmpersand)
+{
+    for (TButtonKind kind : {bkStandard, bkSplitButton}) {
+        TSmartButton_NRL button;
+        button.SetButtonType(btPrintList);
+        button.SetButtonKind(kind);
+        button.SetAutoWidth(true);
+        const int text = button.fontMetrics().horizontalAdvance(QStringLiteral("\u0686\u0627\u067E \u0644\u06CC\u0633\u062A"));
+        EXPECT_EQ(button.width(), text + (kind == bkSplitButton ? 22 : 8) + 16 + 15);
+    }
+    TSmartButton_NRL empty;
+    empty.resize(77, 40);
+    empty.SetAutoWidth(true);
+    EXPECT_EQ(empty.width(), 77);
+}
+
+TEST(SmartButton, SplitButtonPlacesItsDropPartAndReturnsToStandard)
+{
+    auto window = ActiveWindow();
+    TSmartButton_NRL button(window.get());
+    QMenu menu;
+    menu.addAction(QStringLiteral("a"));
+    button.SetDropDownMenu(&menu);
+    button.SetButtonType(btPrint);
+    button.SetButtonKind(bkSplitButton);
+    button.resize(120, 40);
+    button.show();
+    ASSERT_TRUE(button.DropButton()->isVisible());
+    EXPECT_EQ(button.DropButton()->geometry(), QRect(103, 2, 14, 36));
+    EXPECT_EQ(button.Margin(), 10);
+
+    QTest::mouseClick(button.DropButton(), Qt::LeftButton);
+    EXPECT_TRUE(button.hasFocus());
+    EXPECT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.layoutDirection(), Qt::RightToLeft);
+    menu.close();
+
+    button.SetButtonType(btPreview);
+    EXPECT_EQ(button.ButtonKind(), bkStandard);
+    EXPECT_FALSE(button.DropButton()->isVisible());
+}
+
+TEST(SmartButton, CloseButtonEndsAModalDialogWithCancel)
+{
+    QDialog dialog;
+    auto *close = new TSmartButton_NRL(&dialog);
+    close->SetButtonType(btClose);
+    auto *preview = new TSmartButton_NRL(&dialog);
+    preview->SetButtonType(btPreview);
+    dialog.open();
+    QTest::mouseClick(preview, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), mrCancel);
+}
+
+TEST(SmartButton, PrintOptionAssignsOnlyItsOwnClass)
+{
+    TPrintOption option;
+    option.FileName = QStringLiteral("List");
+    option.SoftwarePart = 7;
+    TSmartButton_NRL button;
+    button.SetPrintOption(option);
+    EXPECT_EQ(button.PrintOption().FileName, "List");
+    EXPECT_EQ(button.PrintOption().SoftwarePart, 7);
+    EXPECT_THROW(button.PrintOption().Assign(TGridStyle()), EConvertError);
+    EXPECT_THROW(button.LoadResource(QStringLiteral("NoSuchGlyph")), EResNotFound);
+}

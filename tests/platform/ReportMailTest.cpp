@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/report/ReportMail.h"
+
+using namespace Tarkeen;
+
+namespace {
+
+// The loopback SMTP server of the fixtures, for the life of one test.
+class SmtpSink {
+public:
+    SmtpSink(const QString &user, const QString &password)
+    {
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(TARKEEN_FIXTURES_DIR "/report/smtp_sink.py"), m_dir.path(), user, password});
+        if (m_process.waitForReadyRead(20000)) port = m_process.readLine().trimmed().toInt();
+    }
+    ~SmtpSink()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    QJsonObject waitForMail(int number = 1)
+    {
+        QFile file(m_dir.filePath(QStringLiteral("mail%1.json").arg(number)));
+        for (int i = 0; i < 100 && !file.exists(); ++i) QThread::msleep(100);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    int port = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};
+
+ReportMail BaseMail(int port)
+{
+    ReportMail mail;
+    mail.server = QStringLiteral("127.0.0.1");
+    mail.port = port;
+    mail.user = QStringLiteral("nirel");
+    mail.password = QStringLiteral("s3cret-Pa55");
+    mail.from = QStringLiteral("report@example.com");
+    mail.to = QStringLiteral("one@example.com; two@example.com");
+    mail.subject = QStringLiteral("گزارش چک ها");
+    mail.text = QStringLiteral("سلام <b>\nگزارش پیوست است.");
+    mail.timeoutSeconds = 20;
+    return mail;
+}
+
+}  // namespace
+
+TEST(ReportMail, ArrivesWithSubjectTextAndAttachment)
+{
+    SmtpSink sink(QStringLiteral("nirel"), QStringLiteral("s3cret-Pa55"));
+    ASSERT_GT(sink.port, 0);
+    QTemporaryDir dir;
+    const QString attachment = dir.filePath(QStringLiteral("گزارش.pdf"));
+    QFile file(attachment);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    file.close();
+
+    ReportMail mail = BaseMail(sink.port);
+    mail.attachments = {attachment};
+    QString error;
+    ASSERT_TRUE(SendReportMail(mail, &error)) << error.toStdString();
+
+    const QJsonObject got = sink.waitForMail();
+    EXPECT_EQ(got[QStringLiteral("subject")].toString(), mail.subject);
+    EXPECT_EQ(got[QStringLiteral("text")].toString().trimmed(), mail.text.replace(QLatin1Char('\n'), QStringLiteral("\n")).trimmed());
+    EXPECT_TRUE(got[QStringLiteral("html")].toString().contains(QStringLiteral("<p>سلام &lt;b&gt;")));
+    EXPECT_EQ(got[QStringLiteral("login")].toString(), QStringLiteral("nirel"));
+    EXPECT_EQ(got[QStringLiteral("to")].toArray().size(), 2);
+    const QJsonArray files = got[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(files[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("گزارش.pdf"));
+    EXPECT_EQ(files[0].toObject()[QStringLiteral("size")].toInt(), 5000);
+}
+
+TEST(ReportMail, RefusedLoginFailsWithoutShowingThePassword)
+{
+    SmtpSink sink(QStringLiteral("nirel"), QStringLiteral("other"));
+    ASSERT_GT(sink.port, 0);
+    ReportMail mail = BaseMail(sink.port);
+    mail.timeoutSeconds = 3;   // the server holds back its answer to a bad login
+    QString error;
+    EXPECT_FALSE(SendReportMail(mail, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(QStringLiteral("s3cret"))) << error.toStdString();
+}
+
+TEST(ReportMail, ASilentServerTimesOut)
+{
+    // Connections wait in the backlog and never get a greeting.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ReportMail mail = BaseMail(silent.serverPort());
+    mail.timeoutSeconds = 1;
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    EXPECT_FALSE(SendReportMail(mail, &error));
+    EXPECT_LT(timer.elapsed(), 15000);
+}
+
+TEST(ReportMail, BadFieldsAreRefusedBeforeConnecting)
+{
+    const struct { void (*change)(ReportMail &); const char *why; } cases[] = {
+        {[](ReportMail &m) { m.subject = QStringLiteral("hi\r\nBcc: x@example.com"); }, "line break"},
+        {[](ReportMail &m) { m.to = QStringLiteral("a@example.com, b@x.com>\r\nRCPT TO:<c@x.com"); }, "recipient"},
+        {[](ReportMail &m) { m.to = QString(); }, "no recipient"},
+        {[](ReportMail &m) { m.from = QStringLiteral("nobody"); }, "sender"},
+        {[](ReportMail &m) { m.server = QStringLiteral("host/evil?x"); }, "server"},
+        {[](ReportMail &m) { m.port = 70000; }, "port"},
+        {[](ReportMail &m) { m.attachments = {QStringLiteral("/no/such/file.pdf")}; }, "not found"},
+    };
+    for (const auto &c : cases) {
+        ReportMail mail = BaseMail(1);
+        c.change(mail);
+        QString error;
+        EXPECT_FALSE(SendReportMail(mail, &error)) << c.why;
+        EXPECT_TRUE(error.contains(QLatin1String(c.why))) << error.toStdString();
+    }
+}
