@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "controls/Sharing_UNT.h"
+#include "controls/SmartFaDate_NRL_UNT.h"
 
 class QWidget;
 
@@ -33,11 +34,7 @@ void ApplyStyleFont(QWidget *widget, const TStyleFont &font);
 // Sets one palette role of a widget in every colour group.
 void SetPaletteColor(QWidget *widget, int role, TColor color);
 
-// Raised when a style object is assigned from an object of another class.
-class EConvertError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// Assigning a style object from an object of another class raises EConvertError.
 
 // Base of the style objects: Assign copies the values of an object of the same class.
 class TPersistent {
