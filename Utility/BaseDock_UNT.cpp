@@ -13,14 +13,32 @@
 #include <QVBoxLayout>
 
 #include "Utility/ExceptionBoundary.h"
+#include "Utility/General_Search_UNT.h"
 #include "Utility/INI_Utility.h"
+#include "Utility/Application_Info_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "controls/SmartButton_NRL_UNT.h"
+#include "controls/SmartFlowPanel_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
+#include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartMemo_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
+#include "controls/SmartSearchManager_UNT.h"
+#include "controls/SmartSearch_UNT.h"
 #include "controls/SmartSettingManager_NRL_UNT.h"
+#include "platform/db/Query.h"
 
 std::function<void(const TDockReportRequest &)> OpenReportHandler;
+
+int ControlTag(const QObject *Control)
+{
+    return Control ? Control->property("Tag").toInt() : 0;
+}
+
+void SetControlTag(QObject *Control, int Tag)
+{
+    Control->setProperty("Tag", Tag);
+}
 
 QString GetGridSort(const QList<TGridSortMark> &Marks)
 {
@@ -184,7 +202,50 @@ TBaseDock_FRM::TBaseDock_FRM(const QString &FormName, QWidget *Parent) : TBaseFo
     resize(800, 500);
 }
 
-TBaseDock_FRM::~TBaseDock_FRM() = default;
+TBaseDock_FRM::~TBaseDock_FRM()
+{
+    saveSearchHistory();
+}
+
+TGeneral_Search *TBaseDock_FRM::GeneralSearch() const
+{
+    return findChild<TGeneral_Search *>();
+}
+
+void TBaseDock_FRM::findSearchManager()
+{
+    const auto managers = findChildren<TSmartSearchManager *>();
+    SearchManager = managers.isEmpty() ? nullptr : managers.last();
+    GeneralSearchIndex = -1;
+    if (!SearchManager)
+        return;
+    try {
+        GeneralSearchIndex = SearchManager->GetGeneralSearchIndex();
+    } catch (const std::exception &) {
+        GeneralSearchIndex = -1;
+    }
+    if (!IsSaveSetting() || GeneralSearchIndex == -1)
+        return;
+    TSmartSearch *search = SearchManager->SearchCollection().Items(GeneralSearchIndex).SmartSearch;
+    if (!search)
+        return;
+    const int saved = ReadSearchHistory(SettingFileName());
+    try {
+        search->SetItemIndex(RestoredSearchIndex(saved, search->ItemIndex(), search->SearchItems().Count()));
+    } catch (const std::exception &) {
+    }
+}
+
+void TBaseDock_FRM::saveSearchHistory()
+{
+    if (!IsSaveSetting())
+        return;
+    CreateSettingFolder();
+    if (!SearchManager || GeneralSearchIndex < 0 || GeneralSearchIndex >= SearchManager->SearchCollection().Count())
+        return;
+    if (TSmartSearch *search = SearchManager->SearchCollection().Items(GeneralSearchIndex).SmartSearch)
+        WriteSearchHistory(SettingFileName(), search->ItemIndex());
+}
 
 void TBaseDock_FRM::init(TFormMode AMode, const QString &SearchKey)
 {
@@ -199,6 +260,7 @@ void TBaseDock_FRM::init(TFormMode AMode, const QVariant &Param, const QString &
     // Every control of the form takes its style from the form's manager.
     giveManager(this, SettingManager_SSM);
     LoadControls(this);
+    findSearchManager();
     if (AMode == fmNone)
         return;
     SetBaseControls();
@@ -213,6 +275,7 @@ void TBaseDock_FRM::init(TFormMode AMode, const QVariant &Param, const QString &
 void TBaseDock_FRM::FormShow()
 {
     Chart_PNL->setVisible(bool(OnChartClick));
+    SetShorCut(Footer_PNL);
     switch (FFormMode) {
     case fmList:
     case fmReminder:
@@ -263,6 +326,121 @@ void TBaseDock_FRM::BasePrintList_BTNClick()
 
 namespace {
 
+// The buttons' container: a control whose one child is a flow panel stands for that panel.
+QWidget *buttonHost(QWidget *Control)
+{
+    const auto children = Control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (children.size() == 1)
+        if (auto *flow = qobject_cast<TSmartFlowPanel_NRL *>(children.first()))
+            return flow;
+    return Control;
+}
+
+}  // namespace
+
+void TBaseDock_FRM::SetShorCut(QWidget *Control)
+{
+    if (!Control)
+        return;
+    QWidget *host = buttonHost(Control);
+    const auto children = host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (children.isEmpty())
+        return;
+    delete OperationMenu;
+    ArrButtons.clear();
+    OperationMenu = new QMenu(this);
+    OperationMenu->setObjectName(QStringLiteral("OperationMenu"));
+    for (int i = 0; i < children.size(); ++i) {
+        auto *button = qobject_cast<TSmartButton_NRL *>(children[i]);
+        ArrButtons.append(button);
+        if (!button)
+            continue;
+        QAction *item = OperationMenu->addAction(button->text());
+        if (ControlTag(button) != 2)
+            item->setShortcut(button->ShortCut());
+        item->setShortcutContext(Qt::WindowShortcut);
+        item->setEnabled(button->ButtonType() != btSelect || FFormMode == fmSelective);
+        item->setData(i);
+        connect(item, &QAction::triggered, this, [this, item] { MenuItemClick(item); });
+        // The menu never pops up: its items only carry the footer's shortcuts.
+        addAction(item);
+    }
+}
+
+void TBaseDock_FRM::MenuItemClick(QObject *Sender)
+{
+    auto *item = qobject_cast<QAction *>(Sender);
+    if (!item)
+        return;
+    const int index = item->data().toInt();
+    if (index >= 0 && index < ArrButtons.size() && ArrButtons[index])
+        ArrButtons[index]->click();
+}
+
+void TBaseDock_FRM::SetPopMenu(QWidget *Control)
+{
+    Grid_PUM->clear();
+    if (!Control)
+        return;
+    QWidget *host = buttonHost(Control);
+    if (host->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+        return;
+    // Tab order: the form's focus chain.
+    QList<TSmartButton_NRL *> buttons;
+    for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (auto *b = qobject_cast<TSmartButton_NRL *>(w); b && b->parentWidget() == host && !buttons.contains(b))
+            buttons.append(b);
+    for (TSmartButton_NRL *b : buttons) {
+        if (!b->isVisibleTo(this) && ControlTag(b) != 1)
+            continue;
+        QAction *item = Grid_PUM->addAction(b->text());
+        item->setEnabled(b->isEnabled());
+        item->setVisible(b->ButtonType() != btClose);
+        item->setData(QVariant::fromValue(static_cast<QObject *>(b)));
+        QPointer<TSmartButton_NRL> guard(b);
+        connect(item, &QAction::triggered, this, [guard] {
+            if (guard)
+                emit guard->clicked(false);
+        });
+    }
+    connect(Grid_PUM, &QMenu::aboutToShow, this, &TBaseDock_FRM::Grid_PUMPopup, Qt::UniqueConnection);
+}
+
+void TBaseDock_FRM::Grid_PUMPopup()
+{
+    for (QAction *item : Grid_PUM->actions())
+        if (auto *control = qobject_cast<QWidget *>(item->data().value<QObject *>()))
+            item->setEnabled(control->isEnabled());
+}
+
+void TBaseDock_FRM::SetEnableButton(QWidget *Control, Tarkeen::Db::Query *Dataset)
+{
+    if (!Control)
+        return;
+    const bool hasRow = Dataset && Dataset->Active() && !Dataset->IsEmpty();
+    const auto children = buttonHost(Control)->findChildren<TSmartButton_NRL *>(Qt::FindDirectChildrenOnly);
+    for (TSmartButton_NRL *b : children) {
+        switch (b->ButtonType()) {
+        case btEdit:
+        case btDelete:
+        case btPrint:
+        case btPreview:
+        case btPrintList:
+        case btDesignReport:
+        case btCustom:
+            b->setEnabled(hasRow);
+            break;
+        case btSelect:
+            b->setEnabled(hasRow && FFormMode == fmSelective);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+namespace {
+
 bool exactly(const QWidget *w, const QMetaObject &meta)
 {
     return w->metaObject() == &meta;
@@ -284,6 +462,13 @@ bool TBaseDock_FRM::moveFocus(QKeyEvent *Key)
         return true;
     }
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        // From the search strip's edit, Up goes to the list.
+        if (key == Qt::Key_Up && qobject_cast<TSmartEdit_NRL *>(active))
+            if (auto *strip = qobject_cast<TGeneral_Search *>(active->parentWidget())) {
+                if (QWidget *grid = strip->General_SmartSearch->GridControl())
+                    grid->setFocus(Qt::OtherFocusReason);
+                return true;
+            }
         if (qobject_cast<QComboBox *>(active) || qobject_cast<QAbstractItemView *>(active) ||
             exactly(active, TSmartMemo_NRL::staticMetaObject) || exactly(active, QLineEdit::staticMetaObject))
             return false;
@@ -296,12 +481,32 @@ bool TBaseDock_FRM::moveFocus(QKeyEvent *Key)
     return false;
 }
 
+bool TBaseDock_FRM::focusSearch()
+{
+    TGeneral_Search *strip = GeneralSearch();
+    if (!SearchManager || !strip)
+        return false;
+    auto *edit = qobject_cast<TSmartEdit_NRL *>(strip->General_SmartSearch->FocusControl());
+    if (!edit)
+        return false;
+    strip->General_SmartSearch->SetFocus();
+    if (!FSearchKey.isEmpty()) {
+        edit->deselect();
+        edit->setCursorPosition(std::min<int>(1, edit->text().size()));
+    } else {
+        edit->selectAll();
+    }
+    return true;
+}
+
 bool TBaseDock_FRM::FormKeyDown(QKeyEvent *Key)
 {
     if (TBaseForm_FRM::FormKeyDown(Key))
         return true;
     if (Key->modifiers() & ~Qt::KeypadModifier || QGuiApplication::mouseButtons() != Qt::NoButton)
         return false;
+    if (Key->key() == Qt::Key_F10)
+        return focusSearch();
     return moveFocus(Key);
 }
 

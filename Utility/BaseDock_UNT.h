@@ -16,7 +16,18 @@ class QMenu;
 class QToolButton;
 class TSmartLabel_NRL;
 class TSmartPanel_NRL;
+class TGeneral_Search;
+class TSmartButton_NRL;
+class TSmartSearchManager;
 class TSmartSettingManager_NRL;
+namespace Tarkeen::Db {
+class Query;
+}
+
+// A control's Tag (a dynamic property "Tag"; 0 when unset). Footer buttons with Tag 2 get no
+// shortcut; hidden ones with Tag 1 are still listed in the grid menu.
+int ControlTag(const QObject *Control);
+void SetControlTag(QObject *Control, int Tag);
 
 // One sort-marked column of a grid, in marking order.
 struct TGridSortMark
@@ -88,6 +99,24 @@ public:
     // Runs the form's help.
     void Help_BTNClick();
 
+    // The footer's buttons (Control, or its one flow panel): their shortcuts go into the
+    // hidden OperationMenu, the one place that dispatches them. Called at every showing
+    // on Footer_PNL.
+    void SetShorCut(QWidget *Control);
+    // Grid_PUM lists the buttons (visible, or with Tag 1) in tab order, without the close button.
+    void SetPopMenu(QWidget *Control);
+    // Buttons that act on the current row are enabled exactly when Dataset has one.
+    void SetEnableButton(QWidget *Control, Tarkeen::Db::Query *Dataset);
+    void MenuItemClick(QObject *Sender);
+    void Grid_PUMPopup();
+
+    QMenu *OperationMenu = nullptr;
+    QList<QPointer<TSmartButton_NRL>> ArrButtons;
+    int GeneralSearchIndex = -1;
+    QPointer<TSmartSearchManager> SearchManager;
+    // The form's search strip, when it has one.
+    TGeneral_Search *GeneralSearch() const;
+
 protected:
     virtual void SetBaseControls() = 0;
     virtual void OpenData() = 0;
@@ -109,8 +138,11 @@ protected:
     std::unique_ptr<TCustomParam> FCustomParameter;
 
 private:
+    void findSearchManager();
+    void saveSearchHistory();
     void openReport(QAbstractButton *Button, TOpenReportMode Mode, const QStringList &Lines);
     bool moveFocus(QKeyEvent *Key);
+    bool focusSearch();
 };
 
 // Runs one command's form: creates it without owner into Global, lets Init call its

@@ -5,8 +5,8 @@
 #include <QVariant>
 #include <bitset>
 
-// How a text search field matches.
-enum TContainsOptions { coAnywhere, coBegining, coAdvanced };
+#include "controls/SearchCollectionItem_UNT.h"  // TContainsOptions, shared with the search fields
+
 enum TSortDirection { sdAsc, sdDesc };
 enum TChequeReminderSetting { crsBoth, crsReceipt, crsPayment, crsNone };
 

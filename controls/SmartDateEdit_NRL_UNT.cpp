@@ -43,14 +43,14 @@ bool CtrlAlone(const QKeyEvent *e)
 
 }  // namespace
 
-TDropButton::TDropButton(QWidget *focusControl) : m_focusControl(focusControl)
+TDateEditDropButton::TDateEditDropButton(QWidget *focusControl) : m_focusControl(focusControl)
 {
     setCursor(Qt::ArrowCursor);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TDropButton::mousePressEvent(QMouseEvent *e)
+void TDateEditDropButton::mousePressEvent(QMouseEvent *e)
 {
     if (m_focusControl && m_focusControl->isEnabled() && m_focusControl->isVisible() && !m_focusControl->hasFocus())
         m_focusControl->setFocus(Qt::MouseFocusReason);
@@ -70,7 +70,7 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setClearButtonEnabled(false);
 
-    m_button = new TDropButton(this);
+    m_button = new TDateEditDropButton(this);
     m_button->setIcon(QIcon(QStringLiteral(":/glyphs/calendar_M.xpm")));
     m_button->setToolTip(QStringLiteral(u"نمایش تقویم"));
     m_button->hide();

@@ -14,10 +14,10 @@ class TSmartCalendar_NRL;
 
 // The drop-down button inside the date edit: a click first gives the focus to
 // the edit, then runs its own click.
-class TDropButton : public QToolButton {
+class TDateEditDropButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit TDropButton(QWidget *focusControl);
+    explicit TDateEditDropButton(QWidget *focusControl);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -112,7 +112,7 @@ private:
     std::optional<QDate> GregorianDate() const;
 
     QString m_oldValue;
-    TDropButton *m_button = nullptr;
+    TDateEditDropButton *m_button = nullptr;
     TCalendarType m_calendarType = ctSolar;
     TCalendarType m_calendarResultType = ctSolar;
     TDateParts m_oldCursorPosition = Day;
