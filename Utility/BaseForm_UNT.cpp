@@ -129,7 +129,8 @@ void TBaseForm_FRM::LoadProps()
     LoadFormSetting(QString());
     if (FStorageFileName.isEmpty())
         return;  // no file: the design layout stays
-    const TSmartINI ini(FStorageFileName);
+    const QFileInfo info(FStorageFileName);
+    const TSmartINI ini(info.absolutePath(), info.fileName());
     const QRect design = geometry();
     const int width = ini.ReadInteger(kFormSection, QStringLiteral("Width"), design.width());
     const int height = ini.ReadInteger(kFormSection, QStringLiteral("Height"), design.height());
@@ -155,7 +156,8 @@ void TBaseForm_FRM::SaveProps()
     SaveFormSetting(QString());
     if (FStorageFileName.isEmpty())
         return;
-    TSmartINI ini(FStorageFileName);
+    const QFileInfo info(FStorageFileName);
+    TSmartINI ini(info.absolutePath(), info.fileName());
     const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
     ini.WriteInteger(kFormSection, QStringLiteral("Height"), g.height());
     ini.WriteInteger(kFormSection, QStringLiteral("Left"), g.left());
