@@ -119,7 +119,12 @@ void TBaseGet_FRM::BaseCode_EDTEditValueChange()
                 showCode(FCode);
                 return;
             }
+            // The edits belong to the old code: save them under it, not under the code just typed.
+            FIsChange = false;
+            showCode(FCode);
             SaveRecord();
+            BaseCode_EDT->setText(newCode);
+            FIsChange = true;
             FIsChanged = true;
         }
     }
