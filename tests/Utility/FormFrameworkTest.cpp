@@ -502,3 +502,91 @@ TEST(ExecuteForm, ClearsTheGlobalAndFreesTheForm)
     EXPECT_EQ(CounterForm, nullptr);
     EXPECT_EQ(TCounter::Destroyed, 1);
 }
+
+TEST(DockHeader, IconChartAndHelp)
+{
+    DataRootScope root;
+    TScriptedMessagePresenter presenter;
+    TFooterDock form;
+    form.init(fmNone, QString());
+    Activate(form);
+    EXPECT_FALSE(form.HeaderIcon_IMG->pixmap().isNull());
+    EXPECT_FALSE(form.Chart_PNL->isVisible());
+    form.Control("First_EDT")->setFocus();
+    Key(Qt::Key_F1);  // no help keyword: nothing shown, the key is taken
+    EXPECT_TRUE(presenter.Shown.isEmpty());
+    form.HelpKeyword = QStringLiteral("Accounts");
+    Key(Qt::Key_F1);  // no help file beside the tests: its message
+    EXPECT_EQ(presenter.Shown.size(), 1);
+
+    TFooterDock charted;
+    charted.OnChartClick = [] {};
+    charted.init(fmNone, QString());
+    charted.show();
+    EXPECT_TRUE(charted.Chart_PNL->isVisible());
+}
+
+namespace {
+
+class TPrintDock : public TFooterDock
+{
+public:
+    TPrintDock()
+    {
+        for (auto [type, name] : {std::pair{btPrint, "Print_BTN"}, std::pair{btPreview, "Preview_BTN"},
+                                  std::pair{btPrintList, "PrintList_BTN"}}) {
+            auto *b = new TSmartButton_NRL(Footer_PNL);
+            b->setObjectName(QLatin1String(name));
+            b->SetButtonType(type);
+            Footer_PNL->layout()->addWidget(b);
+        }
+    }
+
+protected:
+    void SetBaseControls() override
+    {
+        BasePrint_BTN = Button("Print_BTN");
+        BasePerview_BTN = Button("Preview_BTN");
+        BasePrintList_BTN = Button("PrintList_BTN");
+    }
+};
+
+}  // namespace
+
+TEST(DockPrint, ButtonsHandTheReportLayerTheirRequest)
+{
+    QList<TDockReportRequest> requests;
+    OpenReportHandler = [&](const TDockReportRequest &r) { requests << r; };
+    TPrintDock form;
+    form.init(fmList, QString());
+    Activate(form);
+    form.Control("First_EDT")->setFocus();
+    Key(Qt::Key_F8);
+    Key(Qt::Key_F9);
+    QTest::mouseClick(form.Button("Preview_BTN"), Qt::LeftButton, Qt::ControlModifier);
+    form.Button("PrintList_BTN")->click();
+    form.Button("Print_BTN")->setEnabled(false);
+    Key(Qt::Key_F8);
+    OpenReportHandler = nullptr;
+    ASSERT_EQ(requests.size(), 4);
+    EXPECT_EQ(requests[0].Button, form.Button("Print_BTN"));
+    EXPECT_EQ(requests[0].Mode, ormPerview);
+    EXPECT_EQ(requests[0].Description, QStringList{"print"});
+    EXPECT_EQ(requests[1].Button, form.Button("Preview_BTN"));
+    EXPECT_EQ(requests[2].Mode, ormDesign);
+    EXPECT_EQ(requests[3].Button, form.Button("PrintList_BTN"));
+    EXPECT_EQ(requests[3].Description, QStringList{"list"});
+}
+
+TEST(GeneralSearch, SearchKeyLeavesTheCaretAfterItsFirstCharacter)
+{
+    TSearchDock form;
+    form.init(fmSelective, QStringLiteral("Reza"));
+    Activate(form);
+    EXPECT_EQ(form.Search->String_EDT->text(), QStringLiteral("Reza"));
+    form.Grid->setFocus();
+    Key(Qt::Key_F10);
+    EXPECT_EQ(QApplication::focusWidget(), form.Search->String_EDT);
+    EXPECT_FALSE(form.Search->String_EDT->hasSelectedText());
+    EXPECT_EQ(form.Search->String_EDT->cursorPosition(), 1);
+}
