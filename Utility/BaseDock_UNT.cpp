@@ -400,7 +400,7 @@ void TBaseDock_FRM::SetPopMenu(QWidget *Control)
         QPointer<TSmartButton_NRL> guard(b);
         connect(item, &QAction::triggered, this, [guard] {
             if (guard)
-                emit guard->clicked(false);
+                guard->click();
         });
     }
     connect(Grid_PUM, &QMenu::aboutToShow, this, &TBaseDock_FRM::Grid_PUMPopup, Qt::UniqueConnection);
