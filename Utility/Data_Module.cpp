@@ -18,3 +18,10 @@ TDM::~TDM()
     if (DM == this)
         DM = nullptr;
 }
+
+Tarkeen::Db::Connection &ProgramConnection()
+{
+    if (!DM)
+        throw Tarkeen::Db::Error(QStringLiteral("the data module does not exist"));
+    return DM->ADOConnection;
+}

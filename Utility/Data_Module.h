@@ -21,3 +21,6 @@ public:
 
 // The instance made at start-up; null before and after.
 extern TDM *DM;
+
+// DM.ADOConnection; raises Tarkeen::Db::Error when there is no DM.
+Tarkeen::Db::Connection &ProgramConnection();

@@ -1,6 +1,6 @@
 #include "Utility/Database_Utility_UNT.h"
+#include "Utility/SmartDate_UNT.h"
 
-#include <QCalendar>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -22,13 +22,6 @@ using Tarkeen::Db::Error;
 
 namespace {
 
-Connection &MainConnection()
-{
-    if (!DM)
-        throw Error(QStringLiteral("the data module does not exist"));
-    return DM->ADOConnection;
-}
-
 bool IsPlainName(const QString &name)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -45,20 +38,9 @@ bool ReplaceFile(const QString &Source, const QString &Target, QString &ErrorTex
     return !error;
 }
 
-QString CurrentTimeText(const QString &Separator)
-{
-    return QTime::currentTime().toString(QStringLiteral("hh") + Separator + QStringLiteral("mm"));
-}
 
 }  // namespace
 
-QString TodaySolarDate(const QString &Separator)
-{
-    const QCalendar solar(QCalendar::System::Jalali);
-    const QCalendar::YearMonthDay day = solar.partsFromDate(QDate::currentDate());
-    const auto two = [](int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); };
-    return QString::number(day.year) + Separator + two(day.month) + Separator + two(day.day);
-}
 
 QString GetDefaultDBName()
 {
@@ -84,7 +66,7 @@ QString GetConnectionString()
 bool ConnectDatabase()
 {
     try {
-        Connection &c = MainConnection();
+        Connection &c = ProgramConnection();
         c.Close();
         c.Open(GetConnectionString(), TGlobalResources::db_Password());
         return true;
@@ -100,7 +82,7 @@ bool ConnectDatabase()
 
 int ExecSQL(const QString &SQL, const QVariantList &Params)
 {
-    return MainConnection().Exec(SQL, Params);
+    return ProgramConnection().Exec(SQL, Params);
 }
 
 void RefreshQuery(Tarkeen::Db::Query *Query)
@@ -117,7 +99,7 @@ QString GetNextID(const QString &Table, const QString &Field, int Default)
 {
     if (!IsPlainName(Table) || !IsPlainName(Field))
         throw Error(QStringLiteral("not a plain table or field name"));
-    const QVariant max = MainConnection().Scalar(QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(Field, Table));
+    const QVariant max = ProgramConnection().Scalar(QStringLiteral("SELECT MAX(\"%1\") FROM \"%2\"").arg(Field, Table));
     if (!max.isValid() || max.isNull())
         return QString::number(Default);
     return QString::number(Tarkeen::Db::Field(Field, max).AsLargeInt() + 1);
@@ -126,7 +108,7 @@ QString GetNextID(const QString &Table, const QString &Field, int Default)
 QString GetDatabaseVersion()
 {
     try {
-        const QVariant max = MainConnection().Scalar(QStringLiteral("SELECT Max(Name) FROM Version"));
+        const QVariant max = ProgramConnection().Scalar(QStringLiteral("SELECT Max(Name) FROM Version"));
         if (!max.isValid() || max.isNull())
             return QStringLiteral("2.4");
         return max.toString().trimmed();
@@ -268,7 +250,7 @@ QString BackupFileName(const QString &DatabaseVersion)
 {
     static const QRegularExpression unsafe(QStringLiteral("[^0-9A-Za-z.]"));
     return QStringLiteral("%1[%2]Ver%3.db")
-        .arg(TodaySolarDate(QStringLiteral("-")), CurrentTimeText(QStringLiteral("-")),
+        .arg(GetTodayPersianDate(QStringLiteral("-")), GetCurrentTimeText(QStringLiteral("-")),
              QString(DatabaseVersion).remove(unsafe));
 }
 

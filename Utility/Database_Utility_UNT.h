@@ -86,5 +86,3 @@ QString BackupFileName(const QString &DatabaseVersion);
 // table. Reason receives the details shown to the user.
 bool CheckDatabaseCandidate(const QString &File, QString &Reason);
 
-// Today's solar date as year, month and day joined by Separator.
-QString TodaySolarDate(const QString &Separator);

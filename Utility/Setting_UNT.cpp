@@ -21,13 +21,6 @@ bool IsMachineWide(int Category)
     return Category == 1 || Category == 9;
 }
 
-Tarkeen::Db::Connection &Database()
-{
-    if (!DM)
-        throw Error(QStringLiteral("the data module does not exist"));
-    return DM->ADOConnection;
-}
-
 bool KnownCode(int Category, int Code)
 {
     if (Category == 7)
@@ -222,7 +215,7 @@ void SetDefaultSettingOption(TSettingOption &o)
 
 void WriteSetting(int Category, int Code, bool Value1, const QVariant &Value2, const QVariant &Value3)
 {
-    Tarkeen::Db::Connection &c = Database();
+    Tarkeen::Db::Connection &c = ProgramConnection();
     const int type = IsMachineWide(Category) ? 1 : 2;
     const int user = IsMachineWide(Category) ? 0 : 1;
     Tarkeen::Db::Transaction t(c);
@@ -270,7 +263,7 @@ void SaveSettingBoolStr(int Category, int Code, bool On, const QString &Text)
 
 void InitDefaultSettings()
 {
-    const QVariant done = Database().Scalar(
+    const QVariant done = ProgramConnection().Scalar(
         QStringLiteral("SELECT count(*) FROM Settings WHERE Category = 0 AND Code = 0 AND Type = 2 AND User_ID = 1"));
     if (done.toInt() > 0)
         return;
@@ -310,7 +303,7 @@ void LoadSettings()
 {
     TSettingOption record;
     InitDefaultSettings();
-    Tarkeen::Db::Query q(&Database());
+    Tarkeen::Db::Query q(&ProgramConnection());
     q.SetSQL(QStringLiteral(
         "SELECT Category, Code, Value2, Value3 FROM Settings "
         "WHERE Value1 <> 0 AND tmp = 0 AND Type = 2 AND User_ID = 1 AND Category NOT IN (1, 9) "

@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <bitset>
 
-#include "controls/SearchCollectionItem_UNT.h"  // TContainsOptions, shared with the search fields
+#include "controls/SearchCollectionItem_UNT.h"
 
 enum TSortDirection { sdAsc, sdDesc };
 enum TChequeReminderSetting { crsBoth, crsReceipt, crsPayment, crsNone };

@@ -1,4 +1,5 @@
 #include "Utility/Update_UNT.h"
+#include "Utility/SmartDate_UNT.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,16 +29,9 @@ QString &CheckedVersion()
     return version;
 }
 
-Connection &Database()
-{
-    if (!DM)
-        throw Error(QStringLiteral("the data module does not exist"));
-    return DM->ADOConnection;
-}
-
 bool HasColumn(const QString &Table, const QString &Column)
 {
-    Tarkeen::Db::Query q(&Database());
+    Tarkeen::Db::Query q(&ProgramConnection());
     q.SetSQL(QStringLiteral("PRAGMA table_info(\"%1\")").arg(Table));
     q.Open();
     return q.Locate(QStringLiteral("name"), Column, Tarkeen::Db::loCaseInsensitive);
@@ -45,7 +39,7 @@ bool HasColumn(const QString &Table, const QString &Column)
 
 bool HasTable(const QString &Table)
 {
-    return Database().Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+    return ProgramConnection().Scalar(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
                              {Table}).toInt() > 0;
 }
 
@@ -215,7 +209,7 @@ constexpr TUpgradeStep Steps[] = {
 void InsertVersionRow(const QString &Version)
 {
     ExecSQL(QStringLiteral("INSERT INTO Version (Name, Date, UpdateDate, Release) VALUES (?, ?, ?, 1)"),
-            {Version, GetReleaseDate(), TodaySolarDate(QStringLiteral("/"))});
+            {Version, GetReleaseDate(), GetTodayPersianDate(QStringLiteral("/"))});
 }
 
 void CreateVersionTable()
@@ -228,7 +222,7 @@ void CreateVersionTable()
 
 void AddVersionRecord(const QString &Version)
 {
-    Tarkeen::Db::Transaction t(Database());
+    Tarkeen::Db::Transaction t(ProgramConnection());
     CreateVersionTable();
     InsertVersionRow(Version);
     t.Commit();
@@ -236,11 +230,11 @@ void AddVersionRecord(const QString &Version)
 
 void RebuildVersionTable()
 {
-    Tarkeen::Db::Transaction t(Database());
+    Tarkeen::Db::Transaction t(ProgramConnection());
     ExecSQL(QStringLiteral("DROP TABLE IF EXISTS Version"));
     CreateVersionTable();
     ExecSQL(QStringLiteral("INSERT INTO Version (Name, UpdateDate, Release) VALUES (?, ?, 1)"),
-            {CheckedVersion(), TodaySolarDate(QStringLiteral("/"))});
+            {CheckedVersion(), GetTodayPersianDate(QStringLiteral("/"))});
     t.Commit();
 }
 
@@ -260,8 +254,7 @@ void ResetFormSettings()
 
 bool UpgradeDatabase(const QString &DatabaseVersion)
 {
-    if (CheckedVersion().isEmpty())
-        CheckedVersion() = DatabaseVersion;
+    CheckedVersion() = DatabaseVersion;
     bool number = false;
     double version = QLocale::c().toDouble(DatabaseVersion.trimmed(), &number);
     if (!number)
@@ -272,7 +265,7 @@ bool UpgradeDatabase(const QString &DatabaseVersion)
         for (const TUpgradeStep &step : Steps) {
             if (step.Threshold <= version)
                 continue;
-            Tarkeen::Db::Transaction t(Database());
+            Tarkeen::Db::Transaction t(ProgramConnection());
             step.Run();
             if (step.Version)
                 InsertVersionRow(QString::fromLatin1(step.Version));

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -76,12 +77,10 @@ bool ZipFile(const QString &FileName)
         QFile::remove(partial);
         return false;
     }
-    // Only a complete archive takes the place of an older one.
-    if (QFile::exists(target) && !QFile::remove(target)) {
-        QFile::remove(partial);
-        return false;
-    }
-    if (!QFile::rename(partial, target)) {
+    // Only a complete archive takes the place of an older one, in one step.
+    std::error_code renamed;
+    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(), renamed);
+    if (renamed) {
         QFile::remove(partial);
         return false;
     }

@@ -28,6 +28,14 @@ char16_t normalizeDigit(char16_t c)
     return c;
 }
 
+KeyOutcome outcomeOf(const EditState &state, const CalcState &calc)
+{
+    KeyOutcome o;
+    o.state = state;
+    o.calc = calc;
+    return o;
+}
+
 EditState atEnd(const QString &text)
 {
     return {text, int(text.size()), 0};
@@ -203,7 +211,9 @@ CalcConfig SmartEditConfig::Calc() const
 
 CalcOutcome CalculatorKey(const CalcConfig &cfg, const CalcState &calc, const QString &text, int tag)
 {
-    CalcOutcome o{text, calc};
+    CalcOutcome o;
+    o.text = text;
+    o.calc = calc;
     const bool startsNew = o.text == QLatin1String("0") || o.calc.newNumber;
     if (tag >= 0 && tag <= 9) {
         const QString digit = QString::number(tag);
@@ -326,7 +336,7 @@ KeyOutcome finish(KeyOutcome o, const EditState &state, bool currency)
 
 KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, const CalcState &calc, char16_t rawKey)
 {
-    KeyOutcome o{withCaret(state.text, state.selStart), calc};
+    KeyOutcome o = outcomeOf(withCaret(state.text, state.selStart), calc);
     o.state.selLength = state.selLength;
     const bool number = cfg.editType != etString;
     const bool currency = cfg.editType == etCurrency;
@@ -409,7 +419,7 @@ KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, cons
 
 KeyOutcome ButtonEditKey(const ButtonEditConfig &cfg, const EditState &state, char16_t rawKey)
 {
-    KeyOutcome o{state, CalcState{}};
+    KeyOutcome o = outcomeOf(state, CalcState{});
     const char16_t key = normalizeDigit(rawKey);
     const bool number = cfg.editType == betNumeric || cfg.editType == betCurrency;
     const bool currency = cfg.editType == betCurrency;
@@ -482,11 +492,11 @@ KeyOutcome insertText(const EditState &state, const CalcState &calc, const QStri
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     }
-    KeyOutcome o{state, calc};
+    KeyOutcome o = outcomeOf(state, calc);
     for (QChar c : text) {
         KeyOutcome next = step(o.state, o.calc, c.unicode());
         if (next.refused || next.buttonClick) {
-            KeyOutcome refusedAll{state, calc};
+            KeyOutcome refusedAll = outcomeOf(state, calc);
             return refused(refusedAll);
         }
         o = next;
@@ -507,7 +517,7 @@ KeyOutcome SmartEditInsert(const SmartEditConfig &config, const EditState &state
 
 KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const QString &text)
 {
-    KeyOutcome o{state, CalcState{}};
+    KeyOutcome o = outcomeOf(state, CalcState{});
     if (config.readOnly || config.editType != betString)
         return refused(o);
     ButtonEditConfig cfg = config;
@@ -518,7 +528,7 @@ KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &sta
 
 KeyOutcome MaskEditKey(const MaskEditConfig &cfg, const EditState &state, char16_t rawKey)
 {
-    KeyOutcome o{state, CalcState{}};
+    KeyOutcome o = outcomeOf(state, CalcState{});
     const char16_t key = normalizeDigit(rawKey);
     const QChar c(key);
     if (cfg.readOnly)

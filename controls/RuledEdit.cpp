@@ -96,7 +96,7 @@ void TRuledEdit::keyPressEvent(QKeyEvent *event)
     }
     ApplyOutcome(RuleKey(CurrentState(), key));
     if (key == kEnter)
-        event->ignore();  // the form may act on Enter
+        QLineEdit::keyPressEvent(event);  // returnPressed; the event goes on to the form
 }
 
 void TRuledEdit::inputMethodEvent(QInputMethodEvent *event)

@@ -6,14 +6,14 @@
 #include "controls/Alphabetic_NRL_UNT.h"
 #include "controls/Sharing_UNT.h"
 
-TButtonEditDropButton::TButtonEditDropButton(QWidget *parent) : QToolButton(parent)
+TDropButton::TDropButton(QWidget *parent) : QToolButton(parent)
 {
     setCursor(Qt::ArrowCursor);
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TButtonEditDropButton::mousePressEvent(QMouseEvent *event)
+void TDropButton::mousePressEvent(QMouseEvent *event)
 {
     if (FocusControl && FocusControl->isEnabled() && !FocusControl->hasFocus())
         FocusControl->setFocus(Qt::MouseFocusReason);
@@ -22,7 +22,7 @@ void TButtonEditDropButton::mousePressEvent(QMouseEvent *event)
 
 TSmartButtonEdit_NRL::TSmartButtonEdit_NRL(QWidget *parent) : TCalcEditBase(parent)
 {
-    m_button = new TButtonEditDropButton(this);
+    m_button = new TDropButton(this);
     m_button->FocusControl = this;
     m_button->setIcon(LibraryGlyph(QStringLiteral("Plus")));
     connect(m_button, &QToolButton::clicked, this, [this] { DoSideButtonClick(m_button); });

@@ -9,10 +9,10 @@ enum TEntityKind {
 };
 
 // The side button: gives the focus to its edit first, then clicks.
-class TButtonEditDropButton : public QToolButton {
+class TDropButton : public QToolButton {
     Q_OBJECT
 public:
-    explicit TButtonEditDropButton(QWidget *parent = nullptr);
+    explicit TDropButton(QWidget *parent = nullptr);
     QWidget *FocusControl = nullptr;
 
 protected:
@@ -81,5 +81,5 @@ private:
     QString m_searchKey;
     TEntityKind m_entityType = ekNone;
     QPixmap m_glyph;
-    TButtonEditDropButton *m_button = nullptr;
+    TDropButton *m_button = nullptr;
 };

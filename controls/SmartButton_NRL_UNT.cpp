@@ -72,19 +72,6 @@ void TPrintOption::Assign(const TPersistent &source)
     SoftwarePart = other->SoftwarePart;
 }
 
-TDropButton::TDropButton(QWidget *parent) : QToolButton(parent)
-{
-    setCursor(Qt::ArrowCursor);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void TDropButton::mousePressEvent(QMouseEvent *event)
-{
-    if (FocusControl && !FocusControl->hasFocus() && FocusControl->isEnabled() && FocusControl->isVisible())
-        FocusControl->setFocus(Qt::MouseFocusReason);
-    QToolButton::mousePressEvent(event);
-}
-
 namespace {
 
 struct TButtonPreset {

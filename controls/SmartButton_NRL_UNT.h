@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
+#include "controls/SmartButtonEdit_NRL_UNT.h"  // TDropButton, shared with the button edit
 #include "controls/StyledControl.h"
 #include "platform/app/ModalResult.h"
 
@@ -39,17 +40,6 @@ public:
 
     void Assign(const TPersistent &source) override;
     const char *ClassName() const override { return "TPrintOption"; }
-};
-
-// The drop part of a split button: gives the focus to its control before the click.
-class TDropButton : public QToolButton {
-    Q_OBJECT
-public:
-    explicit TDropButton(QWidget *parent = nullptr);
-    QPointer<QWidget> FocusControl;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
 };
 
 // The push button of every form. Shortcuts are only shown and stored here: the base

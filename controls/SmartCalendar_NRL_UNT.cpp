@@ -203,8 +203,15 @@ void TMyStringGrid::paintEvent(QPaintEvent *)
         for (int col = 0; col < 7; ++col) {
             const QRect r = CellRect(col, row);
             p.fillRect(r, ToQColor(row == 0 ? a.HeaderColor() : m_cellColors.GetItem(col, row)));
-            p.setPen(palette().color(QPalette::WindowText));
-            p.drawText(r, Qt::AlignCenter, m_cells[row][col]);
+            if (m_cal->OnDrawCellEvent) {
+                m_cal->OnDrawCellEvent(col, row, p, r, row == m_row && col == m_col, m_cal,
+                                       QString::number(m_cal->ShownYear()),
+                                       QStringLiteral("%1").arg(m_cal->ShownMonth(), 2, 10, QLatin1Char('0')),
+                                       m_cells[row][col]);
+            } else {
+                p.setPen(palette().color(QPalette::WindowText));
+                p.drawText(r, Qt::AlignCenter, m_cells[row][col]);
+            }
             if (m_cal->ShowFocus() && row == m_row && col == m_col && row > 0) {
                 p.setPen(QPen(ToQColor(a.FocusedCellColor()), 2));
                 p.drawRect(QRect(QPoint(r.left() + 2, r.top() + 2), QPoint(r.right() - 1, r.bottom() - 1)));
@@ -503,25 +510,22 @@ void SCalendar::NextMonth()
 {
     if (m_mah == 12 && m_sal > 9998)
         return;
-    const int year = m_mah == 12 ? m_sal + 1 : m_sal;
-    const int month = m_mah == 12 ? 1 : m_mah + 1;
-    const int oldLength = DaysIn(m_sal, m_mah);
-    int day = m_grid->CellDate(m_grid->Col(), m_grid->Row());
-    // The last day stays the last day; a day the month lacks becomes its last.
-    day = day == oldLength ? DaysIn(year, month) : std::clamp(day, 1, DaysIn(year, month));
-    GoTo(year, month, day);
+    MoveMonth(m_mah == 12 ? m_sal + 1 : m_sal, m_mah == 12 ? 1 : m_mah + 1);
 }
 
 void SCalendar::PriorMonth()
 {
     if (m_mah == 1 && m_sal == 0)
         return;
-    const int year = m_mah == 1 ? m_sal - 1 : m_sal;
-    const int month = m_mah == 1 ? 12 : m_mah - 1;
-    const int oldLength = DaysIn(m_sal, m_mah);
-    int day = m_grid->CellDate(m_grid->Col(), m_grid->Row());
-    day = day == oldLength ? DaysIn(year, month) : std::clamp(day, 1, DaysIn(year, month));
-    GoTo(year, month, day);
+    MoveMonth(m_mah == 1 ? m_sal - 1 : m_sal, m_mah == 1 ? 12 : m_mah - 1);
+}
+
+void SCalendar::MoveMonth(int year, int month)
+{
+    // The last day stays the last day; a day the month lacks becomes its last.
+    const int day = m_grid->CellDate(m_grid->Col(), m_grid->Row());
+    const int length = DaysIn(year, month);
+    GoTo(year, month, day == DaysIn(m_sal, m_mah) ? length : std::clamp(day, 1, length));
 }
 
 void SCalendar::ChooseMonth(int month)

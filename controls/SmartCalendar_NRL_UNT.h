@@ -10,6 +10,7 @@
 
 class QLabel;
 class QMenu;
+class QPainter;
 class QToolButton;
 class SCalendar;
 
@@ -105,6 +106,10 @@ public:
     using TOnItemClickEvent = std::function<void(QObject *sender, const QString &year, const QString &month,
                                                  const QString &day)>;
     using TOnChangeEvent = std::function<void(QObject *sender)>;
+    // Draws one cell in place of the calendar (current: the cell has the focus mark).
+    using TOnDrawCellEvent = std::function<void(int col, int row, QPainter &canvas, const QRect &rect, bool current,
+                                                SCalendar *cal, const QString &year, const QString &month,
+                                                const QString &day)>;
 
     explicit SCalendar(QWidget *parent = nullptr);
 
@@ -112,6 +117,7 @@ public:
     TOnItemClickEvent OnItemClick;
     TOnItemClickEvent OnItemDbClick;
     TOnChangeEvent OnChange, OnChangeDay, OnChangeMonth, OnChangeYear;
+    TOnDrawCellEvent OnDrawCellEvent;
 
     TAppearance &Appearance() { return m_appearance; }
     void SetAppearance(const TAppearance &a) { m_appearance.Assign(a); }
@@ -185,6 +191,7 @@ private:
     void CellChosen(int col, int row);
     void CellDoubleClicked(int col, int row);
     void GoTo(int year, int month, int day);
+    void MoveMonth(int year, int month);
     QString DateText(int year, int month, int day) const;
 
     quint16 m_mah = 1;

@@ -47,23 +47,23 @@ void TSmartComboBox_NRL::changedByUser()
 
 void TSmartComboBox_NRL::Loaded()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    if (const auto color = EditStyleColor(&TEditStyle::Color))
+        SetColor(*color);
     m_oldValue = currentText();
     m_oldItemIndex = currentIndex();
 }
 
 void TSmartComboBox_NRL::DoEnter()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().FocusedColor);
+    if (const auto color = EditStyleColor(&TEditStyle::FocusedColor))
+        SetColor(*color);
     m_oldValue = currentText();
 }
 
 void TSmartComboBox_NRL::DoExit()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    if (const auto color = EditStyleColor(&TEditStyle::Color))
+        SetColor(*color);
 }
 
 void TSmartComboBox_NRL::changeEvent(QEvent *event)
@@ -71,10 +71,8 @@ void TSmartComboBox_NRL::changeEvent(QEvent *event)
     QComboBox::changeEvent(event);
     if (event->type() != QEvent::EnabledChange)
         return;
-    if (auto *manager = SettingManager()) {
-        const TEditStyle &style = manager->EditStyle();
-        SetColor(!isEnabled() ? style.DisableColor : hasFocus() ? style.FocusedColor : style.Color);
-    }
+    if (const auto color = EnabledColor(isEnabled(), hasFocus()))
+        SetColor(*color);
 }
 
 void TSmartComboBox_NRL::showPopup()

@@ -43,20 +43,6 @@ bool CtrlAlone(const QKeyEvent *e)
 
 }  // namespace
 
-TDateEditDropButton::TDateEditDropButton(QWidget *focusControl) : m_focusControl(focusControl)
-{
-    setCursor(Qt::ArrowCursor);
-    setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void TDateEditDropButton::mousePressEvent(QMouseEvent *e)
-{
-    if (m_focusControl && m_focusControl->isEnabled() && m_focusControl->isVisible() && !m_focusControl->hasFocus())
-        m_focusControl->setFocus(Qt::MouseFocusReason);
-    QToolButton::mousePressEvent(e);
-}
-
 TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
 {
     ApplyStyleFont(this, TStyleFont::Pixels(QStringLiteral("NirelNum"), -14));
@@ -69,8 +55,10 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     setContextMenuPolicy(Qt::NoContextMenu);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setClearButtonEnabled(false);
+    setMouseTracking(true);  // the hint follows the pointer
 
-    m_button = new TDateEditDropButton(this);
+    m_button = new TDropButton(this);
+    m_button->FocusControl = this;
     m_button->setIcon(QIcon(QStringLiteral(":/glyphs/calendar_M.xpm")));
     m_button->setToolTip(QStringLiteral(u"نمایش تقویم"));
     m_button->hide();
@@ -78,7 +66,7 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
 
     // The drop-down: a popup closes on any click outside it; that click is not
     // replayed, so a click on the button while it is open only closes it.
-    m_privForm = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    m_privForm = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
     m_privForm->setAttribute(Qt::WA_NoMouseReplay);
     m_privForm->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(m_privForm);
@@ -147,32 +135,31 @@ void TSmartDateEdit_NRL::SetText(const QString &value)
     ReadDateParts(value, m_state);
 }
 
-void TSmartDateEdit_NRL::SetDay(const QString &s)
+void TSmartDateEdit_NRL::SetPart(void (*setter)(TDateEditState &, QString), const QString &s)
 {
     TDateEditState st = State();
-    SetDayText(st, s);
+    setter(st, s);
     Apply(st);
+}
+
+void TSmartDateEdit_NRL::SetDay(const QString &s)
+{
+    SetPart(SetDayText, s);
 }
 
 void TSmartDateEdit_NRL::SetMonth(const QString &s)
 {
-    TDateEditState st = State();
-    SetMonthText(st, s);
-    Apply(st);
+    SetPart(SetMonthText, s);
 }
 
 void TSmartDateEdit_NRL::SetYear(const QString &s)
 {
-    TDateEditState st = State();
-    SetYearText(st, s);
-    Apply(st);
+    SetPart(SetYearText, s);
 }
 
 void TSmartDateEdit_NRL::SetCentury(const QString &s)
 {
-    TDateEditState st = State();
-    SetCenturyText(st, s);
-    Apply(st);
+    SetPart(SetCenturyText, s);
 }
 
 void TSmartDateEdit_NRL::Init()
@@ -267,7 +254,6 @@ void TSmartDateEdit_NRL::SetCalendarType(TCalendarType value)
 void TSmartDateEdit_NRL::SetCalendarButton(bool value)
 {
     m_calendarButton = value;
-    m_button->setParent(value ? this : nullptr);
     m_button->setVisible(value);
     LayoutButton();
     update();
@@ -298,15 +284,19 @@ void TSmartDateEdit_NRL::SetColor(TColor color)
     SetPaletteColor(this, QPalette::Base, color);
 }
 
+void TSmartDateEdit_NRL::ApplyStyleColor(TColor TEditStyle::*which)
+{
+    if (const auto color = EditStyleColor(which))
+        SetColor(*color);
+}
+
 void TSmartDateEdit_NRL::SetEnabled(bool value)
 {
     QLineEdit::setEnabled(value);
     m_enabled = value;
     m_button->setEnabled(value);
-    if (auto *manager = SettingManager()) {
-        const TEditStyle &style = manager->EditStyle();
-        SetColor(!value ? style.DisableColor : hasFocus() ? style.FocusedColor : style.Color);
-    }
+    if (const auto color = EnabledColor(value, hasFocus()))
+        SetColor(*color);
 }
 
 void TSmartDateEdit_NRL::Loaded()
@@ -328,8 +318,7 @@ void TSmartDateEdit_NRL::Loaded()
 
 void TSmartDateEdit_NRL::DoEnter()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().FocusedColor);
+    ApplyStyleColor(&TEditStyle::FocusedColor);
     m_oldCursorPosition = Day;
     setSelection(PartStart(Day), 2);
     m_oldValue = text();
@@ -343,8 +332,7 @@ void TSmartDateEdit_NRL::focusInEvent(QFocusEvent *e)
 
 void TSmartDateEdit_NRL::DoExit()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    ApplyStyleColor(&TEditStyle::Color);
     TDateEditState st = State();
     NormalizePart(st, PartAt(st.selStart));
     Apply(st);
@@ -436,7 +424,7 @@ void TSmartDateEdit_NRL::mouseMoveEvent(QMouseEvent *e)
     e->accept();
     const TDateValidation v = ValidateDateText(text(), m_calendarType, m_minDate, m_maxDate);
     if (!v.valid) {
-        if (!m_balloon && !v.message.isEmpty())
+        if ((!m_balloon || !m_balloon->isVisible()) && !v.message.isEmpty())
             IsValid();
         return;
     }

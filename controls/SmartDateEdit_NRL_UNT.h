@@ -2,29 +2,15 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QToolButton>
 #include <functional>
 
 #include "controls/DateEditRules.h"
+#include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartCalendar_NRL_UNT.h"
 #include "controls/StyledControl.h"
 
 class QFrame;
 class TSmartCalendar_NRL;
-
-// The drop-down button inside the date edit: a click first gives the focus to
-// the edit, then runs its own click.
-class TDateEditDropButton : public QToolButton {
-    Q_OBJECT
-public:
-    explicit TDateEditDropButton(QWidget *focusControl);
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override;
-
-private:
-    QWidget *m_focusControl;
-};
 
 // The date field: always the ten characters "yyyy/mm/dd", typed part by part
 // under the key rules; no other way puts text into it (paste, cut, undo, drops,
@@ -107,12 +93,14 @@ private:
     TDateEditState State() const;
     void Apply(const TDateEditState &state);
     void SelectPart(TDateParts part);
+    void SetPart(void (*setter)(TDateEditState &, QString), const QString &s);
     void SetColor(TColor color);
+    void ApplyStyleColor(TColor TEditStyle::*which);
     void LayoutButton();
     std::optional<QDate> GregorianDate() const;
 
     QString m_oldValue;
-    TDateEditDropButton *m_button = nullptr;
+    TDropButton *m_button = nullptr;
     TCalendarType m_calendarType = ctSolar;
     TCalendarType m_calendarResultType = ctSolar;
     TDateParts m_oldCursorPosition = Day;

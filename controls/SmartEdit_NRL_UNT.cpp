@@ -248,17 +248,17 @@ void TCalcEditBase::SetColor(TColor color)
 
 void TCalcEditBase::ApplyStyleColor(TColor TEditStyle::*which)
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().*which);
+    if (const auto color = EditStyleColor(which))
+        SetColor(*color);
 }
 
 void TCalcEditBase::changeEvent(QEvent *event)
 {
     TRuledEdit::changeEvent(event);
-    if (event->type() == QEvent::EnabledChange)
-        ApplyStyleColor(!isEnabled() ? &TEditStyle::DisableColor
-                        : hasFocus() ? &TEditStyle::FocusedColor
-                                     : &TEditStyle::Color);
+    if (event->type() != QEvent::EnabledChange)
+        return;
+    if (const auto color = EnabledColor(isEnabled(), hasFocus()))
+        SetColor(*color);
 }
 
 void TCalcEditBase::focusInEvent(QFocusEvent *event)

@@ -89,21 +89,21 @@ bool TSmartMaskEdit_NRL::IsValid(bool showInvalidToolTip, const TInValidProcedur
 
 void TSmartMaskEdit_NRL::Loaded()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    if (const auto color = EditStyleColor(&TEditStyle::Color))
+        SetColor(*color);
 }
 
 void TSmartMaskEdit_NRL::DoEnter()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().FocusedColor);
+    if (const auto color = EditStyleColor(&TEditStyle::FocusedColor))
+        SetColor(*color);
     m_oldValue = text();
 }
 
 void TSmartMaskEdit_NRL::DoExit()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    if (const auto color = EditStyleColor(&TEditStyle::Color))
+        SetColor(*color);
     IsValid(true);
     if (OnEditValueChange && text() != m_oldValue)
         OnEditValueChange(this);

@@ -15,30 +15,24 @@ void TSmartMemo_NRL::SetColor(TColor color)
 void TSmartMemo_NRL::SetEnabled(bool value)
 {
     m_enabled = value;
-    auto *manager = SettingManager();
-    if (!manager)
-        return;
-    const TEditStyle &style = manager->EditStyle();
-    if (!value)
-        SetColor(style.DisableColor);
-    else
-        SetColor(hasFocus() ? style.FocusedColor : style.Color);
+    if (const auto color = EnabledColor(value, hasFocus()))
+        SetColor(*color);
 }
 
 void TSmartMemo_NRL::Loaded()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    if (const auto color = EditStyleColor(&TEditStyle::Color))
+        SetColor(*color);
 }
 
 void TSmartMemo_NRL::DoEnter()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().FocusedColor);
+    if (const auto color = EditStyleColor(&TEditStyle::FocusedColor))
+        SetColor(*color);
 }
 
 void TSmartMemo_NRL::DoExit()
 {
-    if (auto *manager = SettingManager())
-        SetColor(manager->EditStyle().Color);
+    if (const auto color = EditStyleColor(&TEditStyle::Color))
+        SetColor(*color);
 }

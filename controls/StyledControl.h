@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <optional>
 
 #include "controls/SmartSettingManager_NRL_UNT.h"
 
@@ -16,6 +17,21 @@ public:
 
     TSmartSettingManager_NRL *SettingManager() const { return m_settingManager; }
     void SetSettingManager(TSmartSettingManager_NRL *manager) { m_settingManager = manager; }
+
+    // One colour of the manager's edit style; nothing without a manager.
+    std::optional<TColor> EditStyleColor(TColor TEditStyle::*which) const
+    {
+        if (!m_settingManager)
+            return std::nullopt;
+        return m_settingManager->EditStyle().*which;
+    }
+    // The colour an enabled or disabled edit-like control shows.
+    std::optional<TColor> EnabledColor(bool enabled, bool focused) const
+    {
+        return EditStyleColor(!enabled ? &TEditStyle::DisableColor
+                              : focused ? &TEditStyle::FocusedColor
+                                        : &TEditStyle::Color);
+    }
 
     virtual void Loaded() {}
     virtual void DoEnter() {}

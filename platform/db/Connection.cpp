@@ -74,6 +74,9 @@ void Connection::OpenWithFlags(const QString &path, const QString &key, int flag
         throw Error(text + QStringLiteral(": ") + path, rc);
     }
     sqlite3_extended_result_codes(m_db, 0);
+    // Worker threads have connections of their own; a short wait for their
+    // locks beats failing at once.
+    sqlite3_busy_timeout(m_db, 5000);
     const QByteArray k = key.toUtf8();
     try {
         if (sqlite3_key(m_db, k.constData(), int(k.size())) != SQLITE_OK)

@@ -24,7 +24,7 @@ double TextWidthMm(const QFontMetricsF &metrics, const QString &text)
 {
     double widest = 0;
     for (const QString &line : text.split(QLatin1Char('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest * 25.4 / 1200;
+    return widest * 25.4 / kMeasureDpi;
 }
 
 Qt::Alignment ColumnAlignment(const QAbstractItemModel &model, int column, bool rightToLeft)
@@ -64,14 +64,8 @@ ReportTemplate GridReportTemplate(const QAbstractItemModel &model, const GridPri
     };
 
     // Column widths in proportion to the widest text of each, fitted to the page.
-    static QImage reference = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(1200 / 0.0254));
-        image.setDotsPerMeterY(qRound(1200 / 0.0254));
-        return image;
-    }();
-    const QFontMetricsF titleMetrics(options.titleFont.toQFont(), &reference);
-    const QFontMetricsF cellMetrics(options.cellFont.toQFont(), &reference);
+    const QFontMetricsF titleMetrics(options.titleFont.toQFont(), &MeasureDevice());
+    const QFontMetricsF cellMetrics(options.cellFont.toQFont(), &MeasureDevice());
     const int columns = model.columnCount();
     std::vector<double> widths(static_cast<std::size_t>(columns));
     double total = 0;

@@ -25,6 +25,7 @@
 
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportRender.h"
+#include "platform/report/ReportToolBar.h"
 
 namespace Tarkeen {
 
@@ -36,13 +37,11 @@ public:
         setObjectName(QStringLiteral("pageView"));
         setAutoFillBackground(true);
         setBackgroundRole(QPalette::Base);
-        // Stored positions are measured from the page's left edge.
-        setLayoutDirection(Qt::LeftToRight);
     }
 
     std::function<void(const ReportObject *)> onPick;
 
-    void show(std::shared_ptr<const ReportTemplate> report, int page, const ReportObject *selected)
+    void display(std::shared_ptr<const ReportTemplate> report, int page, const ReportObject *selected)
     {
         m_prepared = PrepareDesignView(std::move(report));
         m_page = page;
@@ -131,6 +130,7 @@ QDoubleSpinBox *MmBox(const char *name, double max = 2000)
     box->setDecimals(2);
     box->setSingleStep(0.5);
     box->setSuffix(QStringLiteral(" mm"));
+    box->setLocale(QLocale::c());   // "." whatever the user's locale, as templates store it
     return box;
 }
 
@@ -172,11 +172,7 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
     auto *bar = new QToolBar(this);
     layout->addWidget(bar);
     auto action = [&](const char *name, const QString &text, const QKeySequence &key, auto slot) {
-        QAction *a = bar->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+        return AddToolAction(bar, name, text, key, this, slot);
     };
     action("save", QStringLiteral("ذخیره"), QKeySequence::Save, [this] { save(); });
     action("saveAs", QStringLiteral("ذخیره با نام"), QKeySequence::SaveAs, [this] { saveAs(); });
@@ -185,15 +181,9 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
     action("addPicture", QStringLiteral("تصویر"), QKeySequence(), [this] { addObject(ReportObjectType::Picture); });
     action("addLine", QStringLiteral("خط"), QKeySequence(), [this] { addObject(ReportObjectType::Line); });
     action("addRectangle", QStringLiteral("مستطیل"), QKeySequence(), [this] { addObject(ReportObjectType::Rectangle); });
-    auto *bandButton = new QToolButton(bar);
-    bandButton->setObjectName(QStringLiteral("addBand"));
-    bandButton->setText(QStringLiteral("نوار"));
-    bandButton->setPopupMode(QToolButton::InstantPopup);
-    auto *bandMenu = new QMenu(bandButton);
+    QMenu *bandMenu = AddToolMenu(bar, "addBand", QStringLiteral("نوار"));
     for (ReportBandType type : kBandTypes)
         connect(bandMenu->addAction(BandTypeName(type)), &QAction::triggered, this, [this, type] { addBand(type); });
-    bandButton->setMenu(bandMenu);
-    bar->addWidget(bandButton);
     action("delete", QStringLiteral("حذف"), QKeySequence::Delete, [this] { deleteSelected(); });
 
     auto *splitter = new QSplitter(this);
@@ -208,6 +198,7 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
 
     auto *scroll = new QScrollArea(splitter);
     scroll->setBackgroundRole(QPalette::Dark);
+    scroll->setLayoutDirection(Qt::LeftToRight);   // the page starts at its left edge
     m_view = new ReportDesignView(scroll);
     scroll->setWidget(m_view);
     m_view->onPick = [this](const ReportObject *picked) {
@@ -580,7 +571,7 @@ void ReportDesigner::refresh()
     m_snapshot = std::make_shared<const ReportTemplate>(*m_report);
     const ReportObject *selected = nullptr;
     if (m_object >= 0) selected = &m_snapshot->pages[m_page].bands[m_band].objects[m_object];
-    m_view->show(m_snapshot, m_page, selected);
+    m_view->display(m_snapshot, m_page, selected);
     m_errors->setText(expressionErrors().join(QLatin1Char('\n')));
     setWindowTitle((m_modified ? QStringLiteral("* ") : QString()) + m_path);
 }

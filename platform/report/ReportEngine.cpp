@@ -6,7 +6,6 @@
 
 #include <list>
 
-
 namespace Tarkeen {
 
 namespace {
@@ -169,20 +168,21 @@ private:
         }
     }
 
+    // The named file when it holds a picture, else the embedded one; each read once.
     QImage picture(const ReportObject &o, const QString &file)
     {
         if (!file.isEmpty()) {
-            const auto cached = m_pictures.constFind(file);
-            if (cached != m_pictures.cend()) return *cached;
-            QImage image;
-            if (QFileInfo(file).isFile()) image.load(file);
-            m_pictures.insert(file, image);
-            if (!image.isNull()) return image;
+            auto it = m_files.find(file);
+            if (it == m_files.end()) {
+                QImage image;
+                if (QFileInfo(file).isFile()) image.load(file);
+                it = m_files.insert(file, image);
+            }
+            if (!it->isNull()) return *it;
         }
         if (o.imageData.isEmpty()) return {};
-        const QString key = QStringLiteral("\x01%1").arg(reinterpret_cast<quintptr>(&o));
-        auto it = m_pictures.find(key);
-        if (it == m_pictures.end()) it = m_pictures.insert(key, QImage::fromData(o.imageData));
+        auto it = m_embedded.find(&o);
+        if (it == m_embedded.end()) it = m_embedded.insert(&o, QImage::fromData(o.imageData));
         return *it;
     }
 
@@ -195,7 +195,8 @@ private:
     double m_y = 0;
     bool m_pageHasRows = false;
     std::vector<Deferred> m_deferred;
-    QHash<QString, QImage> m_pictures;
+    QHash<QString, QImage> m_files;
+    QHash<const ReportObject *, QImage> m_embedded;
     // Kept until finish(): deferred entries point at the compiled texts.
     std::list<std::vector<CompiledBand>> m_compiled;
 };
@@ -242,19 +243,53 @@ PreparedReport PrepareDesignView(std::shared_ptr<const ReportTemplate> report)
     return out;
 }
 
-double TextHeightMm(const ReportObject &object, const QString &text)
+ReportScope MakeReportScope(QStringList description, std::shared_ptr<const ReportDataset> query,
+                            std::shared_ptr<const ReportDataset> companyInfo)
 {
-    // Measured at a fine resolution so that screen hinting does not skew the layout.
-    static QImage reference = [] {
+    ReportScope scope;
+    scope.description = std::move(description);
+    scope.setDataset(QStringLiteral("frxQuery"), std::move(query));
+    if (companyInfo)
+        scope.setDataset(QStringLiteral("frxCompanyInfo"), std::make_shared<AliasDataset>(std::move(companyInfo), CompanyInfoAliases()));
+    return scope;
+}
+
+bool CopiesFromDescription(const QStringList &description, int &copies, QString *error)
+{
+    for (const QString &line : description) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).trimmed().compare(QLatin1String("CopiesCount"), Qt::CaseInsensitive) != 0) continue;
+        const QString value = line.mid(eq + 1).trimmed();
+        if (value.isEmpty()) return true;
+        bool ok = false;
+        const int n = value.toInt(&ok);
+        if (!ok || n < 1 || n > kMaxCopies) {
+            if (error) *error = QStringLiteral("CopiesCount \"%1\" is not a number from 1 to %2").arg(value).arg(kMaxCopies);
+            return false;
+        }
+        copies = n;
+        return true;
+    }
+    return true;
+}
+
+const QPaintDevice &MeasureDevice()
+{
+    static const QImage device = [] {
         QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(1200 / 0.0254));
-        image.setDotsPerMeterY(qRound(1200 / 0.0254));
+        image.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
         return image;
     }();
-    constexpr double pxPerMm = 1200 / 25.4;
-    const QFontMetricsF metrics(object.font.toQFont(), &reference);
+    return device;
+}
+
+double TextHeightMm(const ReportObject &object, const QString &text)
+{
+    constexpr double pxPerMm = kMeasureDpi / 25.4;
+    const QFontMetricsF metrics(object.font.toQFont(), &MeasureDevice());
     const double width = std::max(0.0, object.width - 2 * kTextGapX) * pxPerMm;
-    int flags = object.wordWrap ? Qt::TextWordWrap : 0;
+    const int flags = object.wordWrap ? Qt::TextWordWrap : 0;
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text.isEmpty() ? QStringLiteral(" ") : text);
     return bounds.height() / pxPerMm + 2 * kTextGapY;
 }

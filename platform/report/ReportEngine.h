@@ -52,8 +52,25 @@ PreparedReport PrepareReport(std::shared_ptr<const ReportTemplate> report, const
 // The template as the designer shows it: every band once, texts as written.
 PreparedReport PrepareDesignView(std::shared_ptr<const ReportTemplate> report);
 
+// The scope of a system report: the description lines, the caller's data as
+// "frxQuery" and the company table's columns under the names templates use as
+// "frxCompanyInfo" (either may be absent).
+ReportScope MakeReportScope(QStringList description, std::shared_ptr<const ReportDataset> query,
+                            std::shared_ptr<const ReportDataset> companyInfo);
+
+// The copies that a description line "CopiesCount=n" asks for. Without such a line, or
+// with an empty value, copies stays as it is; a value that is not a whole number from 1
+// to kMaxCopies is refused with *error and copies stays as it is.
+constexpr int kMaxCopies = 999;
+bool CopiesFromDescription(const QStringList &description, int &copies, QString *error = nullptr);
+
 // Inner gap between a text object's frame and its text, in millimetres.
 constexpr double kTextGapX = 0.5, kTextGapY = 0.25;
+
+// Texts are measured on this device, at a fine resolution so that screen hinting does
+// not skew the layout; it has kMeasureDpi dots per inch.
+constexpr double kMeasureDpi = 1200;
+const QPaintDevice &MeasureDevice();
 
 // The height in millimetres that a text object needs for the given text at its width.
 double TextHeightMm(const ReportObject &object, const QString &text);

@@ -33,7 +33,12 @@ struct ReportText::Node {
             QVariantList values;
             values.reserve(static_cast<qsizetype>(args.size()));
             for (const Node &a : args) values << a.evaluate(pos, description);
-            return function->call(values);
+            // A failing function prints as an empty text, like any other faulty expression.
+            try {
+                return function->call(values);
+            } catch (...) {
+                return {};
+            }
         }
         }
         return {};

@@ -12,6 +12,8 @@
 
 namespace Tarkeen {
 
+struct ReportTemplate;
+
 // Everything an expression may name: the description lines, the datasets and the
 // registered functions. Dataset names compare without case.
 struct ReportScope {
@@ -64,7 +66,6 @@ private:
 };
 
 // Checks every text and picture expression of a template; one message per fault.
-struct ReportTemplate;
 QStringList CheckTemplateExpressions(const ReportTemplate &report, const ReportScope &scope);
 
 // How values become text in print: numbers with "." and no grouping, whole numbers

@@ -16,13 +16,25 @@ namespace {
 
 bool g_busy = false;
 
-// Header words outside ASCII go as RFC 2047 encoded words.
-QByteArray EncodedWord(const QString &text)
+// Header texts outside ASCII go as RFC 2047 encoded words, each short enough for a
+// header line and never splitting a character.
+QByteArray EncodedWords(const QString &text)
 {
     bool ascii = true;
     for (const QChar c : text) ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7F;
     if (ascii) return text.toLatin1();
-    return "=?UTF-8?B?" + text.toUtf8().toBase64() + "?=";
+    QByteArrayList words;
+    QByteArray chunk;
+    for (const uint code : text.toUcs4()) {
+        const QByteArray bytes = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1).toUtf8();
+        if (chunk.size() + bytes.size() > 45) {
+            words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+            chunk.clear();
+        }
+        chunk += bytes;
+    }
+    if (!chunk.isEmpty()) words << "=?UTF-8?B?" + chunk.toBase64() + "?=";
+    return words.join(' ');
 }
 
 QStringList Addresses(const QString &list)
@@ -107,7 +119,7 @@ bool SendReportMail(const ReportMail &mail, QString *error)
         "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(),
         "From: <" + from + ">",
         "To: " + to.join(QStringLiteral(", ")).toUtf8(),
-        "Subject: " + EncodedWord(mail.subject),
+        "Subject: " + EncodedWords(mail.subject),
     };
     for (const QByteArray &line : headerLines) headers.reset(curl_slist_append(headers.release(), line.constData()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());

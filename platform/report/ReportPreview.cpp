@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "platform/report/ReportRender.h"
+#include "platform/report/ReportToolBar.h"
 
 namespace Tarkeen {
 
@@ -119,25 +120,15 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent) : QDialog(p
     auto *bar = new QToolBar(this);
     layout->addWidget(bar);
     auto action = [&](const char *name, const QString &text, const QKeySequence &key, auto slot) {
-        QAction *a = bar->addAction(text);
-        a->setObjectName(QLatin1String(name));
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+        return AddToolAction(bar, name, text, key, this, slot);
     };
     action("print", QStringLiteral("چاپ"), QKeySequence::Print, [this] { print(); });
-    auto *exportButton = new QToolButton(bar);
-    exportButton->setObjectName(QStringLiteral("export"));
-    exportButton->setText(QStringLiteral("خروجی"));
-    exportButton->setPopupMode(QToolButton::InstantPopup);
-    auto *exportMenu = new QMenu(exportButton);
+    QMenu *exportMenu = AddToolMenu(bar, "export", QStringLiteral("خروجی"));
     for (const FormatInfo &f : kFormats) {
         QAction *a = exportMenu->addAction(QLatin1String(f.caption));
         a->setObjectName(QStringLiteral("export") + QLatin1String(f.caption));
         connect(a, &QAction::triggered, this, [this, format = f.format] { exportAs(format); });
     }
-    exportButton->setMenu(exportMenu);
-    bar->addWidget(exportButton);
     action("mail", QStringLiteral("ارسال با پست الکترونیک"), QKeySequence(), [this] { mailFromDialog(); });
     bar->addSeparator();
     action("zoomIn", QStringLiteral("بزرگنمایی"), QKeySequence::ZoomIn, [this] { setZoom(m_zoom * 1.25); });

@@ -178,7 +178,9 @@ bool ExportXlsx(const PreparedReport &report, const QString &path, QString *erro
         return false;
     }
     lxw_worksheet *sheet = workbook_add_worksheet(book, nullptr);
-    static const QRegularExpression number(QStringLiteral("^-?[0-9][0-9,]*(\\.[0-9]+)?$"));
+    // Amounts become numbers; codes with leading zeros or too many digits for a double stay text.
+    static const QRegularExpression number(
+        QStringLiteral("^-?(0|[1-9][0-9]{0,2}(,[0-9]{3})+|[1-9][0-9]{0,14})(\\.[0-9]{1,4})?$"));
     bool rightToLeft = false;
     for (const PreparedPage &page : report.pages)
         for (const PreparedItem &item : page.items)

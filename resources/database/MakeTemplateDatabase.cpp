@@ -59,9 +59,12 @@ QImage DrawCheque()
     p.setBrush(QColor(255, 255, 255, 150));
     p.drawRoundedRect(QRectF(Px(15), Px(9), Px(42), Px(10)), 4, 4);
     p.drawRoundedRect(QRectF(Px(11), Px(57), Px(48), Px(11)), 4, 4);
+    // Dotted lines under the texts: date in words, amount in words, payee
+    // and description; a solid one for the signature.
     p.setPen(QPen(ink, 0.8, Qt::DotLine));
-    for (const double y : {29.0, 41.0, 53.0, 61.0})
-        p.drawLine(QPointF(Px(y == 61.0 ? 62 : 14), Px(y)), QPointF(Px(154), Px(y)));
+    const struct { double y, from, to; } lines[] = {{26, 58, 158}, {38, 14, 136}, {50, 14, 136}, {69, 100, 158}};
+    for (const auto &l : lines)
+        p.drawLine(QPointF(Px(l.from), Px(l.y)), QPointF(Px(l.to), Px(l.y)));
     p.setPen(QPen(ink, 0.8));
     p.drawLine(QPointF(Px(14), Px(78)), QPointF(Px(50), Px(78)));
 
@@ -70,11 +73,11 @@ QImage DrawCheque()
     p.setFont(font);
     p.setLayoutDirection(Qt::RightToLeft);
     const auto label = [&](double rightMm, double topMm, const QString &text) {
-        p.drawText(QRectF(Px(rightMm) - 200, Px(topMm), 200, 16), Qt::AlignRight | Qt::AlignVCenter, text);
+        p.drawText(QRectF(Px(rightMm) - 200, Px(topMm), 200, 16), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, text);
     };
     label(68, 11, QStringLiteral("\u062a\u0627\u0631\u06cc\u062e"));
-    label(164, 24, QStringLiteral("\u0628\u0647 \u0645\u0648\u062c\u0628 \u0627\u06cc\u0646 \u0686\u06a9 \u0645\u0628\u0644\u063a"));
-    label(164, 36, QStringLiteral("\u0628\u0647 \u062d\u0648\u0627\u0644\u0647 \u06a9\u0631\u062f"));
+    label(164, 33, QStringLiteral("\u0628\u0647 \u0645\u0648\u062c\u0628 \u0627\u06cc\u0646 \u0686\u06a9 \u0645\u0628\u0644\u063a"));
+    label(164, 45, QStringLiteral("\u0628\u0647 \u062d\u0648\u0627\u0644\u0647 \u06a9\u0631\u062f"));
     label(70, 59, QStringLiteral("\u0631\u06cc\u0627\u0644"));
     label(48, 72, QStringLiteral("\u0627\u0645\u0636\u0627\u0621"));
     p.end();

@@ -46,6 +46,15 @@ inline bool WriteTemplateDatabase(const QString &Path)
     return QFile::setPermissions(Path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
+// Runs a tool and answers what it printed.
+inline QString RunTool(const QString &Program, const QStringList &Args)
+{
+    QProcess p;
+    p.start(Program, Args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
 // Runs the sqlcipher shell on File with Script (keyed with Key unless empty);
 // answers what it printed.
 inline QString SqlcipherShell(const QString &File, const QString &Script,

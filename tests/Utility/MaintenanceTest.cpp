@@ -8,20 +8,11 @@
 #include "Utility/Update_UNT.h"
 
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
-namespace {
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
-
-}  // namespace
-
-class Maintenance : public ProgramDatabase
+class DatabaseMaintenance : public ProgramDatabase
 {
 protected:
     void SetUp() override
@@ -35,7 +26,7 @@ protected:
     QString LastContent() const { return presenter.Shown.isEmpty() ? QString() : presenter.Shown.last().Request.Content; }
 };
 
-TEST_F(Maintenance, CompactionKeepsTheDataAndShrinksTheFile)
+TEST_F(DatabaseMaintenance, CompactionKeepsTheDataAndShrinksTheFile)
 {
     const QString file = GetDatabaseFileName();
     {
@@ -57,7 +48,7 @@ TEST_F(Maintenance, CompactionKeepsTheDataAndShrinksTheFile)
                     .contains(QLatin1String("not a database")));
 }
 
-TEST_F(Maintenance, ALeftoverTempFileStopsCompactionButNotTheConnection)
+TEST_F(DatabaseMaintenance, ALeftoverTempFileStopsCompactionButNotTheConnection)
 {
     const QString temp = GetDatabaseFolder() + QStringLiteral("tempdb.db");
     QFile leftover(temp);
@@ -71,7 +62,7 @@ TEST_F(Maintenance, ALeftoverTempFileStopsCompactionButNotTheConnection)
     EXPECT_EQ(ExecSQL(QStringLiteral("UPDATE Info SET Name = ?"), {QStringLiteral("x")}), 1);
 }
 
-TEST_F(Maintenance, BackupAndRestoreBringBackTheSameData)
+TEST_F(DatabaseMaintenance, BackupAndRestoreBringBackTheSameData)
 {
     const QString file = GetDatabaseFileName();
     const QString original = DumpOf(file);
@@ -102,7 +93,7 @@ TEST_F(Maintenance, BackupAndRestoreBringBackTheSameData)
     EXPECT_FALSE(QFile::exists(file + QStringLiteral(".previous")));
 }
 
-TEST_F(Maintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabase)
+TEST_F(DatabaseMaintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabase)
 {
     const QString dir = root.FilePath(QStringLiteral("candidates"));
     QDir().mkpath(dir);
@@ -149,7 +140,7 @@ TEST_F(Maintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabase)
     EXPECT_EQ(presenter.Shown.size(), 1) << "declining ends the restore";
 }
 
-TEST_F(Maintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousDatabase)
+TEST_F(DatabaseMaintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousDatabase)
 {
     const QString newer = root.FilePath(QStringLiteral("newer.db"));
     ASSERT_TRUE(WriteTemplateDatabase(newer));
@@ -162,7 +153,7 @@ TEST_F(Maintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousDatabase)
     EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05")) << "connected to the previous database";
 }
 
-TEST_F(Maintenance, BackupFallsBackToTheDefaultFolder)
+TEST_F(DatabaseMaintenance, BackupFallsBackToTheDefaultFolder)
 {
     QFile blocker(root.FilePath(QStringLiteral("blocked")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -174,4 +165,51 @@ TEST_F(Maintenance, BackupFallsBackToTheDefaultFolder)
     EXPECT_EQ(presenter.Shown.at(0).Request.Content, QStringLiteral("فایل پشتیبان در مسیر پیش فرض برنامه ایجاد خواهد شد."));
     EXPECT_TRUE(presenter.Shown.at(0).Request.Details.contains(root.FilePath(QStringLiteral("blocked/sub"))));
     EXPECT_EQ(BackupFileName(QStringLiteral("4.0/../x y")).section(QLatin1String("]Ver"), 1), QStringLiteral("4.0..xy.db"));
+}
+
+TEST_F(DatabaseMaintenance, FileSwapsWaitForOtherConnections)
+{
+    {
+        QWriteLocker swap(&DatabaseFileLock());
+        TWorkerConnection refused;
+        QString error;
+        EXPECT_FALSE(refused.Connect(&error));
+        EXPECT_FALSE(refused.IsOpen());
+        EXPECT_FALSE(error.isEmpty());
+    }
+    std::atomic<bool> ready{false}, connected{false}, closed{false};
+    std::thread worker([&] {
+        TWorkerConnection c;
+        connected = c.Connect();
+        ready = true;
+        QThread::msleep(300);
+        if (connected)
+            c.Scalar(QStringLiteral("SELECT count(*) FROM Settings"));
+        closed = true;
+    });
+    while (!ready)
+        QThread::msleep(5);
+    EXPECT_TRUE(connected);
+    EXPECT_TRUE(CompactDatabase());
+    EXPECT_TRUE(closed) << "the file was replaced only after the worker let go";
+    worker.join();
+}
+
+TEST_F(DatabaseMaintenance, NoRestoreWithoutASafetyBackup)
+{
+    const QString candidate = root.FilePath(QStringLiteral("good.db"));
+    ASSERT_TRUE(WriteTemplateDatabase(candidate));
+    // Neither the chosen folder nor the default one can be made.
+    for (const char *blocker : {"blocked", "Backup"}) {
+        QFile f(root.FilePath(QLatin1String(blocker)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    SettingOption.AutoBackupPath = root.FilePath(QStringLiteral("blocked/sub"));
+    ExecSQL(QStringLiteral("UPDATE Info SET Name = 'current'"));
+    const QString before = DumpOf(GetDatabaseFileName());
+    presenter.Answer(mrYes);
+    EXPECT_FALSE(RestoreDatabase(candidate));
+    EXPECT_EQ(DumpOf(GetDatabaseFileName()), before) << "the attempt compacts, nothing more";
+    EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError);
+    EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05"));
 }

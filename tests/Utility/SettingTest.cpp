@@ -20,9 +20,9 @@ struct Mapping
 
 }  // namespace
 
-class Settings : public ProgramDatabase {};
+class SettingRows : public ProgramDatabase {};
 
-TEST_F(Settings, TemplateRowsLoadOverTheDefaults)
+TEST_F(SettingRows, TemplateRowsLoadOverTheDefaults)
 {
     LoadSettings();
     const TSettingOption &o = SettingOption;
@@ -51,7 +51,7 @@ TEST_F(Settings, TemplateRowsLoadOverTheDefaults)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Settings")), QStringLiteral("27")) << "nothing migrated";
 }
 
-TEST_F(Settings, EveryRowReachesItsField)
+TEST_F(SettingRows, EveryRowReachesItsField)
 {
     const Mapping mappings[] = {
         {1, 0, {}, "Payer", FIELD(o.PayerName == "Payer" && o.GeneralOption.Has(0))},
@@ -128,7 +128,7 @@ TEST_F(Settings, EveryRowReachesItsField)
     }
 }
 
-TEST_F(Settings, WritersReplaceRowsAndTheLoaderFiltersThem)
+TEST_F(SettingRows, WritersReplaceRowsAndTheLoaderFiltersThem)
 {
     SaveSettingBool(7, 5, true);
     LoadSettings();
@@ -161,7 +161,7 @@ TEST_F(Settings, WritersReplaceRowsAndTheLoaderFiltersThem)
     EXPECT_FALSE(SettingOption.SaleInvoice.Has(2));
 }
 
-TEST_F(Settings, AFailedWriteKeepsTheOldValue)
+TEST_F(SettingRows, AFailedWriteKeepsTheOldValue)
 {
     SaveSettingStr(8, 0, QStringLiteral("/old"));
     ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Settings WHEN NEW.Value3 = '/new' "
@@ -171,7 +171,7 @@ TEST_F(Settings, AFailedWriteKeepsTheOldValue)
     EXPECT_EQ(SettingOption.AutoBackupPath, QStringLiteral("/old"));
 }
 
-TEST_F(Settings, FirstRunMovesTheOldIniOptionsOnce)
+TEST_F(SettingRows, FirstRunMovesTheOldIniOptionsOnce)
 {
     ExecSQL(QStringLiteral("DELETE FROM Settings"));
     // The old files, written by another tool.
@@ -215,7 +215,7 @@ TEST_F(Settings, FirstRunMovesTheOldIniOptionsOnce)
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Settings")).toInt(), rows.toInt() - 1);
 }
 
-TEST_F(Settings, PrintsFolderDefault)
+TEST_F(SettingRows, PrintsFolderDefault)
 {
     EXPECT_EQ(GetPrintsFolder(), root.Root() + QStringLiteral("Prints/"));
 }

@@ -54,7 +54,7 @@ QMap<QString, QStringList> Shape(Tarkeen::Db::Connection &c)
 
 }  // namespace
 
-class Upgrade : public ProgramDatabase
+class SchemaUpgrade : public ProgramDatabase
 {
 protected:
     QStringList Shown() const
@@ -76,7 +76,7 @@ protected:
     }
 };
 
-TEST_F(Upgrade, VersionCheckDecisions)
+TEST_F(SchemaUpgrade, VersionCheckDecisions)
 {
     struct Case {
         const char *db, *registryBefore;
@@ -111,7 +111,7 @@ TEST_F(Upgrade, VersionCheckDecisions)
     }
 }
 
-TEST_F(Upgrade, FromVersion390StepByStep)
+TEST_F(SchemaUpgrade, FromVersion390StepByStep)
 {
     UseFixture(QStringLiteral("version-3.90.sql"));
     presenter.Answer(mrYes);
@@ -130,7 +130,7 @@ TEST_F(Upgrade, FromVersion390StepByStep)
     EXPECT_EQ(Registry(), QStringLiteral("4.05"));
 }
 
-TEST_F(Upgrade, FromVersion20WithoutVersionTable)
+TEST_F(SchemaUpgrade, FromVersion20WithoutVersionTable)
 {
     UseFixture(QStringLiteral("version-2.0.sql"));
     EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("2.x"));
@@ -157,7 +157,7 @@ TEST_F(Upgrade, FromVersion20WithoutVersionTable)
     EXPECT_EQ(GetDatabaseVersion(), GetAppVersion(false));
 }
 
-TEST_F(Upgrade, AFailingStepLeavesItsPartUndoneAndTheNextStartResumes)
+TEST_F(SchemaUpgrade, AFailingStepLeavesItsPartUndoneAndTheNextStartResumes)
 {
     UseFixture(QStringLiteral("version-3.90.sql"));
     // Step 4.00 adds its columns, then fails on the update of every template.
@@ -184,7 +184,7 @@ TEST_F(Upgrade, AFailingStepLeavesItsPartUndoneAndTheNextStartResumes)
     ExpectTemplateShape();
 }
 
-TEST_F(Upgrade, StepsWithoutVersionRowsRunAgainWithoutResettingValues)
+TEST_F(SchemaUpgrade, StepsWithoutVersionRowsRunAgainWithoutResettingValues)
 {
     UseFixture(QStringLiteral("version-2.0.sql"));
     ExecSQL(QStringLiteral("CREATE TABLE PhoneBook (Other TEXT)"));  // makes step 3.00 fail

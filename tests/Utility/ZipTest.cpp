@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "DatabaseTestSupport.h"
 #include "Utility/Zip_UNT.h"
 
 #include <QDir>
@@ -8,14 +9,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
-}
 
 void Write(const QString &path, const QByteArray &bytes)
 {
@@ -42,7 +35,7 @@ QString MakeArchive(const QString &path, const QList<QPair<QString, QString>> &e
 
 }  // namespace
 
-TEST(Zip, PacksOneFileUnderItsBareNameAndReplacesAnOldArchive)
+TEST(ZipArchive, PacksOneFileUnderItsBareNameAndReplacesAnOldArchive)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("1403-01-02[10-20]Ver4.05.db"));
@@ -59,7 +52,7 @@ TEST(Zip, PacksOneFileUnderItsBareNameAndReplacesAnOldArchive)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(archive).fileName()});
 }
 
-TEST(Zip, KeepsTheFileWhenItCannotPack)
+TEST(ZipArchive, KeepsTheFileWhenItCannotPack)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("data.db"));
@@ -72,7 +65,7 @@ TEST(Zip, KeepsTheFileWhenItCannotPack)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.db")});
 }
 
-TEST(Zip, ExtractsMatchingEntriesIntoAPrivateFolder)
+TEST(ZipArchive, ExtractsMatchingEntriesIntoAPrivateFolder)
 {
     QTemporaryDir dir;
     const QString archive = MakeArchive(dir.filePath(QStringLiteral("b.zip")),
@@ -99,7 +92,7 @@ TEST(Zip, ExtractsMatchingEntriesIntoAPrivateFolder)
     QDir(second).removeRecursively();
 }
 
-TEST(Zip, RefusesArchivesThatWriteOutsideTheFolder)
+TEST(ZipArchive, RefusesArchivesThatWriteOutsideTheFolder)
 {
     QTemporaryDir dir;
     const struct { const char *name; QList<QPair<QString, QString>> entries; const char *link; } cases[] = {

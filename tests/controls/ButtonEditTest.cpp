@@ -8,11 +8,6 @@
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 struct Row {
     const char *name;
     TBEditType type;
@@ -66,8 +61,9 @@ TEST(ButtonEditKeys, TableThroughRealKeyEvents)
         EXPECT_EQ(shown, u(row.expected));
         EXPECT_EQ(beeps.count, row.beeps);
         EXPECT_EQ(picker, row.pickerCalls);
-        if (*row.searchKey)
+        if (*row.searchKey) {
             EXPECT_EQ(edit.SearchKey(), u(row.searchKey));
+        }
     }
 }
 

@@ -7,6 +7,11 @@
 
 #include "controls/Message_NRL_UNT.h"
 
+inline QString u(const char *s)
+{
+    return QString::fromUtf8(s);
+}
+
 // Counts the library's beeps while alive.
 class BeepRecorder {
 public:

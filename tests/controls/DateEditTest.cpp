@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QtTest/QTest>
 
+#include "ControlTestSupport.h"
 #include "IcuOracle.h"
 #include "controls/Alphabetic_NRL_UNT.h"
 #include "controls/Message_NRL_UNT.h"
@@ -14,27 +15,11 @@
 
 namespace {
 
-QList<TBalloonWindow *> Balloons()
-{
-    QList<TBalloonWindow *> result;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = dynamic_cast<TBalloonWindow *>(w); b && b->isVisible())
-            result << b;
-    return result;
-}
-
-void CloseBalloons()
-{
-    for (TBalloonWindow *b : Balloons())
-        b->close();
-}
-
 // A date edit on a shown window with the focus, and a second edit to leave to.
 class DateEditFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetBeepHook([] {});
         window.resize(300, 100);
         edit = new TSmartDateEdit_NRL(&window);
         other = new QLineEdit(&window);
@@ -49,7 +34,6 @@ protected:
     void TearDown() override
     {
         CloseBalloons();
-        SetBeepHook({});
         TProcessDateNames::Instance().Reset();
     }
 
@@ -72,6 +56,7 @@ protected:
     }
     int SelStart() const { return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition(); }
 
+    BeepRecorder beeps;
     QWidget window;
     TSmartDateEdit_NRL *edit = nullptr;
     QLineEdit *other = nullptr;
@@ -179,7 +164,7 @@ TEST_F(DateEditFixture, NoWayInButTheKeys)
     QApplication::sendEvent(edit, &ime);
     EXPECT_EQ(edit->Text(), before);
     // No context menu offers Paste.
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 10));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(20, 10), edit->mapToGlobal(QPoint(20, 10)));
     QApplication::sendEvent(edit, &menu);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(edit->Text(), before);
@@ -250,7 +235,8 @@ TEST_F(DateEditFixture, InvalidDateShowsTheBalloonAndLeavingReportsChanges)
     edit->SetMaxDate(QStringLiteral("1403/06/31"));
     edit->SetText(QStringLiteral("1403/07/01"));
     EXPECT_FALSE(edit->IsValid());
-    auto balloons = Balloons();
+    EXPECT_EQ(beeps.count, 1);
+    auto balloons = OpenBalloons();
     ASSERT_EQ(balloons.size(), 1);
     EXPECT_EQ(balloons.at(0)->Title(), QStringLiteral(u"تاريخ نامعتبر"));
     EXPECT_EQ(balloons.at(0)->Text(), QStringLiteral(u"تاريخ وارده نمي تواند از 1403/06/31 بزرگتر باشد"));
@@ -358,4 +344,72 @@ TEST_F(DateEditFixture, DropDownCalendarTakesTheClickedDay)
     EXPECT_EQ(edit->Text(), QStringLiteral("1403/01/20"));
     EXPECT_EQ(edit->GetDay(), 20);
     EXPECT_FALSE(edit->DropDownForm()->isVisible());
+
+    // The button toggles; Escape and F4 close; a Gregorian edit takes the same day.
+    QTest::mouseClick(edit->Button(), Qt::LeftButton);
+    ASSERT_TRUE(edit->DropDownForm()->isVisible());
+    QTest::mouseClick(edit->Button(), Qt::LeftButton);
+    EXPECT_FALSE(edit->DropDownForm()->isVisible());
+    QTest::mouseClick(edit->Button(), Qt::LeftButton);
+    ASSERT_TRUE(edit->DropDownForm()->isVisible());
+    QTest::keyClick(grid, Qt::Key_F4);
+    EXPECT_FALSE(edit->DropDownForm()->isVisible());
+    edit->SetCalendarType(ctGregorian);
+    EXPECT_EQ(edit->Text(), QStringLiteral("2024/04/08"));
+    QTest::mouseClick(edit->Button(), Qt::LeftButton);
+    EXPECT_EQ(cal->SelectDate(), QStringLiteral("1403/01/20"));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, grid->CellRect(3, 4).center());
+    EXPECT_EQ(edit->Text(), QStringLiteral("2024/04/09"));
+}
+
+TEST_F(DateEditFixture, MouseSelectsPartsAndShowsTheDateAsHint)
+{
+    const auto pointAt = [&](int position) {
+        edit->setCursorPosition(position);
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    };
+    edit->SelectDay();
+    Type(QStringLiteral("3"));
+    ASSERT_EQ(edit->Text(), QStringLiteral("1403/01/3"));
+    // A click elsewhere writes the part that was being typed back, then selects the clicked part.
+    const QPoint month = pointAt(6);
+    edit->SelectDay();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, month);
+    EXPECT_EQ(edit->Text(), QStringLiteral("1403/01/03"));
+    EXPECT_EQ(edit->selectionStart(), 5);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("01"));
+    QTest::mouseClick(edit, Qt::LeftButton, {}, pointAt(1));
+    EXPECT_EQ(edit->selectionStart(), 0);
+
+    QTest::mouseMove(edit, pointAt(3));
+    EXPECT_EQ(edit->toolTip(), QStringLiteral(u"جمعه 03 فروردين سال 1403"));
+    edit->SetText(QStringLiteral("1403/07/31"));
+    QTest::mouseMove(edit, pointAt(4));
+    ASSERT_EQ(OpenBalloons().size(), 1);
+    EXPECT_EQ(OpenBalloons().at(0)->Text(), QStringLiteral(u"نيمه دوم سال شمسي کمتر 30 روز مي باشد"));
+    // Text that cannot be read keeps the numbers and never validates.
+    edit->SetText(QStringLiteral("14x3/01/05"));
+    EXPECT_FALSE(edit->IsValid());
+    EXPECT_EQ(edit->GetYear(), 1403);
+    EXPECT_EQ(edit->GetDay(), 31);
+}
+
+TEST_F(DateEditFixture, ColoursFollowTheStyleManager)
+{
+    TSmartSettingManager_NRL manager;
+    manager.EditStyle().Color = RGBColor(1, 2, 3);
+    manager.EditStyle().FocusedColor = RGBColor(4, 5, 6);
+    manager.EditStyle().DisableColor = RGBColor(7, 8, 9);
+    edit->SetSettingManager(&manager);
+    other->setFocus();
+    QApplication::processEvents();
+    const auto base = [&] { return edit->palette().color(QPalette::Base); };
+    EXPECT_EQ(base(), ToQColor(RGBColor(1, 2, 3)));
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(base(), ToQColor(RGBColor(4, 5, 6)));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("05"));
+    edit->SetEnabled(false);
+    EXPECT_EQ(base(), ToQColor(RGBColor(7, 8, 9)));
+    EXPECT_FALSE(edit->Button()->isEnabled());
 }

@@ -8,11 +8,6 @@
 
 namespace {
 
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
-
 TEST(MaskEditKeys, CharacterClassesThroughRealKeyEvents)
 {
     struct Row {

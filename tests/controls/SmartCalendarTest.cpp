@@ -64,6 +64,18 @@ TEST_F(Calendar, GridsAgreeWithIcuAndQDate)
             EXPECT_EQ(cal->Grid()->CellColor(col, row), expected) << cell;
         }
     }
+    // The painted grid shows the colours: Farvardin 26 of the fixture, a plain day, a grey day.
+    cal->SetDayOnGrid(QStringLiteral("1403/01/10"));
+    const QImage painted = cal->Grid()->grab().toImage();
+    const auto colourAt = [&](int col, int row) {
+        const QRect r = cal->Grid()->CellRect(col, row);
+        return painted.pixelColor(r.left() + 1, r.bottom() - 1);
+    };
+    // Farvardin 1403 starts in column 4: day 26 is in row 5, column 1; day 27 next to it.
+    ASSERT_EQ(cal->Grid()->Cell(1, 5), QStringLiteral("26"));
+    EXPECT_EQ(colourAt(1, 5), ToQColor(a.OffDayColor()));
+    EXPECT_EQ(colourAt(2, 5), ToQColor(a.EnableColor()));
+    EXPECT_EQ(colourAt(0, 1), ToQColor(a.DisableColor()));
     // The leap Esfand of 1403 has 30 days and is seen before Farvardin 1404.
     cal->SetDayOnGrid(QStringLiteral("1404/01/01"));
     EXPECT_EQ(cal->Grid()->Cell(cal->WeekdayIndex(QStringLiteral("1404/01/01")) - 1, 1), QStringLiteral("30"));
@@ -172,6 +184,36 @@ TEST_F(Calendar, CheckDateAndDayCounts)
     messages.clear();
     EXPECT_EQ(cal->Dec(QStringLiteral("1403/13/01"), QStringLiteral("1403/01/01")), -1);
     EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(Calendar, SelectionEventsNameThePartsThatChanged)
+{
+    cal->SetDayOnGrid(QStringLiteral("1403/01/10"));
+    cal->SetSelectDate(QStringLiteral("1403/01/10"));
+    QStringList events;
+    cal->OnChange = [&](QObject *) { events << QStringLiteral("change"); };
+    cal->OnChangeDay = [&](QObject *) { events << QStringLiteral("day"); };
+    cal->OnChangeMonth = [&](QObject *) { events << QStringLiteral("month"); };
+    cal->OnChangeYear = [&](QObject *) { events << QStringLiteral("year"); };
+    cal->SetSelectDate(QStringLiteral("1403/01/10"));
+    EXPECT_TRUE(events.isEmpty());
+    cal->SetSelectDate(QStringLiteral("1403/02/10"));
+    EXPECT_EQ(events, (QStringList{"change", "month"}));
+    events.clear();
+    cal->SetSelectDate(QStringLiteral("1404/02/11"));
+    EXPECT_EQ(events, (QStringList{"change", "day", "year"}));
+    EXPECT_EQ(cal->SelectedDateLabel()->text(), QStringLiteral("1404/02/11"));
+
+    // A double click takes only days of the month shown.
+    QStringList chosen;
+    cal->OnItemDbClick = [&](QObject *, const QString &y, const QString &m, const QString &d) {
+        chosen << y + QLatin1Char('/') + m + QLatin1Char('/') + d;
+    };
+    cal->SetDayOnGrid(QStringLiteral("1403/01/10"));
+    TMyStringGrid *grid = cal->Grid();
+    QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(5, 1).center());  // Farvardin 2
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("1403/01/02")});
+    EXPECT_EQ(cal->SelectDate(), QStringLiteral("1403/01/02"));
 }
 
 TEST(ColorTable, OutsideTheTableNothingIsStored)

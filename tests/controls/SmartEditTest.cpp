@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include "ControlTestSupport.h"
@@ -23,11 +24,6 @@ struct KeyRow {
     bool readOnly = false;
     bool spin = false;
 };
-
-QString u(const char *s)
-{
-    return QString::fromUtf8(s);
-}
 
 void SetWithCaret(QLineEdit *edit, const QString &marked)
 {
@@ -93,6 +89,29 @@ TEST(SmartEditKeys, TableThroughRealKeyEvents)
             edit.SetSpinVisible(true);
         SetWithCaret(&edit, u(row.start));
         edit.setReadOnly(row.readOnly);
+        // The same row through the rule function alone gives the same result.
+        SmartEditConfig config;
+        config.editType = row.type;
+        config.valueType = row.valueType;
+        config.precision = row.precision;
+        config.maxLength = edit.MaxLength();
+        config.readOnly = row.readOnly;
+        config.rangeChecked = row.spin;
+        config.calculator = row.calculator;
+        EditState state{edit.text(), edit.cursorPosition(), 0};
+        CalcState calc;
+        int ruleBeeps = 0;
+        for (QChar key : row.keys) {
+            const KeyOutcome o = SmartEditKey(config, state, calc, key == QChar(0x7f) ? kDelete : key.unicode());
+            state = o.state;
+            calc = o.calc;
+            ruleBeeps += int(o.beep) + int(o.balloon.has_value());
+        }
+        QString ruled = state.text;
+        ruled.insert(state.selStart, QLatin1Char('|'));
+        EXPECT_EQ(ruled, u(row.expected));
+        EXPECT_EQ(ruleBeeps, row.beeps);
+
         BeepRecorder beeps;
         TypeKeys(&edit, row.keys);
         EXPECT_EQ(WithCaret(&edit), u(row.expected));
@@ -132,6 +151,25 @@ TEST(SmartEditKeys, PasteGoesThroughTheRules)
         EXPECT_EQ(WithCaret(&edit), u(row.expected));
         EXPECT_EQ(beeps.count, row.beeps);
     }
+}
+
+TEST(SmartEditKeys, DropGoesThroughTheRules)
+{
+    auto window = ActiveWindow();
+    TSmartEdit_NRL edit(window.get());
+    edit.SetEditType(etNumeric);
+    edit.resize(200, 28);
+    BeepRecorder beeps;
+    for (const char *dropped : {"12a", "۴۲"}) {
+        QMimeData mime;
+        mime.setText(u(dropped));
+        QDragEnterEvent enter(QPoint(100, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        QDropEvent drop(QPointF(100, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &drop);
+    }
+    EXPECT_EQ(edit.text(), u("42"));
+    EXPECT_EQ(beeps.count, 1);
 }
 
 TEST(SmartEditKeys, InputMethodCommitGoesThroughTheRules)
@@ -393,6 +431,47 @@ TEST_F(CalculatorTest, ClearingTheEditDropsThePendingOperation)
     edit->Clear();
     press({3, ckEquals});
     EXPECT_EQ(edit->text(), u("3"));
+}
+
+TEST_F(CalculatorTest, WindowLayoutAndExtraKeys)
+{
+    open();
+    auto *calc = edit->CalculatorWindow();
+    EXPECT_EQ(calc->size(), QSize(26 * 5 + 4, 26 * 4 + 4));
+    EXPECT_FALSE(calc->Key(ckPlusMinus)->isEnabled());  // no negative amounts
+    EXPECT_FALSE(calc->Key(ckDot)->isEnabled());        // no decimals at precision 0
+    EXPECT_EQ(calc->Key(20), nullptr);
+    EXPECT_EQ(calc->pos(), edit->mapToGlobal(QPoint(0, edit->height())));
+    calc->close();
+    QApplication::processEvents();
+
+    TExtraButtons extra;
+    extra.Extra2 = u("×2");
+    edit->SetExtraButtons(extra);
+    int index = 0;
+    edit->OnExtraButtonClick = [&](QObject *, int idx, long double &value) {
+        index = idx;
+        value *= 2;
+    };
+    edit->setText(u("1,250"));
+    open();
+    calc = edit->CalculatorWindow();
+    EXPECT_EQ(calc->width(), 26 * 6 + 4);
+    ASSERT_NE(calc->Key(21), nullptr);
+    EXPECT_EQ(calc->Key(20), nullptr);
+    QTest::mouseClick(calc->Key(21), Qt::LeftButton);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(edit->text(), u("2,500"));
+}
+
+TEST_F(CalculatorTest, OpensAboveWhenNoRoomBelow)
+{
+    const int screenHeight = edit->screen()->geometry().height();
+    window->setGeometry(0, 0, 500, screenHeight);
+    edit->move(100, screenHeight - 40);
+    open();
+    const QPoint origin = edit->mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(edit->CalculatorWindow()->pos(), QPoint(origin.x(), origin.y() - edit->CalculatorWindow()->height()));
 }
 
 TEST_F(CalculatorTest, TypedKeysAndClosing)

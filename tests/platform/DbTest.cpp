@@ -26,7 +26,7 @@ QString Shell(const QString &file, const QString &script)
     return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
 }
 
-class Db : public ::testing::Test
+class Dataset : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -72,7 +72,7 @@ TEST(Currency, ParseAndPrint)
     EXPECT_EQ(sum, Currency::FromInt(1));
 }
 
-TEST_F(Db, FileIsKeyedAndUnreadableWithoutIt)
+TEST_F(Dataset, FileIsKeyedAndUnreadableWithoutIt)
 {
     c.Close();
     EXPECT_FALSE(Shell(path, QStringLiteral("SELECT count(*) FROM P;\n")).contains(QLatin1String("4")));
@@ -83,7 +83,7 @@ TEST_F(Db, FileIsKeyedAndUnreadableWithoutIt)
     EXPECT_FALSE(raw.readAll().contains("Cyrus"));
 }
 
-TEST_F(Db, OpenFailures)
+TEST_F(Dataset, OpenFailures)
 {
     c.Close();
     Connection other;
@@ -110,7 +110,7 @@ TEST_F(Db, OpenFailures)
     EXPECT_EQ(other.TableNames(), (QStringList{"C", "P"}));
 }
 
-TEST_F(Db, ForeignKeysAreEnforcedAndValuesAreBound)
+TEST_F(Dataset, ForeignKeysAreEnforcedAndValuesAreBound)
 {
     EXPECT_THROW(c.Exec(QStringLiteral("INSERT INTO C VALUES (1, 99)")), Error);
     c.Exec(QStringLiteral("INSERT INTO C VALUES (1, 2)"));
@@ -122,7 +122,7 @@ TEST_F(Db, ForeignKeysAreEnforcedAndValuesAreBound)
     EXPECT_THROW(c.Exec(QStringLiteral("INSERT INTO P (ID) VALUES (?)"), QVariantList{}), Error);
 }
 
-TEST_F(Db, TransactionRollsBackUnlessCommitted)
+TEST_F(Dataset, TransactionRollsBackUnlessCommitted)
 {
     {
         Transaction t(c);
@@ -132,7 +132,7 @@ TEST_F(Db, TransactionRollsBackUnlessCommitted)
     EXPECT_FALSE(c.InTransaction());
 }
 
-TEST_F(Db, QueryNavigatesLocatesFiltersAndSorts)
+TEST_F(Dataset, QueryNavigatesLocatesFiltersAndSorts)
 {
     Query q(&c);
     q.SetSQL(QStringLiteral("SELECT ID, Name, Price FROM P WHERE ID >= :min ORDER BY ID"));
@@ -175,7 +175,7 @@ TEST_F(Db, QueryNavigatesLocatesFiltersAndSorts)
     EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
 }
 
-TEST_F(Db, EmptyAndFailingQueries)
+TEST_F(Dataset, EmptyAndFailingQueries)
 {
     Query q(&c);
     q.SetSQL(QStringLiteral("SELECT * FROM P WHERE 0"));
@@ -191,7 +191,7 @@ TEST_F(Db, EmptyAndFailingQueries)
     EXPECT_EQ(q.ExecSQL(), 2);
 }
 
-TEST_F(Db, ModelFollowsTheCurrentRecord)
+TEST_F(Dataset, ModelFollowsTheCurrentRecord)
 {
     Query q(&c);
     q.SetSQL(QStringLiteral("SELECT ID, Name FROM P"));

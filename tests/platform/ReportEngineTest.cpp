@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -177,4 +178,103 @@ TEST(ReportEngine, ImagesPrinterAndSheetShowThePages)
     const QString cells = ReportTest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), sheet, QStringLiteral("xl/worksheets/sheet1.xml")});
     EXPECT_TRUE(cells.contains(QStringLiteral("rightToLeft=\"1\"")));
     EXPECT_TRUE(cells.contains(QStringLiteral("<v>7919.25</v>")));
+
+    // Which texts the sheet takes as numbers.
+    auto row = std::make_shared<MemoryDataset>(QStringList{QStringLiteral("Row"), QStringLiteral("Title"), QStringLiteral("Amount")});
+    row->addRow({QStringLiteral("0123"), QStringLiteral("1,234,567.5"), QStringLiteral("1234567890123456")});
+    ReportScope scope = SampleScope(0);
+    scope.setDataset(QStringLiteral("frxQuery"), row);
+    ASSERT_TRUE(ExportXlsx(PrepareReport(report, scope), sheet));
+    const QString strings = ReportTest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), sheet, QStringLiteral("xl/sharedStrings.xml")});
+    EXPECT_TRUE(strings.contains(QStringLiteral(">0123<")));
+    EXPECT_TRUE(strings.contains(QStringLiteral(">1234567890123456<")));
+    EXPECT_TRUE(ReportTest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), sheet, QStringLiteral("xl/worksheets/sheet1.xml")})
+                    .contains(QStringLiteral("<v>1234567.5</v>")));
+}
+
+TEST(ReportEngine, CopiesCountLineSetsOrRefusesTheCopies)
+{
+    const struct { QStringList lines; bool ok; int copies; } cases[] = {
+        {{QStringLiteral("a"), QStringLiteral("b")}, true, 3},
+        {{QStringLiteral("x"), QStringLiteral("CopiesCount=2")}, true, 2},
+        {{QStringLiteral("copiescount = 5 ")}, true, 5},
+        {{QStringLiteral("CopiesCount=")}, true, 3},
+        {{QStringLiteral("CopiesCount=two")}, false, 3},
+        {{QStringLiteral("CopiesCount=0")}, false, 3},
+        {{QStringLiteral("CopiesCount=1.5")}, false, 3},
+        {{QStringLiteral("CopiesCount=99999999999")}, false, 3},
+        {{QStringLiteral("CopiesCount=7"), QStringLiteral("CopiesCount=8")}, true, 7},
+    };
+    for (const auto &c : cases) {
+        int copies = 3;
+        QString error;
+        EXPECT_EQ(CopiesFromDescription(c.lines, copies, &error), c.ok) << c.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(copies, c.copies) << c.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(error.isEmpty(), c.ok);
+    }
+}
+
+TEST(ReportEngine, SystemScopeNamesTheCompanyColumnsAsTemplatesDo)
+{
+    auto info = std::make_shared<MemoryDataset>(
+        QStringList{QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Tel"), QStringLiteral("Address"), QStringLiteral("ImageAddress"),
+                    QStringLiteral("Mobile1"), QStringLiteral("Mobile2"), QStringLiteral("Mobile3"), QStringLiteral("EconomicIssue"), QStringLiteral("PostalCode")},
+        std::vector<QVariantList>{{7, QStringLiteral("N"), QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("L"), QStringLiteral("M1"),
+                                   QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("E"), QStringLiteral("P")}});
+    const ReportScope scope = MakeReportScope({QStringLiteral("d0")}, nullptr, info);
+    QStringList errors;
+    const QString text = ReportText::compile(
+        QStringLiteral("[frxCompanyInfo.Code]|[frxCompanyInfo.CompanyName]|[frxCompanyInfo.Telphone]|[frxCompanyInfo.Address]|"
+                       "[frxCompanyInfo.Logo]|[frxCompanyInfo.Mobile1]|[frxCompanyInfo.Mobile2]|[frxCompanyInfo.Mobile3]|"
+                       "[frxCompanyInfo.EconomicIssue]|[frxCompanyInfo.PostalCode]|[Description[0]]|[frxCompanyInfo.Name]"),
+        scope, true, &errors).evaluate({});
+    EXPECT_EQ(text, QStringLiteral("7|N|T|A|L|M1|M2|M3|E|P|d0|"));
+    // Only the aliases are known; "frxQuery" is absent without data.
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(QLatin1String("frxCompanyInfo.Name")));
+    EXPECT_FALSE(scope.dataset(QStringLiteral("frxQuery")));
+}
+
+TEST(ReportEngine, PicturesComeFromTheNamedFileOrTheEmbeddedImage)
+{
+    QTemporaryDir dir;
+    const QString logo = dir.filePath(QStringLiteral("logo.png"));
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(logo));
+    QImage blue(10, 10, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QBuffer embedded;
+    embedded.open(QIODevice::WriteOnly);
+    blue.save(&embedded, "PNG");
+
+    auto report = std::make_shared<ReportTemplate>();
+    ReportPage page;
+    ReportBand band;
+    band.type = ReportBandType::ReportTitle;
+    band.height = 50;
+    ReportObject picture;
+    picture.type = ReportObjectType::Picture;
+    picture.name = QStringLiteral("Logo");
+    picture.width = 40;
+    picture.height = 20;
+    picture.fileExpression = QStringLiteral("[frxCompanyInfo.Logo]");
+    picture.imageData = embedded.data();
+    band.objects.push_back(picture);
+    page.bands.push_back(band);
+    report->pages.push_back(page);
+
+    auto pixelAt = [&](const QString &file, double xMm, double yMm) {
+        auto info = std::make_shared<MemoryDataset>(QStringList{QStringLiteral("ImageAddress")}, std::vector<QVariantList>{{file}});
+        const PreparedReport prepared = PrepareReport(report, MakeReportScope({}, nullptr, info));
+        const QImage image = RenderPageImage(prepared.pages.back(), 96);
+        return QColor(image.pixel(qRound(xMm * 96 / 25.4), qRound(yMm * 96 / 25.4)));
+    };
+    // The picture keeps its proportions inside its box, 10 mm in from the corner.
+    EXPECT_EQ(pixelAt(logo, 10 + 20, 10 + 10), QColor(Qt::red));
+    // A missing file falls back on the embedded picture (square, centred: 10..30 mm wide),
+    // also the second time the same name comes up (the template repeats on a second page).
+    report->pages.push_back(page);
+    EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 20, 10 + 10), QColor(Qt::blue));
+    EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 2, 10 + 10), QColor(Qt::white));
 }

@@ -75,6 +75,7 @@ TEST(ReportMail, ArrivesWithSubjectTextAndAttachment)
     file.close();
 
     ReportMail mail = BaseMail(sink.port);
+    mail.subject += QStringLiteral(" - فهرست چک های دریافتی و پرداختی شرکت در ماه گذشته");
     mail.attachments = {attachment};
     QString error;
     ASSERT_TRUE(SendReportMail(mail, &error)) << error.toStdString();

@@ -123,6 +123,7 @@ protected:
         scope.setDataset(QStringLiteral("frxCompanyInfo"), std::make_shared<AliasDataset>(info, CompanyInfoAliases()));
         registry.add({QStringLiteral("Twice"), QStringLiteral("function Twice(Value:String) : String"), {}, {}, 1, 1,
                       [](const QVariantList &a) { return QVariant(a[0].toString() + a[0].toString()); }});
+        registry.add({QStringLiteral("Throws"), {}, {}, {}, 0, 0, [](const QVariantList &) -> QVariant { throw std::runtime_error("x"); }});
         registry.add({QStringLiteral("ReadProperty"), {}, {}, {}, 3, 3, [](const QVariantList &) { return QVariant(QString()); }});
         scope.functions = &registry;
     }
@@ -155,6 +156,7 @@ TEST_F(ReportExpressions, EvaluateNamesOfTheScope)
         {"[Sum(frxQuery.Amount)]", 0, QStringLiteral("47515.5")},
         {"[Twice('a]b')] [twice(frxQuery.Row)]", 1, QStringLiteral("a]ba]b 22")},
         {"[ReadProperty('S', 'N', 'D')]", 0, QString()},
+        {"a[Throws()]b", 0, QStringLiteral("ab")},
         {"[Twice(Twice(\"x\"))] and [ 'it''s' ]", 0, QStringLiteral("xxxx and it's")},
         {"an [unclosed bracket", 0, QStringLiteral("an [unclosed bracket")},
     };

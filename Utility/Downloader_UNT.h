@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Utility/WebService_UNT.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class TFtpSegmentedDownload;
+class TSegmentProgressBar;
+
+enum TMode { mStop, mStart, mPuase };
+
+// One file of a download list: its path on the server and the caller's row
+// number, which the events hand back.
+struct TServerFile {
+    QString Path;
+    int Row = 0;
+};
+
+// Downloads a list of files one after the other from the maker's FTP server,
+// each in parallel parts that can be paused and resumed. The FTP account is
+// asked from the web service when first needed and kept in memory only.
+class TDownloader : public QObject
+{
+    Q_OBJECT
+public:
+    using TNotifyEvent = std::function<void(QObject *Sender)>;
+    using TRowEvent = std::function<void(QObject *Sender, int ARow)>;
+    using TMessageEvent = std::function<void(QObject *Sender, const QString &Msg)>;
+    using TFailEvent = std::function<void(QObject *Sender, int ARow, const QString &AMsg)>;
+    using TProgressEvent =
+        std::function<void(QObject *Sender, qint64 Copacity, qint64 ContentLength, double Percent, double CurSpeed)>;
+    // Asks for the FTP account; false with a message when the service failed.
+    using TAccountRequest = std::function<bool(FtpStructure &account, QString &error)>;
+
+    explicit TDownloader(QObject *parent = nullptr);
+    ~TDownloader() override;
+
+    void Start();
+    void Resume();
+    void Pause();
+    void Stop();
+
+    QList<TServerFile> ServerFiles;
+    QStringList LocalFiles;
+    int AIndex = 0;
+    QStringList Errors;
+    TMode Mode = mStop;
+    bool IsWorking = false;
+    TSegmentProgressBar *Progress = nullptr;
+
+    TNotifyEvent OnBeforPreparation;
+    TNotifyEvent OnAfterPreparation;
+    TMessageEvent OnDisplay;
+    TRowEvent OnStart;
+    TRowEvent OnResume;
+    TNotifyEvent OnPause;
+    TNotifyEvent OnStop;
+    TProgressEvent OnProgress;
+    TRowEvent OnDownloadDone;
+    TFailEvent OnDownloadFail;
+    TNotifyEvent OnFinish;
+    TMessageEvent OnError;
+
+    // How the account is obtained; a web-service call unless replaced.
+    TAccountRequest RequestAccount;
+
+    // The state file that keeps a paused item's parts.
+    static QString StateFileName(const QString &localFile) { return localFile.trimmed() + QStringLiteral(".Status"); }
+
+private:
+    void Run(bool resume);
+    bool Prepare();
+    void Connect();
+    void Disconnect();
+    void RequestDone(int status, const QString &reason);
+    void NextItem();
+    void ErrorLine(const QString &text);
+    void RaiseError(const QString &text);
+
+    TFtpSegmentedDownload *fTransfer = nullptr;
+    FtpStructure fAccount;
+    int fCurrentRow = 0;
+};
+
+// The local path for a file name that came from outside (a server list):
+// only a plain name is accepted, so the file always lands inside folder.
+// Empty when the name is not a plain name.
+QString LocalFileInFolder(const QString &folder, const QString &name);

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "DatabaseTestSupport.h"
+#include "Utility/AutoCompletion_UNT.h"
+#include "platform/db/Connection.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+class AutoCompletionTest : public ProgramDatabase
+{
+protected:
+    void SetUp() override
+    {
+        ProgramDatabase::SetUp();
+        Db().Exec(QStringLiteral("DELETE FROM Descriptions"));
+        AddNames({QStringLiteral("ب"), QStringLiteral("الف"), QStringLiteral("Zeta")});
+    }
+
+    void AddNames(const QStringList &names)
+    {
+        for (const QString &name : names)
+            Db().Exec(QStringLiteral("INSERT INTO Descriptions (ID, Name, Group_ID) "
+                                   "VALUES ((SELECT IFNULL(MAX(ID), 0) + 1 FROM Descriptions), ?, 1)"),
+                    {name});
+    }
+
+    QStringList Expected()
+    {
+        QStringList names;
+        // The database's own order is the oracle.
+        sqlite3_stmt *stmt = Db().Prepare(QStringLiteral("SELECT Name FROM Descriptions ORDER BY Name"), {}, {});
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names << Tarkeen::Db::ColumnValue(stmt, 0).toString();
+        sqlite3_finalize(stmt);
+        return names;
+    }
+
+    Tarkeen::Db::Connection &Db() { return dm->ADOConnection; }
+};
+
+TEST_F(AutoCompletionTest, RefreshLoadsTheNamesInNameOrder)
+{
+    TAutoCompletion completion;
+    completion.Enabled = true;
+    QSignalSpy loaded(&completion, &TAutoCompletion::Loaded);
+    completion.Refresh();
+    EXPECT_TRUE(completion.Description.isEmpty());  // empty until the load ends
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(completion.Description, Expected());
+    EXPECT_EQ(completion.Description.size(), 3);
+}
+
+TEST_F(AutoCompletionTest, WhenDisabledRefreshOnlyEmptiesTheList)
+{
+    TAutoCompletion completion;
+    completion.Description = QStringList{QStringLiteral("old")};
+    QSignalSpy loaded(&completion, &TAutoCompletion::Loaded);
+    completion.Refresh();
+    EXPECT_TRUE(completion.Description.isEmpty());
+    EXPECT_FALSE(loaded.wait(300));
+    EXPECT_TRUE(completion.Description.isEmpty());
+}
+
+TEST_F(AutoCompletionTest, TheNewestLoadWinsEvenWhenAnOlderOneEndsLater)
+{
+    TAutoCompletion completion;
+    completion.Enabled = true;
+    QSignalSpy loaded(&completion, &TAutoCompletion::Loaded);
+    // The first loader reads the old list and then lingers.
+    completion.LoaderHook = [] { QThread::msleep(400); };
+    completion.Refresh();
+    QTest::qWait(100);
+    AddNames({QStringLiteral("جدید")});
+    completion.LoaderHook = nullptr;
+    completion.Refresh();
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_EQ(completion.Description, Expected());
+    // The older loader ends afterwards and changes nothing.
+    QTest::qWait(600);
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(completion.Description, Expected());
+    EXPECT_TRUE(completion.Description.contains(QStringLiteral("جدید")));
+}
+
+TEST_F(AutoCompletionTest, DestroyingDuringALoadIsClean)
+{
+    {
+        TAutoCompletion completion;
+        completion.Enabled = true;
+        completion.LoaderHook = [] { QThread::msleep(200); };
+        completion.Refresh();
+        completion.Refresh();
+        QTest::qWait(50);
+    }  // joins both loaders
+    QTest::qWait(100);  // no late hand-over reaches the freed object
+}
+
+TEST_F(AutoCompletionTest, AMissingDatabaseLeavesTheListEmpty)
+{
+    Db().Close();
+    ASSERT_TRUE(QFile::remove(GetDatabaseFileName()));
+    TAutoCompletion completion;
+    completion.Enabled = true;
+    completion.Refresh();
+    QTest::qWait(300);
+    EXPECT_TRUE(completion.Description.isEmpty());
+}
+
+TEST(SetAutoComplete, LeavesTheEditAsItIs)
+{
+    QLineEdit edit;
+    SetAutoComplete(&edit);
+    EXPECT_EQ(edit.completer(), nullptr);
+}
+
+} // namespace
