@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/Library_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartFlowPanel_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
@@ -47,6 +49,18 @@ QString GetGridSort(const QList<TGridSortMark> &Marks)
         sort += QLatin1Char('[') + m.FieldName + QLatin1Char(']') + (m.Ascending ? QStringLiteral(", ") : QStringLiteral(" DESC, "));
     sort.chop(std::min<qsizetype>(2, sort.size()));
     return sort;
+}
+
+QString GetGridSort(const TSmartDBGrid_NRL *AGrid)
+{
+    const QHeaderView *header = AGrid ? AGrid->horizontalHeader() : nullptr;
+    if (!header || !header->isSortIndicatorShown() || !AGrid->DataSet())
+        return QString();
+    const QStringList fields = AGrid->DataSet()->FieldNames();
+    const int column = header->sortIndicatorSection();
+    if (column < 0 || column >= fields.size())
+        return QString();
+    return GetGridSort({{fields.at(column), header->sortIndicatorOrder() == Qt::AscendingOrder}});
 }
 
 namespace {

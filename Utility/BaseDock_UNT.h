@@ -18,6 +18,7 @@ class TSmartLabel_NRL;
 class TSmartPanel_NRL;
 class TGeneral_Search;
 class TSmartButton_NRL;
+class TSmartDBGrid_NRL;
 class TSmartSearchManager;
 class TSmartSettingManager_NRL;
 namespace Tarkeen::Db {
@@ -37,6 +38,8 @@ struct TGridSortMark
 };
 // "[Name], [Price] DESC": the marked columns in marking order; empty without marks.
 QString GetGridSort(const QList<TGridSortMark> &Marks);
+// The sort of a grid for a report: its sort-marked column.
+QString GetGridSort(const TSmartDBGrid_NRL *AGrid);
 
 // The general search's saved choice: SearchHistory.ini under the data root's "Setting"
 // folder, key "Index" in the form's section. -1 when missing or unreadable.

@@ -4,7 +4,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -13,6 +12,7 @@
 #include "Utility/INI_Utility.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/Setting_UNT.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
 
 namespace {
 const QString kFormSection = QStringLiteral("Form");
@@ -100,14 +100,14 @@ void TBaseForm_FRM::StoreProperty(const QString &Name, std::function<QString()> 
     FStored.push_back({Name, std::move(Read), std::move(Write)});
 }
 
-void TBaseForm_FRM::StoreHeader(const QString &Name, QHeaderView *Header)
+void TBaseForm_FRM::StoreGrid(const QString &Name, TSmartDBGrid_NRL *Grid)
 {
-    QPointer<QHeaderView> guard(Header);
+    QPointer<TSmartDBGrid_NRL> guard(Grid);
     StoreProperty(
-        Name, [guard] { return guard ? QString::fromLatin1(guard->saveState().toBase64()) : QString(); },
+        Name, [guard] { return guard ? QString::fromLatin1(guard->SaveLayout().toBase64()) : QString(); },
         [guard](const QString &Value) {
             if (guard)
-                guard->restoreState(QByteArray::fromBase64(Value.toLatin1()));
+                guard->RestoreLayout(QByteArray::fromBase64(Value.toLatin1()));
         });
 }
 

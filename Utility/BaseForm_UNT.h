@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-class QHeaderView;
 class QKeyEvent;
 class QSplitter;
+class TSmartDBGrid_NRL;
 
 // MD5 of Text (its characters as 8-bit bytes) as 32 upper-case hexadecimal digits.
 QString GetMD5Hex(const QString &Text);
@@ -56,7 +56,7 @@ public:
     // forms add their grids' columns, splitters and expanders here.
     void StoreProperty(const QString &Name, std::function<QString()> Read,
                        std::function<void(const QString &)> Write);
-    void StoreHeader(const QString &Name, QHeaderView *Header);
+    void StoreGrid(const QString &Name, TSmartDBGrid_NRL *Grid);
     void StoreSplitter(const QString &Name, QSplitter *Splitter);
 
     // Reads or writes the stored properties now (done at the first showing and at closing

@@ -109,12 +109,11 @@ const TButtonPreset *Preset(TButtonType type)
 
 TSmartButton_NRL::TSmartButton_NRL(QWidget *parent) : QPushButton(parent)
 {
-    setFixedHeight(40);
+    resize(75, 40);
     ApplyStyleFont(this, TStyleFont::Pixels(QStringLiteral("Nirel"), -15));
     // Owned by the button; shown only for a split button.
     m_drop = new TDropButton(this);
     m_drop->FocusControl = this;
-    m_drop->setAutoRaise(true);
     m_drop->setIcon(LoadBitmapResource(QStringLiteral("SpinDown")));
     m_drop->hide();
     connect(m_drop, &QToolButton::clicked, this, [this] { DropDownClick(); });
@@ -212,6 +211,12 @@ void TSmartButton_NRL::SetButtonKind(TButtonKind kind)
 void TSmartButton_NRL::placeDropButton()
 {
     m_drop->setGeometry(width() - 17, 2, 14, height() - 4);
+}
+
+QSize TSmartButton_NRL::sizeHint() const
+{
+    const QSize base = QPushButton::sizeHint();
+    return QSize(m_autoWidth ? width() : base.width(), 40);
 }
 
 void TSmartButton_NRL::resizeEvent(QResizeEvent *event)

@@ -3,10 +3,9 @@
 #include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <stdexcept>
 
-#include "controls/SmartButtonEdit_NRL_UNT.h"  // TDropButton, shared with the button edit
+#include "controls/SmartButtonEdit_NRL_UNT.h"  // TDropButton, the library's drop part
 #include "controls/StyledControl.h"
 #include "platform/app/ModalResult.h"
 
@@ -77,6 +76,9 @@ public:
 
     // Fired when the drop part is clicked, after the menu is shown.
     virtual void DropDownClick();
+
+    // 40 high; with AutoWidth as wide as the caption made it.
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

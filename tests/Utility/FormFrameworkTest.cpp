@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
-#include <QStandardItemModel>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +16,7 @@
 #include "Utility/Setting_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartMemo_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
@@ -333,6 +332,22 @@ TEST(DockKeys, GridSortInMarkingOrder)
 
 namespace {
 
+// A list of three columns in a database of its own.
+struct TGridData
+{
+    TGridData()
+    {
+        const QString file = dir.filePath(QStringLiteral("NIREL.db"));
+        EXPECT_TRUE(WriteTemplateDatabase(file));
+        connection.Open(file, TGlobalResources::db_Password());
+        query.SetSQL(QStringLiteral("SELECT 'Ali' AS Name, 1 AS Code, 20 AS Price UNION ALL SELECT 'Reza', 2, 30"));
+        query.Open();
+    }
+    QTemporaryDir dir;
+    Tarkeen::Db::Connection connection;
+    Tarkeen::Db::Query query{&connection};
+};
+
 // A list form with a grid and the general search of three fields.
 class TSearchDock : public TTestDock
 {
@@ -342,10 +357,8 @@ public:
         auto *layout = new QVBoxLayout(Content_PNL);
         Search = new TGeneral_Search(Content_PNL);
         layout->addWidget(Search);
-        Grid = new QTableView(Content_PNL);
-        Model.setColumnCount(3);
-        Model.setRowCount(2);
-        Grid->setModel(&Model);
+        Grid = new TSmartDBGrid_NRL(Content_PNL);
+        Grid->SetDataSet(&Data.query);
         layout->addWidget(Grid);
         Search->General_SmartSearch->SetGridControl(Grid);
         for (auto [title, field, type] : {std::tuple{"نام", "Name", idtString}, std::tuple{"کد", "Code", idtDigit},
@@ -357,12 +370,12 @@ public:
         }
         Manager = new TSmartSearchManager(this);
         Manager->SearchCollection().Add().SmartSearch = Search->General_SmartSearch;
-        StoreHeader(QStringLiteral("Grid"), Grid->horizontalHeader());
+        StoreGrid(QStringLiteral("Grid"), Grid);
     }
 
     TGeneral_Search *Search;
-    QTableView *Grid;
-    QStandardItemModel Model;
+    TGridData Data;
+    TSmartDBGrid_NRL *Grid;
     TSmartSearchManager *Manager;
 
 protected:
@@ -376,6 +389,16 @@ protected:
 };
 
 }  // namespace
+
+TEST(DockKeys, GridSortOfARealGrid)
+{
+    TSearchDock form;
+    EXPECT_EQ(GetGridSort(form.Grid), QString());
+    form.Grid->SortByColumn(2, Qt::DescendingOrder);
+    EXPECT_EQ(GetGridSort(form.Grid), QStringLiteral("[Price] DESC"));
+    form.Grid->SortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(GetGridSort(form.Grid), QStringLiteral("[Name]"));
+}
 
 TEST(GeneralSearch, F10FocusesTheSearchAndUpGoesToTheGrid)
 {
@@ -450,7 +473,7 @@ TEST(SearchHistory, ChoiceAndGridColumnsSurviveClosingAndReopening)
         form.init(fmList, QString());
         form.show();
         form.Search->General_SmartSearch->SetItemIndex(2);
-        form.Grid->horizontalHeader()->resizeSection(1, 173);
+        form.Grid->horizontalHeader()->resizeSection(1, 3 * form.Grid->columnWidth(0));
         form.Grid->horizontalHeader()->moveSection(2, 0);
         form.reject();
     }
@@ -458,7 +481,8 @@ TEST(SearchHistory, ChoiceAndGridColumnsSurviveClosingAndReopening)
     again.init(fmList, QString());
     again.show();
     EXPECT_EQ(again.Search->General_SmartSearch->ItemIndex(), 2);
-    EXPECT_EQ(again.Grid->horizontalHeader()->sectionSize(1), 173);
+    // The grid fits its columns to its width: the widths come back in proportion.
+    EXPECT_NEAR(double(again.Grid->columnWidth(1)) / again.Grid->columnWidth(0), 3.0, 0.1);
     EXPECT_EQ(again.Grid->horizontalHeader()->logicalIndex(0), 2);
 }
 

@@ -1,0 +1,781 @@
+#include "controls/SmartDBGrid_NRL_UNT.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "controls/Message_NRL_UNT.h"
+#include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
+#include "platform/report/GridPrinter.h"
+#include "platform/report/ReportPreview.h"
+
+using Tarkeen::Db::Query;
+using Tarkeen::Db::QueryModel;
+
+void TGridPrintOption::Assign(const TPersistent &source)
+{
+    const auto *other = dynamic_cast<const TGridPrintOption *>(&source);
+    if (!other)
+        return TPersistent::Assign(source);
+    PrintInPopupMenu = other->PrintInPopupMenu;
+    ReportTitle = other->ReportTitle;
+    ReportFooter = other->ReportFooter;
+}
+
+QString CsvField(const QString &text)
+{
+    QString s = text;
+    bool number = false;
+    s.toDouble(&number);
+    static const QString formulaStart = QStringLiteral("=+-@\t\r");
+    if (!s.isEmpty() && !number && formulaStart.contains(s.at(0)))
+        s.prepend(QLatin1Char('\''));
+    if (s.contains(QLatin1Char('"')) || s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('\n')) ||
+        s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\''))) {
+        s.replace(QLatin1String("\""), QLatin1String("\"\""));
+        return QLatin1Char('"') + s + QLatin1Char('"');
+    }
+    return s;
+}
+
+TGridVisibleColumnsModel::TGridVisibleColumnsModel(const TSmartDBGrid_NRL &grid) : m_grid(grid)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            m_columns << logical;
+    }
+}
+
+int TGridVisibleColumnsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_grid.model() ? 0 : m_grid.model()->rowCount();
+}
+
+int TGridVisibleColumnsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TGridVisibleColumnsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    const QAbstractItemModel *source = m_grid.model();
+    return source->data(source->index(index.row(), m_columns.at(index.column())), role);
+}
+
+QVariant TGridVisibleColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
+        return {};
+    return m_grid.model()->headerData(m_columns.at(section), Qt::Horizontal, role);
+}
+
+// The indicator column: record numbers, and the row marks' check boxes in multi-select.
+class TGridIndicator : public QHeaderView {
+public:
+    explicit TGridIndicator(TSmartDBGrid_NRL *grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+    {
+        setSectionsClickable(true);
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        if (!m_grid->MultiSelect())
+            return;
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled | (m_grid->RowMarked(logicalIndex) ? QStyle::State_On : QStyle::State_Off);
+        const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        box.rect = QRect(rect.left() + 3, rect.center().y() - size / 2, size, size);
+        if (isRightToLeft())
+            box.rect.moveRight(rect.right() - 3);
+        painter->save();
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
+        painter->restore();
+    }
+
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_grid->MultiSelect())
+            size.rwidth() += style()->pixelMetric(QStyle::PM_IndicatorWidth) + 6;
+        return size;
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const int row = logicalIndexAt(event->position().toPoint());
+        if (m_grid->MultiSelect() && row >= 0)
+            m_grid->SetRowMarked(row, !m_grid->RowMarked(row));
+        QHeaderView::mousePressEvent(event);
+    }
+
+private:
+    TSmartDBGrid_NRL *m_grid;
+};
+
+// The sum row under the cells, kept under the columns while they scroll and resize.
+class TGridFooter : public QWidget {
+public:
+    explicit TGridFooter(TSmartDBGrid_NRL *grid) : QWidget(grid), m_grid(grid)
+    {
+        setObjectName(QStringLiteral("GridFooter"));
+        setFont(TStyleFont::Points(QStringLiteral("NirelNum"), 9).ToQFont());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Button));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(rect().topLeft(), rect().topRight());
+        const QAbstractItemModel *model = m_grid->model();
+        if (!model)
+            return;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (m_grid->isColumnHidden(c))
+                continue;
+            const QRect cell = m_grid->FooterCellRect(c);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(cell.topLeft(), cell.bottomLeft());
+            p.setPen(palette().color(QPalette::ButtonText));
+            p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignRight, m_grid->FooterText(c));
+        }
+    }
+
+private:
+    TSmartDBGrid_NRL *m_grid;
+};
+
+QString TSmartDBGrid_NRL::EmptyListText()
+{
+    // "<اطلاعاتی برای نمایش وجود ندارد>"
+    return QStringLiteral(
+        "<\u0627\u0637\u0644\u0627\u0639\u0627\u062A\u06CC \u0628\u0631\u0627\u06CC \u0646\u0645\u0627\u06CC\u0634 "
+        "\u0648\u062C\u0648\u062F \u0646\u062F\u0627\u0631\u062F>");
+}
+
+TSmartDBGrid_NRL::TSmartDBGrid_NRL(QWidget *parent) : QTableView(parent)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setVerticalHeader(new TGridIndicator(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setAlternatingRowColors(true);
+    setWordWrap(false);
+    ApplyStyleFont(this, TStyleFont::Points(QStringLiteral("Nirel"), 10));
+    horizontalHeader()->setFont(TStyleFont::Points(QStringLiteral("Nirel"), 10).ToQFont());
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setMinimumSectionSize(10);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);  // titles may hold line breaks
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSectionsClickable(true);
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        if (!m_sortEnabled)
+            return;
+        // Our own record of the sort: the header flips its marker before this signal.
+        const bool ascending = !(m_sortColumn == column && m_sortOrder == Qt::AscendingOrder);
+        SortByColumn(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    });
+    setToolTip(QString());
+
+    m_footer = new TGridFooter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
+
+    // The corner button opens the grid's menu instead of selecting everything.
+    if (auto *corner = findChild<QAbstractButton *>()) {
+        corner->disconnect(this);
+        disconnect(corner, nullptr, this, nullptr);
+        corner->setObjectName(QStringLiteral("GridCorner"));
+        corner->installEventFilter(this);
+        connect(corner, &QAbstractButton::clicked, this, &TSmartDBGrid_NRL::ShowCornerMenu);
+    }
+    applyColors();
+}
+
+TSmartDBGrid_NRL::~TSmartDBGrid_NRL() = default;
+
+void TSmartDBGrid_NRL::SetDataSet(Query *query)
+{
+    if (m_model)
+        m_model->deleteLater();
+    m_query = query;
+    m_model = query ? new QueryModel(query, this) : nullptr;
+    setModel(m_model);
+    m_marks.clear();
+    m_rowMap.clear();
+    if (!m_model)
+        return;
+    connect(m_model, &QAbstractItemModel::modelReset, this, &TSmartDBGrid_NRL::modelReset);
+    connect(m_model, &QueryModel::CurrentRowChanged, this, &TSmartDBGrid_NRL::followQuery);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (!m_following && m_model && current.isValid() && current.row() != m_model->CurrentRow())
+            m_model->SetCurrentRow(current.row());
+    });
+    modelReset();
+}
+
+Query *TSmartDBGrid_NRL::DataSet() const { return m_query; }
+
+int TSmartDBGrid_NRL::ColumnOfField(const QString &field) const
+{
+    return m_query ? m_query->FieldIndex(field) : -1;
+}
+
+void TSmartDBGrid_NRL::modelReset()
+{
+    m_rowMap.clear();
+    if (m_query) {
+        const quint64 generation = m_query->GetBookmark().generation;
+        if (generation != m_marksGeneration)
+            m_marks.clear();
+        m_marksGeneration = generation;
+    }
+    if (m_query && m_query->Sort().isEmpty()) {
+        m_sortColumn = -1;
+        horizontalHeader()->setSortIndicatorShown(false);
+    }
+    FitColumns();
+    followQuery(m_model ? m_model->CurrentRow() : -1);
+    m_footer->update();
+    verticalHeader()->viewport()->update();
+}
+
+void TSmartDBGrid_NRL::followQuery(int row)
+{
+    if (!m_model || row < 0 || row >= m_model->rowCount())
+        return;
+    m_following = true;
+    const int column = currentIndex().isValid() ? currentIndex().column() : horizontalHeader()->logicalIndex(0);
+    setCurrentIndex(m_model->index(row, std::max(column, 0)));
+    m_following = false;
+}
+
+void TSmartDBGrid_NRL::rebuildRowMap() const
+{
+    m_rowMap.clear();
+    if (!m_query || m_query->IsEmpty())
+        return;
+    const QSignalBlocker block(m_query.data());
+    const int current = m_query->RecNo();
+    for (int r = 0; r < m_query->RecordCount(); ++r) {
+        m_query->SetRecNo(r);
+        m_rowMap << m_query->GetBookmark().sourceRow;
+    }
+    m_query->SetRecNo(current);
+}
+
+int TSmartDBGrid_NRL::sourceRowOf(int row) const
+{
+    if (m_rowMap.isEmpty())
+        rebuildRowMap();
+    return m_rowMap.value(row, -1);
+}
+
+bool TSmartDBGrid_NRL::RowMarked(int row) const
+{
+    const int source = sourceRowOf(row);
+    return source >= 0 && m_marks.contains(source);
+}
+
+void TSmartDBGrid_NRL::SetRowMarked(int row, bool marked)
+{
+    const int source = sourceRowOf(row);
+    if (source < 0)
+        return;
+    if (marked)
+        m_marks.insert(source);
+    else
+        m_marks.remove(source);
+    verticalHeader()->viewport()->update();
+}
+
+void TSmartDBGrid_NRL::MarkAll(bool marked)
+{
+    m_marks.clear();
+    if (marked && m_model)
+        for (int r = 0; r < m_model->rowCount(); ++r)
+            m_marks.insert(sourceRowOf(r));
+    verticalHeader()->viewport()->update();
+}
+
+void TSmartDBGrid_NRL::SetMultiSelect(bool on)
+{
+    m_multiSelect = on;
+    if (!on)
+        m_marks.clear();
+    verticalHeader()->resizeSections(QHeaderView::ResizeToContents);
+    verticalHeader()->updateGeometry();
+    updateGeometries();
+    verticalHeader()->viewport()->update();
+}
+
+namespace {
+
+// The selection colours every grid of the program shares: setting them on one grid sets them for all.
+TColor SharedSelectorColor = clHighlight;
+TColor SharedSelectorColorText = clHighlightText;
+
+void RecolorAllGrids()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *grid = qobject_cast<TSmartDBGrid_NRL *>(w))
+            grid->SetOddRowColor(grid->OddRowColor());
+}
+
+}  // namespace
+
+void TSmartDBGrid_NRL::applyColors()
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, ToQColor(SharedSelectorColor));
+    p.setColor(QPalette::HighlightedText, ToQColor(SharedSelectorColorText));
+    p.setColor(QPalette::Base, ToQColor(m_oddRowColor));
+    p.setColor(QPalette::AlternateBase, ToQColor(m_evenRowColor));
+    setPalette(p);
+}
+
+void TSmartDBGrid_NRL::SetSelectorColor(TColor c)
+{
+    m_selectorColor = c;
+    SharedSelectorColor = c;
+    RecolorAllGrids();
+}
+
+void TSmartDBGrid_NRL::SetSelectorColorText(TColor c)
+{
+    m_selectorColorText = c;
+    SharedSelectorColorText = c;
+    RecolorAllGrids();
+}
+
+void TSmartDBGrid_NRL::SetEvenRowColor(TColor c)
+{
+    m_evenRowColor = c;
+    applyColors();
+}
+
+void TSmartDBGrid_NRL::SetOddRowColor(TColor c)
+{
+    m_oddRowColor = c;
+    applyColors();
+}
+
+void TSmartDBGrid_NRL::Loaded()
+{
+    if (!SettingManager())
+        return;
+    const TGridStyle &style = SettingManager()->GridStyle();
+    SetSelectorColor(style.SelectorColor);
+    SetSelectorColorText(style.SelectorColorText);
+    m_evenRowColor = style.EvenRowColor;
+    m_oddRowColor = style.OddRowColor;
+    applyColors();
+    ApplyStyleFont(this, style.Font);
+    m_footer->setFont(style.FooterFont.ToQFont());
+    horizontalHeader()->setFont(style.TitleFont.ToQFont());
+    setToolTip(QString());
+}
+
+void TSmartDBGrid_NRL::DoEnter()
+{
+    if (!SettingManager())
+        return;
+    const TGridStyle &style = SettingManager()->GridStyle();
+    SetSelectorColor(style.SelectorColor);
+    SetSelectorColorText(style.SelectorColorText);
+    m_evenRowColor = BlendColor(BlendColor(style.EvenRowColor, m_selectorColor, true), RGBColor(235, 235, 235), true);
+    applyColors();
+}
+
+void TSmartDBGrid_NRL::DoExit()
+{
+    if (!SettingManager())
+        return;
+    const TGridStyle &style = SettingManager()->GridStyle();
+    m_evenRowColor = style.EvenRowColor;
+    m_oddRowColor = style.OddRowColor;
+    applyColors();
+}
+
+void TSmartDBGrid_NRL::SetFooter(const QString &field, TFooterValueType type, const QString &text)
+{
+    m_footers.insert(field.toLower(), {type, text});
+    m_footer->update();
+}
+
+QVariant TSmartDBGrid_NRL::FooterSum(int column) const
+{
+    if (!m_query || column < 0 || column >= m_query->FieldCount())
+        return {};
+    qint64 whole = 0;
+    double real = 0;
+    bool fraction = false;
+    for (int r = 0; r < m_query->RecordCount(); ++r) {
+        const QVariant v = m_query->Value(r, column);
+        if (!v.isValid() || v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+            whole += v.toLongLong();
+        else {
+            fraction = true;
+            real += v.toDouble();
+        }
+    }
+    if (fraction)
+        return real + double(whole);
+    return whole;
+}
+
+QString TSmartDBGrid_NRL::FooterText(int column) const
+{
+    if (!m_query || column < 0 || column >= m_query->FieldCount())
+        return {};
+    const FooterCell cell = m_footers.value(m_query->FieldNames().at(column).toLower());
+    switch (cell.type) {
+    case fvtSum: {
+        const QVariant sum = FooterSum(column);
+        const QString digits = sum.typeId() == QMetaType::Double ? QString::number(sum.toDouble(), 'f', 2)
+                                                                 : QString::number(sum.toLongLong());
+        return AddThousandSeparators(digits);
+    }
+    case fvtCount: return QString::number(m_query->RecordCount());
+    case fvtStaticText: return cell.text;
+    default: return {};
+    }
+}
+
+QRect TSmartDBGrid_NRL::FooterCellRect(int column) const
+{
+    return QRect(columnViewportPosition(column), 0, columnWidth(column), m_footer->height());
+}
+
+void TSmartDBGrid_NRL::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_placing || !m_footer)
+        return;
+    m_placing = true;
+    const int height = QFontMetrics(m_footer->font()).height() + 8;
+    QMargins margins = viewportMargins();
+    if (margins.bottom() != height) {
+        margins.setBottom(height);
+        setViewportMargins(margins);
+    }
+    const QRect vp = viewport()->geometry();
+    m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), height);
+    m_footer->update();
+    m_placing = false;
+}
+
+void TSmartDBGrid_NRL::SortByColumn(int column, Qt::SortOrder order)
+{
+    if (!m_query || column < 0 || column >= m_query->FieldCount() || !m_sortEnabled)
+        return;
+    const QString field = m_query->FieldNames().at(column);
+    m_query->SetSort(QStringLiteral("[%1] %2").arg(field, order == Qt::AscendingOrder ? "ASC" : "DESC"));
+    m_sortColumn = column;
+    m_sortOrder = order;
+    horizontalHeader()->setSortIndicator(column, order);
+    horizontalHeader()->setSortIndicatorShown(true);
+}
+
+void TSmartDBGrid_NRL::SetSortEnabled(bool on)
+{
+    m_sortEnabled = on;
+    if (!on) {
+        m_sortColumn = -1;
+        horizontalHeader()->setSortIndicatorShown(false);
+        if (m_query && !m_query->Sort().isEmpty())
+            m_query->SetSort(QString());
+    }
+}
+
+void TSmartDBGrid_NRL::FitColumns()
+{
+    if (!model() || model()->columnCount() == 0)
+        return;
+    QList<int> visible;
+    int total = 0;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+            visible << c;
+            total += std::max(columnWidth(c), 10);
+        }
+    const int available = viewport()->width();
+    if (visible.isEmpty() || available <= 0 || total <= 0)
+        return;
+    int used = 0;
+    for (int i = 0; i < visible.size(); ++i) {
+        const int c = visible.at(i);
+        const int w = i + 1 == visible.size() ? available - used
+                                              : std::max(10, int(qint64(std::max(columnWidth(c), 10)) * available / total));
+        setColumnWidth(c, std::max(10, w));
+        used += w;
+    }
+}
+
+void TSmartDBGrid_NRL::OptimizeColumnWidths()
+{
+    resizeColumnsToContents();
+}
+
+void TSmartDBGrid_NRL::resizeEvent(QResizeEvent *event)
+{
+    QTableView::resizeEvent(event);
+    FitColumns();
+}
+
+void TSmartDBGrid_NRL::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (model() && model()->rowCount() > 0)
+        return;
+    QPainter p(viewport());
+    p.setFont(TStyleFont::Points(QStringLiteral("Nirel"), 11).ToQFont());
+    p.setPen(ToQColor(clWindowText));
+    p.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, EmptyListText());
+}
+
+QByteArray TSmartDBGrid_NRL::SaveLayout() const
+{
+    return horizontalHeader()->saveState();
+}
+
+bool TSmartDBGrid_NRL::RestoreLayout(const QByteArray &state)
+{
+    return horizontalHeader()->restoreState(state);
+}
+
+bool TSmartDBGrid_NRL::FindNext(const QString &text)
+{
+    if (!m_model || text.isEmpty() || m_model->rowCount() == 0)
+        return false;
+    const int rows = m_model->rowCount();
+    const int start = std::max(m_model->CurrentRow(), 0);
+    for (int step = 1; step <= rows; ++step) {
+        const int r = (start + step) % rows;
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            if (isColumnHidden(c))
+                continue;
+            if (m_model->index(r, c).data().toString().contains(text, Qt::CaseInsensitive)) {
+                m_model->SetCurrentRow(r);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+QDialog *TSmartDBGrid_NRL::ShowFindDialog()
+{
+    if (!m_findDialog) {
+        auto *dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("GridFindDialog"));
+        dialog->setWindowTitle(QStringLiteral("\u062C\u0633\u062A\u062C\u0648"));  // "جستجو"
+        auto *layout = new QHBoxLayout(dialog);
+        auto *edit = new QLineEdit(dialog);
+        auto *next = new QPushButton(QStringLiteral("\u0628\u0639\u062F\u06CC"), dialog);  // "بعدی"
+        layout->addWidget(edit);
+        layout->addWidget(next);
+        connect(next, &QPushButton::clicked, this, [this, edit] {
+            if (!FindNext(edit->text()))
+                Beep();
+        });
+        connect(edit, &QLineEdit::returnPressed, next, &QPushButton::click);
+        m_findDialog = dialog;
+    }
+    m_findDialog->show();
+    return m_findDialog;
+}
+
+void TSmartDBGrid_NRL::CopyToClipboard() const
+{
+    if (!m_model)
+        return;
+    const TGridVisibleColumnsModel visible(*this);
+    QStringList lines;
+    for (int r = 0; r < visible.rowCount(); ++r) {
+        if (m_marks.isEmpty() ? r != m_model->CurrentRow() : !RowMarked(r))
+            continue;
+        QStringList cells;
+        for (int c = 0; c < visible.columnCount(); ++c)
+            cells << visible.index(r, c).data().toString();
+        lines << cells.join(QLatin1Char('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+}
+
+bool TSmartDBGrid_NRL::ExportToCsv(const QString &path, QString *error) const
+{
+    const TGridVisibleColumnsModel visible(*this);
+    QByteArray out("\xEF\xBB\xBF");
+    auto line = [&](const QStringList &cells) {
+        QStringList fields;
+        for (const QString &cell : cells)
+            fields << CsvField(cell);
+        out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    };
+    QStringList titles;
+    for (int c = 0; c < visible.columnCount(); ++c)
+        titles << visible.headerData(c, Qt::Horizontal).toString();
+    line(titles);
+    for (int r = 0; r < visible.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < visible.columnCount(); ++c)
+            cells << visible.index(r, c).data().toString();
+        line(cells);
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QMenu *TSmartDBGrid_NRL::BuildCornerMenu()
+{
+    auto *menu = new QMenu(this);
+    menu->setLayoutDirection(Qt::RightToLeft);
+    auto add = [&](const char *name, const QString &text, auto slot) {
+        QAction *a = menu->addAction(text, this, slot);
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    // "ستونهای قابل مشاهده"
+    QMenu *columns = menu->addMenu(QStringLiteral("\u0633\u062A\u0648\u0646\u0647\u0627\u06CC \u0642\u0627\u0628\u0644 "
+                                                  "\u0645\u0634\u0627\u0647\u062F\u0647"));
+    columns->menuAction()->setObjectName(QStringLiteral("VisibleColumns"));
+    if (model())
+        for (int c = 0; c < model()->columnCount(); ++c) {
+            QAction *a = columns->addAction(model()->headerData(c, Qt::Horizontal).toString());
+            a->setCheckable(true);
+            a->setChecked(!isColumnHidden(c));
+            connect(a, &QAction::toggled, this, [this, c](bool on) {
+                setColumnHidden(c, !on);
+                FitColumns();
+            });
+        }
+    add("Copy", QStringLiteral("\u06A9\u067E\u06CC"), [this] { CopyToClipboard(); });  // "کپی"
+    add("SelectAll", QStringLiteral("\u0627\u0646\u062A\u062E\u0627\u0628 \u0647\u0645\u0647"),  // "انتخاب همه"
+        [this] { MarkAll(true); })
+        ->setEnabled(m_multiSelect);
+    add("Deselect", QStringLiteral("\u0644\u063A\u0648 \u0627\u0646\u062A\u062E\u0627\u0628"),  // "لغو انتخاب"
+        [this] { MarkAll(false); })
+        ->setEnabled(m_multiSelect);
+    add("Export", QStringLiteral("\u0630\u062E\u06CC\u0631\u0647 \u062F\u0631 \u0641\u0627\u06CC\u0644"),  // "ذخیره در فایل"
+        [this] {
+            const QString path = AskExportFile ? AskExportFile()
+                                               : QFileDialog::getSaveFileName(this, QString(), QString(),
+                                                                              QStringLiteral("CSV (*.csv)"));
+            QString error;
+            if (!path.isEmpty() && !ExportToCsv(path, &error))
+                ShowControlBalloon(this, QString(), error);
+        });
+    add("Search", QStringLiteral("\u062C\u0633\u062A\u062C\u0648"), [this] { ShowFindDialog(); });  // "جستجو"
+    add("DisableSort", QStringLiteral("\u062D\u0630\u0641 \u0645\u0631\u062A\u0628 \u0633\u0627\u0632\u06CC"),
+        [this] { SetSortEnabled(!m_sortEnabled); })  // "حذف مرتب سازی"
+        ->setCheckable(true);
+    menu->actions().last()->setChecked(!m_sortEnabled);
+    // "بهینه سازی عرض ستونها"
+    add("OptimizeWidths",
+        QStringLiteral("\u0628\u0647\u06CC\u0646\u0647 \u0633\u0627\u0632\u06CC \u0639\u0631\u0636 "
+                       "\u0633\u062A\u0648\u0646\u0647\u0627"),
+        [this] { OptimizeColumnWidths(); });
+    if (m_printOptions.PrintInPopupMenu) {
+        menu->addSeparator();
+        add("PrintList", QStringLiteral("\u0686\u0627\u067E \u0644\u06CC\u0633\u062A"), [this] { PrintList(); });
+    }
+    return menu;
+}
+
+void TSmartDBGrid_NRL::ShowCornerMenu()
+{
+    QMenu *menu = BuildCornerMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const QWidget *header = verticalHeader();
+    menu->popup(mapToGlobal(QPoint(isRightToLeft() ? width() : header->x(), horizontalHeader()->height())));
+}
+
+QDialog *TSmartDBGrid_NRL::PrintList()
+{
+    const TGridVisibleColumnsModel visible(*this);
+    Tarkeen::GridPrintOptions options;
+    options.margins = QMarginsF(1, 1, 1, 10);
+    options.headerText = QString();
+    options.headerFont = {QStringLiteral("Nirel"), 178, clWindowText, 10, Tarkeen::ReportFont::Bold};
+    options.cellFont = {QStringLiteral("NirelNum"), 178, clWindowText, 9, 0};
+    auto *preview = new Tarkeen::ReportPreview(Tarkeen::PrepareGridReport(visible, options), this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->open();
+    return preview;
+}
+
+bool TSmartDBGrid_NRL::eventFilter(QObject *watched, QEvent *event)
+{
+    // The corner paints itself, then carries a drop-down sign: it opens a menu.
+    if (event->type() == QEvent::Paint && watched->objectName() == QLatin1String("GridCorner")) {
+        static_cast<QObject *>(watched)->event(event);
+        auto *corner = static_cast<QWidget *>(watched);
+        QPainter p(corner);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(corner->palette().color(QPalette::ButtonText));
+        const QPointF c = QRectF(corner->rect()).center();
+        p.drawPolygon(QPolygonF({c + QPointF(-4, -2), c + QPointF(4, -2), c + QPointF(0, 3)}));
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void TSmartDBGrid_NRL::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (m_multiSelect && key == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_model) {
+        const int row = m_model->CurrentRow();
+        SetRowMarked(row, !RowMarked(row));
+        return;
+    }
+    QWidget *target = nullptr;
+    switch (key) {
+    case Qt::Key_Left: target = m_afterFocus.LeftControl; break;
+    case Qt::Key_Up: target = m_afterFocus.TopControl; break;
+    case Qt::Key_Right: target = m_afterFocus.RightControl; break;
+    case Qt::Key_Down: target = m_afterFocus.ButtonControl; break;
+    default: break;
+    }
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+    if (event->matches(QKeySequence::Find)) {
+        ShowFindDialog();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QTableView>
+#include <functional>
+
+#include "controls/StyledControl.h"
+
+class QMenu;
+class QDialog;
+
+namespace Tarkeen::Db {
+class Query;
+class QueryModel;
+}  // namespace Tarkeen::Db
+
+// The controls that arrow keys hand the focus to.
+class TAroundControls {
+public:
+    QPointer<QWidget> LeftControl;
+    QPointer<QWidget> TopControl;
+    QPointer<QWidget> RightControl;
+    QPointer<QWidget> ButtonControl;
+};
+
+// What the grid's list printing offers; the title and footer are stored only.
+class TGridPrintOption : public TPersistent {
+public:
+    bool PrintInPopupMenu = true;
+    QString ReportTitle;
+    QString ReportFooter;
+
+    void Assign(const TPersistent &source) override;
+    const char *ClassName() const override { return "TPrintOption"; }
+};
+
+enum TFooterValueType { fvtNon, fvtSum, fvtCount, fvtStaticText };
+
+// A CSV field as spreadsheet programs read it: quoted when needed, and a text that
+// would start a formula made inert with a leading apostrophe.
+QString CsvField(const QString &text);
+
+class TSmartDBGrid_NRL;
+
+// The grid's visible columns in their shown order: what is printed and exported.
+class TGridVisibleColumnsModel : public QAbstractTableModel {
+public:
+    explicit TGridVisibleColumnsModel(const TSmartDBGrid_NRL &grid);
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    const TSmartDBGrid_NRL &m_grid;
+    QList<int> m_columns;  // logical columns
+};
+
+// The data grid of the list forms: a read-only view of a dataset with record
+// numbers, row marks for multi-select, a sum footer, local sorting and a corner menu.
+class TSmartDBGrid_NRL : public QTableView, public TStyledControl {
+    Q_OBJECT
+public:
+    explicit TSmartDBGrid_NRL(QWidget *parent = nullptr);
+    ~TSmartDBGrid_NRL() override;
+
+    void SetDataSet(Tarkeen::Db::Query *query);
+    Tarkeen::Db::Query *DataSet() const;
+    Tarkeen::Db::QueryModel *DataModel() const { return m_model; }
+    int ColumnOfField(const QString &field) const;
+
+    // Setting either selection colour sets it for every grid of the program.
+    TColor SelectorColor() const { return m_selectorColor; }
+    void SetSelectorColor(TColor c);
+    TColor SelectorColorText() const { return m_selectorColorText; }
+    void SetSelectorColorText(TColor c);
+    TColor EvenRowColor() const { return m_evenRowColor; }
+    void SetEvenRowColor(TColor c);
+    TColor OddRowColor() const { return m_oddRowColor; }
+    void SetOddRowColor(TColor c);
+    bool MultiSelect() const { return m_multiSelect; }
+    void SetMultiSelect(bool on);
+    TAroundControls &AfterFocusControls() { return m_afterFocus; }
+    TGridPrintOption &PrintOptions() { return m_printOptions; }
+    void SetPrintOptions(const TGridPrintOption &o) { m_printOptions.Assign(o); }
+
+    // Row marks of multi-select; they follow the records through sorting.
+    bool RowMarked(int row) const;
+    void SetRowMarked(int row, bool marked);
+    int MarkedCount() const { return int(m_marks.size()); }
+    void MarkAll(bool marked);
+
+    // Footer cells by field name.
+    void SetFooter(const QString &field, TFooterValueType type, const QString &text = {});
+    QString FooterText(int column) const;
+    // The exact sum of a column over every visible record: qint64 for whole numbers, else double.
+    QVariant FooterSum(int column) const;
+    QWidget *Footer() const { return m_footer; }
+    QRect FooterCellRect(int column) const;
+
+    // Local sort on a column; clicking a title toggles it. Disabling clears the sort.
+    void SortByColumn(int column, Qt::SortOrder order);
+    bool SortEnabled() const { return m_sortEnabled; }
+    void SetSortEnabled(bool on);
+
+    void FitColumns();           // shares the grid's width among the visible columns
+    void OptimizeColumnWidths(); // every column as wide as its contents
+    QByteArray SaveLayout() const;
+    bool RestoreLayout(const QByteArray &state);
+
+    // The first record after the current one (wrapping) with a cell containing text.
+    bool FindNext(const QString &text);
+    QDialog *ShowFindDialog();
+
+    void CopyToClipboard() const;
+    // Writes the visible columns as UTF-8 CSV with a byte-order mark. Throws nothing.
+    bool ExportToCsv(const QString &path, QString *error = nullptr) const;
+
+    // The corner (indicator title) menu, built afresh on every call.
+    QMenu *BuildCornerMenu();
+    void ShowCornerMenu();
+    // Previews the visible columns as a printed list; answers the preview window.
+    QDialog *PrintList();
+
+    // Replaceable questions, so tests decide the answers.
+    std::function<QString()> AskExportFile;
+
+    void Loaded() override;
+    void DoEnter() override;
+    void DoExit() override;
+
+    static QString EmptyListText();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void updateGeometries() override;
+
+private:
+    friend class TGridIndicator;
+    void modelReset();
+    void followQuery(int row);
+    void placeFooter();
+    int sourceRowOf(int row) const;
+    void rebuildRowMap() const;
+    void applyColors();
+
+    QPointer<Tarkeen::Db::Query> m_query;
+    Tarkeen::Db::QueryModel *m_model = nullptr;
+    QWidget *m_footer = nullptr;
+    TColor m_selectorColor = clHighlight;
+    TColor m_selectorColorText = clHighlightText;
+    TColor m_evenRowColor = RGBColor(250, 250, 250);
+    TColor m_oddRowColor = clWindow;
+    bool m_multiSelect = false;
+    bool m_sortEnabled = true;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_following = false;
+    bool m_placing = false;
+    TAroundControls m_afterFocus;
+    TGridPrintOption m_printOptions;
+    struct FooterCell {
+        TFooterValueType type = fvtNon;
+        QString text;
+    };
+    QHash<QString, FooterCell> m_footers;  // by lower-case field name
+    QSet<int> m_marks;                     // source rows
+    quint64 m_marksGeneration = 0;
+    mutable QList<int> m_rowMap;  // view row -> source row; empty when stale
+    QPointer<QDialog> m_findDialog;
+};

@@ -1,0 +1,418 @@
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
+#include "platform/report/ReportPreview.h"
+
+using namespace Tarkeen::Db;
+
+namespace {
+
+const QString Key = QStringLiteral("grid-test-key");
+
+// Persian payees with both yeh and kaf forms, a comma, a quote and a would-be formula.
+const QStringList Payees = {
+    QStringLiteral("\u0639\u0644\u064A \u06A9\u0631\u06CC\u0645\u06CC"),
+    QStringLiteral("\u0634\u0631\u06A9\u062A \u0633\u0647\u0627\u0645\u064A, \u062A\u0647\u0631\u0627\u0646"),
+    QStringLiteral("\u0628\u0627\u0646\u06A9 \"\u0645\u0644\u062A\""),
+    QStringLiteral("=1+2"),
+};
+
+class Grid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("grid.db"));
+        connection.Create(path, Key);
+        connection.ExecScript(QStringLiteral(
+            "CREATE TABLE Cheques (ID INTEGER PRIMARY KEY, Payee TEXT, Amount INTEGER, Rate REAL);"));
+        for (int i = 1; i <= 40; ++i)
+            connection.Exec(QStringLiteral("INSERT INTO Cheques VALUES (?, ?, ?, ?)"),
+                            {i, Payees.at(i % Payees.size()),
+                             i % 7 == 0 ? QVariant() : QVariant(qint64(1000003) * ((i * 37) % 41) + 2500000000LL),
+                             0.25 * i});
+        query = std::make_unique<Query>(&connection);
+        query->SetSQL(QStringLiteral("SELECT ID, Payee, Amount, Rate FROM Cheques"));
+        query->Open();
+        window = ActiveWindow(600, 400);
+        grid = new TSmartDBGrid_NRL(window.get());
+        grid->setGeometry(0, 0, 600, 400);
+        grid->SetDataSet(query.get());
+        grid->show();
+        QApplication::processEvents();
+    }
+
+    // The sqlcipher shell's answer, an oracle apart from our dataset layer.
+    QString Shell(const QString &sql) const
+    {
+        QProcess p;
+        p.start(QStringLiteral("sqlcipher"), {QStringLiteral("-batch"), path});
+        p.write(QStringLiteral("PRAGMA key='%1';\n%2\n").arg(Key, sql).toUtf8());
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return lines.isEmpty() ? QString() : lines.last().trimmed();
+    }
+
+    QList<int> Ids() const
+    {
+        QList<int> ids;
+        for (int r = 0; r < query->RecordCount(); ++r)
+            ids << query->Value(r, 0).toInt();
+        return ids;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Connection connection;
+    std::unique_ptr<Query> query;
+    std::unique_ptr<QWidget> window;
+    TSmartDBGrid_NRL *grid = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Grid, FooterSumsEqualTheDatabaseSum)
+{
+    const int amount = grid->ColumnOfField(QStringLiteral("Amount"));
+    grid->SetFooter(QStringLiteral("Amount"), fvtSum);
+    grid->SetFooter(QStringLiteral("Rate"), fvtSum);
+    grid->SetFooter(QStringLiteral("ID"), fvtCount);
+    const QString sqlSum = Shell(QStringLiteral("SELECT SUM(Amount) FROM Cheques;"));
+    ASSERT_FALSE(sqlSum.isEmpty());
+    EXPECT_EQ(QString::number(grid->FooterSum(amount).toLongLong()), sqlSum);
+    EXPECT_EQ(StripThousandSeparators(grid->FooterText(amount)), sqlSum);
+    EXPECT_EQ(grid->FooterText(grid->ColumnOfField(QStringLiteral("Rate"))),
+              QString::number(Shell(QStringLiteral("SELECT SUM(Rate) FROM Cheques;")).toDouble(), 'f', 2));
+    EXPECT_EQ(grid->FooterText(0), "40");
+
+    // Over the filtered records only, as shown.
+    query->SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() > 20; });
+    EXPECT_EQ(QString::number(grid->FooterSum(amount).toLongLong()),
+              Shell(QStringLiteral("SELECT SUM(Amount) FROM Cheques WHERE ID > 20;")));
+}
+
+TEST_F(Grid, FooterCellsFollowTheColumnsWhileScrollingAndResizing)
+{
+    grid->SetFooter(QStringLiteral("Amount"), fvtSum);
+    ASSERT_TRUE(grid->Footer()->isVisible());
+    // Below the cells, as wide as them.
+    EXPECT_EQ(grid->Footer()->geometry().top(), grid->viewport()->geometry().bottom() + 1);
+    EXPECT_EQ(grid->Footer()->width(), grid->viewport()->width());
+    const int amount = grid->ColumnOfField(QStringLiteral("Amount"));
+    grid->setColumnWidth(amount, 500);
+    grid->setColumnWidth(1, 400);
+    QApplication::processEvents();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    for (int c = 0; c < 4; ++c) {
+        const QRect cell = grid->FooterCellRect(c);
+        EXPECT_EQ(cell.left(), grid->columnViewportPosition(c));
+        EXPECT_EQ(cell.width(), grid->columnWidth(c));
+        // The same x as the column's title.
+        EXPECT_EQ(grid->Footer()->mapTo(grid, cell.topLeft()).x(),
+                  grid->horizontalHeader()->mapTo(grid, QPoint(grid->horizontalHeader()->sectionViewportPosition(c), 0)).x());
+    }
+}
+
+TEST_F(Grid, ClickingATitleTogglesTheLocalSort)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    const int amount = grid->ColumnOfField(QStringLiteral("Amount"));
+    auto click = [&] {
+        const int x = header->sectionViewportPosition(amount) + header->sectionSize(amount) / 2;
+        // Apart enough not to make a double click.
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2),
+                          QApplication::doubleClickInterval() + 50);
+    };
+    const auto amounts = [&] {
+        QList<qint64> v;
+        for (int r = 0; r < query->RecordCount(); ++r)
+            v << query->Value(r, amount).toLongLong();
+        return v;
+    };
+    click();
+    EXPECT_EQ(query->Sort(), "[Amount] ASC");
+    QList<qint64> v = amounts();
+    EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    click();
+    EXPECT_EQ(query->Sort(), "[Amount] DESC");
+    v = amounts();
+    EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend()));
+    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    grid->SetSortEnabled(false);
+    EXPECT_EQ(query->Sort(), "");
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    click();
+    EXPECT_EQ(query->Sort(), "");
+}
+
+TEST_F(Grid, MultiSelectMarksSurviveNavigationAndSorting)
+{
+    grid->SetMultiSelect(true);
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    query->First();
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(query->RecNo(), 2);
+    QTest::keyClick(grid, Qt::Key_Space);
+    for (Qt::Key k : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_Up})
+        QTest::keyClick(grid, k);
+    EXPECT_EQ(grid->MarkedCount(), 2);
+    EXPECT_TRUE(grid->RowMarked(0));
+    EXPECT_FALSE(grid->RowMarked(1));
+    EXPECT_TRUE(grid->RowMarked(2));
+
+    // The marks stay with their records, IDs 1 and 3, through a sort.
+    grid->SortByColumn(0, Qt::DescendingOrder);
+    QList<int> marked;
+    for (int r = 0; r < query->RecordCount(); ++r)
+        if (grid->RowMarked(r))
+            marked << query->Value(r, 0).toInt();
+    EXPECT_EQ(marked, QList<int>({3, 1}));
+
+    // Space again unmarks; a click on the indicator marks.
+    query->Last();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_FALSE(grid->RowMarked(query->RecordCount() - 1));
+    QHeaderView *indicator = grid->verticalHeader();
+    query->First();
+    QTest::mouseClick(indicator->viewport(), Qt::LeftButton, {},
+                      QPoint(indicator->width() / 2, indicator->sectionViewportPosition(0) + 3));
+    EXPECT_TRUE(grid->RowMarked(0));
+
+    // Reading the data again forgets marks of the old rows.
+    query->Open();
+    EXPECT_EQ(grid->MarkedCount(), 0);
+}
+
+TEST_F(Grid, ArrowKeysHandTheFocusToTheAroundControls)
+{
+    auto *below = new QPushButton(window.get());
+    below->show();
+    grid->AfterFocusControls().ButtonControl = below;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_TRUE(below->hasFocus());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);  // no top control: the grid keeps the focus
+    EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(Grid, CornerMenuHoldsEveryItem)
+{
+    auto names = [&] {
+        std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
+        QStringList result;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator())
+                result << a->objectName();
+        return result;
+    };
+    const QStringList all = {"VisibleColumns", "Copy",        "SelectAll",      "Deselect", "Export",
+                             "Search",         "DisableSort", "OptimizeWidths", "PrintList"};
+    EXPECT_EQ(names(), all);
+    TGridPrintOption noPrint;
+    noPrint.PrintInPopupMenu = false;
+    grid->SetPrintOptions(noPrint);
+    EXPECT_EQ(names(), all.mid(0, all.size() - 1));
+
+    // The visible-columns submenu hides a column.
+    std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
+    QMenu *columns = menu->actions().first()->menu();
+    ASSERT_EQ(columns->actions().size(), 4);
+    columns->actions().at(3)->setChecked(false);
+    EXPECT_TRUE(grid->isColumnHidden(3));
+
+    // The corner button opens the menu rather than selecting everything.
+    auto *corner = grid->findChild<QAbstractButton *>(QStringLiteral("GridCorner"));
+    ASSERT_TRUE(corner);
+    corner->click();
+    QMenu *shown = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+            shown = m;
+    ASSERT_TRUE(shown);
+    shown->close();
+}
+
+TEST_F(Grid, CornerMenuCommandsWork)
+{
+    grid->SetMultiSelect(true);
+    std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
+    auto action = [&](const char *name) { return menu->findChild<QAction *>(QString::fromLatin1(name)); };
+    action("SelectAll")->trigger();
+    EXPECT_EQ(grid->MarkedCount(), 40);
+    action("Deselect")->trigger();
+    EXPECT_EQ(grid->MarkedCount(), 0);
+
+    query->SetRecNo(1);
+    action("Copy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text().split('\t').value(1), Payees.at(2));
+
+    action("Search")->trigger();
+    auto *find = grid->findChild<QDialog *>(QStringLiteral("GridFindDialog"));
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(find->isVisible());
+    find->close();
+    query->SetRecNo(0);
+    EXPECT_TRUE(grid->FindNext(QStringLiteral("\u0628\u0627\u0646\u06A9")));
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    EXPECT_FALSE(grid->FindNext(QStringLiteral("nothing like this")));
+
+    grid->SortByColumn(0, Qt::DescendingOrder);
+    action("DisableSort")->trigger();
+    EXPECT_FALSE(grid->SortEnabled());
+    EXPECT_EQ(query->Sort(), "");
+
+    QPointer<QDialog> preview = grid->PrintList();
+    ASSERT_TRUE(preview);
+    auto *reportPreview = qobject_cast<Tarkeen::ReportPreview *>(preview.data());
+    ASSERT_TRUE(reportPreview);
+    EXPECT_GE(reportPreview->pageCount(), 1);
+    preview->close();
+}
+
+TEST_F(Grid, ExportIsReadBackByPythonWithThePersianIntact)
+{
+    grid->setColumnHidden(3, true);
+    grid->horizontalHeader()->moveSection(2, 0);  // Amount first
+    const QString csv = dir.filePath(QStringLiteral("list.csv"));
+    grid->AskExportFile = [&] { return csv; };
+    std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
+    menu->findChild<QAction *>(QStringLiteral("Export"))->trigger();
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import csv, json, sys\n"
+                                                       "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                                       "    print(json.dumps(list(csv.reader(f))))\n"),
+                  csv});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    ASSERT_EQ(rows.size(), 41) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(rows.at(0).toArray().size(), 3);
+    EXPECT_EQ(rows.at(0).toArray().at(0).toString(), "Amount");
+    for (int i = 1; i <= 40; ++i) {
+        const QJsonArray row = rows.at(i).toArray();
+        const QString payee = Payees.at(i % Payees.size());
+        // A text that would start a formula is kept as text.
+        EXPECT_EQ(row.at(2).toString(), payee.startsWith('=') ? "'" + payee : payee);
+        EXPECT_EQ(row.at(1).toString(), QString::number(i));
+        EXPECT_EQ(row.at(0).toString(), query->Value(i - 1, 2).isNull() ? QString() : query->Value(i - 1, 2).toString());
+    }
+}
+
+TEST_F(Grid, ColumnLayoutIsSavedAndRestored)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    header->moveSection(0, 3);
+    grid->setColumnWidth(1, 123);
+    grid->setColumnHidden(2, true);
+    const QByteArray state = grid->SaveLayout();
+
+    TSmartDBGrid_NRL other(window.get());
+    other.SetDataSet(query.get());
+    other.resize(600, 400);
+    ASSERT_TRUE(other.RestoreLayout(state));
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(other.horizontalHeader()->visualIndex(c), header->visualIndex(c));
+    EXPECT_EQ(other.columnWidth(1), 123);
+    EXPECT_TRUE(other.isColumnHidden(2));
+    EXPECT_FALSE(other.RestoreLayout(QByteArray("garbage")));
+}
+
+TEST_F(Grid, ReadOnlyRightToLeftAndFitted)
+{
+    EXPECT_EQ(grid->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    int total = 0;
+    for (int c = 0; c < 4; ++c)
+        total += grid->columnWidth(c);
+    EXPECT_EQ(total, grid->viewport()->width());
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Vertical).toInt(), 1);  // record numbers
+    // Double-clicking a title's edge fits the column to its contents.
+    grid->setColumnWidth(0, 300);
+    emit grid->horizontalHeader()->sectionHandleDoubleClicked(0);
+    EXPECT_LT(grid->columnWidth(0), 300);
+}
+
+TEST_F(Grid, AnEmptyListSaysSo)
+{
+    const auto inked = [&] {
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) != background;
+        return count;
+    };
+    query->SetFilter([](const Record &) { return false; });
+    const int withText = inked();
+    EXPECT_GT(withText, 50);
+    query->SetFilter({});
+    grid->setShowGrid(false);
+    // Rows instead of the text: a different picture.
+    EXPECT_NE(inked(), withText);
+    EXPECT_FALSE(grid->grab().isNull());  // the corner with its drop sign paints too
+}
+
+TEST_F(Grid, StyleColoursOnLoadEnterAndExit)
+{
+    TSmartSettingManager_NRL manager;
+    TGridStyle style;
+    style.SelectorColor = RGBColor(10, 20, 30);
+    style.SelectorColorText = RGBColor(200, 200, 0);
+    style.EvenRowColor = RGBColor(240, 240, 250);
+    style.OddRowColor = RGBColor(255, 255, 255);
+    manager.SetGridStyle(style);
+    grid->SetSettingManager(&manager);
+    grid->Loaded();
+    EXPECT_EQ(grid->palette().color(QPalette::Highlight), ToQColor(style.SelectorColor));
+    EXPECT_EQ(grid->EvenRowColor(), style.EvenRowColor);
+    grid->DoEnter();
+    EXPECT_EQ(grid->EvenRowColor(),
+              BlendColor(BlendColor(style.EvenRowColor, style.SelectorColor, true), RGBColor(235, 235, 235), true));
+    EXPECT_EQ(grid->palette().color(QPalette::AlternateBase), ToQColor(grid->EvenRowColor()));
+    grid->DoExit();
+    EXPECT_EQ(grid->EvenRowColor(), style.EvenRowColor);
+    EXPECT_EQ(grid->OddRowColor(), style.OddRowColor);
+
+    // The selection colours are shared by every grid.
+    TSmartDBGrid_NRL other(window.get());
+    EXPECT_EQ(other.palette().color(QPalette::Highlight), ToQColor(style.SelectorColor));
+    grid->SetSelectorColor(clHighlight);
+    grid->SetSelectorColorText(clHighlightText);
+    EXPECT_EQ(other.palette().color(QPalette::Highlight), ToQColor(clHighlight));
+    EXPECT_EQ(other.palette().color(QPalette::HighlightedText), ToQColor(clHighlightText));
+}
+
+TEST(GridCsv, FieldsAreQuotedAndFormulasDisarmed)
+{
+    EXPECT_EQ(CsvField("plain"), "plain");
+    EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(CsvField("=SUM(A1)"), "\"'=SUM(A1)\"");
+    EXPECT_EQ(CsvField("-12.5"), "-12.5");
+    EXPECT_EQ(CsvField("@x"), "\"'@x\"");
+}
