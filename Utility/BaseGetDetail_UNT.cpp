@@ -4,11 +4,6 @@
 
 #include "Utility/BaseGet_UNT.h"
 #include "Utility/ExceptionBoundary.h"
-#include "Utility/SpecialMessages_UNT.h"
-
-namespace {
-constexpr int kCancel = 2, kYes = 6;
-}
 
 void TBaseGetDetail_FRM::SetIsSaved(bool Value)
 {
@@ -83,19 +78,10 @@ bool TBaseGetDetail_FRM::FormCloseQuery(int &ModalResult)
 {
     if (FIsSaved)
         return true;
-    const int answer = AskSaveChanges(QString());
-    if (answer == kCancel)
+    bool saved = false;
+    if (!CloseQueryOfUnsaved(QString(), objectName(), [this] { return ValidateData(); }, [this] { SaveRecord(); }, saved))
         return false;
-    if (answer == kYes) {
-        bool saved = false;
-        Guarded(objectName(), [this, &saved] {
-            if (!ValidateData())
-                return;
-            SaveRecord();
-            saved = true;
-        });
-        if (!saved)
-            return false;
+    if (saved) {
         SetIsSaved(true);
         FIsChanged = true;
         ModalResult = QDialog::Accepted;

@@ -6,6 +6,7 @@
 
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/SpecialMessages_UNT.h"
+#include "controls/SmartDateEdit_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 
 namespace {
@@ -143,6 +144,10 @@ void TBaseGet_FRM::BaseCode_EDTEditValueChange()
 
 void TBaseGet_FRM::BaseSave_BTNClick()
 {
+    // A date being typed is checked before the editors are read.
+    if (auto *date = qobject_cast<TSmartDateEdit_NRL *>(QApplication::focusWidget());
+        date && date->metaObject() == &TSmartDateEdit_NRL::staticMetaObject)
+        date->VerifyDate();
     if (!BaseSave_BTN || !BaseSave_BTN->isEnabled() || !ValidateData())
         return;
     SaveRecord();
@@ -151,23 +156,32 @@ void TBaseGet_FRM::BaseSave_BTNClick()
     SetModalResult(QDialog::Accepted);
 }
 
+bool CloseQueryOfUnsaved(const QString &Title, const QString &FormName, const std::function<bool()> &ValidateData,
+                         const std::function<void()> &SaveRecord, bool &Saved)
+{
+    Saved = false;
+    const int answer = AskSaveChanges(Title);
+    if (answer == kCancel)
+        return false;
+    if (answer != kYes)
+        return true;
+    Guarded(FormName, [&] {
+        if (!ValidateData())
+            return;
+        SaveRecord();
+        Saved = true;
+    });
+    return Saved;
+}
+
 bool TBaseGet_FRM::FormCloseQuery(int &ModalResult)
 {
     if (FIsSaved)
         return true;
-    const int answer = AskSaveChanges(FTitle);
-    if (answer == kCancel)
+    bool saved = false;
+    if (!CloseQueryOfUnsaved(FTitle, objectName(), [this] { return ValidateData(); }, [this] { SaveRecord(); }, saved))
         return false;
-    if (answer == kYes) {
-        bool saved = false;
-        Guarded(objectName(), [this, &saved] {
-            if (!ValidateData())
-                return;
-            SaveRecord();
-            saved = true;
-        });
-        if (!saved)
-            return false;
+    if (saved) {
         SetIsSaved(true);
         FIsChanged = true;
         ModalResult = QDialog::Accepted;

@@ -8,6 +8,12 @@ class TSmartEdit_NRL;
 // begin and a trailing "*" removed when they end.
 QString CaptionWithSavedMark(const QString &Caption, bool WasSaved, bool Saved);
 
+// The close question of a dialog with unsaved changes (Cancel, Yes, No): true when it may
+// close. Yes validates and saves; a failed validation or save keeps it open. Saved tells
+// whether it saved.
+bool CloseQueryOfUnsaved(const QString &Title, const QString &FormName, const std::function<bool()> &ValidateData,
+                         const std::function<void()> &SaveRecord, bool &Saved);
+
 // Base of the dialogs that edit one record chosen by its code in a code edit.
 class TBaseGet_FRM : public TBaseDock_FRM
 {
