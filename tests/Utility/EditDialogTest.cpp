@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "FormTestSupport.h"
 #include "Utility/BaseGetDetail_UNT.h"
 #include "Utility/BaseGet_UNT.h"
 #include "Utility/ScriptedMessagePresenter.h"
@@ -13,20 +14,6 @@
 #include "controls/SmartPanel_NRL_UNT.h"
 
 namespace {
-
-void Activate(QWidget &form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-}
-
-void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-}
 
 // An account dialog over a table held in memory. A name "bad" fails validation.
 class TTestGet : public TBaseGet_FRM

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "DatabaseTestSupport.h"
+#include "FormTestSupport.h"
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/General_Search_UNT.h"
 #include "Utility/INI_Utility.h"
@@ -39,21 +40,6 @@ struct LayoutOption
     }
     ~LayoutOption() { SettingOption.UserInterfaceOption.Exclude(1); }
 };
-
-void Activate(QWidget &form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-}
-
-// Keys go where the keyboard sends them: to the focused control.
-void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, Qt::Key(key), modifiers);
-}
 
 // A dock form that records its steps.
 class TTestDock : public TBaseDock_FRM
