@@ -318,7 +318,16 @@ void TBaseDock_FRM::openReport(QAbstractButton *Button, TOpenReportMode Mode, co
 {
     if (!Button || !Button->isEnabled() || !OpenReportHandler)
         return;
-    OpenReportHandler({Button, Mode, Lines, QString()});
+    TDockReportRequest request;
+    request.Button = Button;
+    if (auto *smart = qobject_cast<TSmartButton_NRL *>(Button)) {
+        request.DataSource = smart->PrintOption().DataSource;
+        request.FileName = smart->PrintOption().FileName;
+        request.SoftwarePart = smart->PrintOption().SoftwarePart;
+    }
+    request.Mode = Mode;
+    request.Description = Lines;
+    OpenReportHandler(request);
 }
 
 void TBaseDock_FRM::BasePrint_BTNClick()

@@ -52,7 +52,11 @@ int RestoredSearchIndex(int Saved, int DesignIndex, int ItemCount);
 // What a print button hands to the report layer.
 struct TDockReportRequest
 {
-    QAbstractButton *Button = nullptr;  // its print option names data source, template and part
+    QAbstractButton *Button = nullptr;
+    // The button's print option: what to print, the template's name and the part code.
+    QObject *DataSource = nullptr;
+    QString FileName;
+    int SoftwarePart = 0;
     TOpenReportMode Mode = ormPerview;
     QStringList Description;
     QString Sort;

@@ -556,6 +556,8 @@ protected:
     void SetBaseControls() override
     {
         BasePrint_BTN = Button("Print_BTN");
+        Button("Print_BTN")->PrintOption().FileName = QStringLiteral("Accounts");
+        Button("Print_BTN")->PrintOption().SoftwarePart = 7;
         BasePerview_BTN = Button("Preview_BTN");
         BasePrintList_BTN = Button("PrintList_BTN");
     }
@@ -582,6 +584,8 @@ TEST(DockPrint, ButtonsHandTheReportLayerTheirRequest)
     EXPECT_EQ(requests[0].Button, form.Button("Print_BTN"));
     EXPECT_EQ(requests[0].Mode, ormPerview);
     EXPECT_EQ(requests[0].Description, QStringList{"print"});
+    EXPECT_EQ(requests[0].FileName, QStringLiteral("Accounts"));
+    EXPECT_EQ(requests[0].SoftwarePart, 7);
     EXPECT_EQ(requests[1].Button, form.Button("Preview_BTN"));
     EXPECT_EQ(requests[2].Mode, ormDesign);
     EXPECT_EQ(requests[3].Button, form.Button("PrintList_BTN"));
