@@ -93,11 +93,7 @@ void TBalloon::ShowBalloon(int x, int y, TBalloonPosition, int duration, TBalloo
     m_text->setText(text);
     m_title->adjustSize();
     m_text->adjustSize();
-    try {
-        m_icon->setPixmap(LoadBitmapResource(BalloonIconName(type)));
-    } catch (const EResNotFound &) {
-        m_icon->clear();
-    }
+    m_icon->setPixmap(LibraryBitmap(BalloonIconName(type)));
     m_icon->adjustSize();
 
     m_geometry = BalloonGeometry(QPoint(x, y), m_title->size(), m_text->size());

@@ -17,6 +17,15 @@ QPixmap LoadBitmapResource(const QString &name)
     return pixmap;
 }
 
+QPixmap LibraryBitmap(const QString &name)
+{
+    try {
+        return LoadBitmapResource(name);
+    } catch (const EResNotFound &) {
+        return {};
+    }
+}
+
 QString ShortCutToText(const QKeySequence &shortCut)
 {
     if (shortCut.isEmpty())
@@ -114,7 +123,7 @@ TSmartButton_NRL::TSmartButton_NRL(QWidget *parent) : QPushButton(parent)
     // Owned by the button; shown only for a split button.
     m_drop = new TDropButton(this);
     m_drop->FocusControl = this;
-    m_drop->setIcon(LoadBitmapResource(QStringLiteral("SpinDown")));
+    m_drop->setIcon(LibraryBitmap(QStringLiteral("SpinDown")));
     m_drop->hide();
     connect(m_drop, &QToolButton::clicked, this, [this] { DropDownClick(); });
     connect(this, &QPushButton::clicked, this, [this] {

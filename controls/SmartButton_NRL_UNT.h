@@ -26,6 +26,8 @@ public:
 // The bitmap resource of that name, its lower-left pixel's colour made transparent
 // as bitmap buttons do. Throws EResNotFound.
 QPixmap LoadBitmapResource(const QString &name);
+// The same, or an empty picture in a program built without the library's resources.
+QPixmap LibraryBitmap(const QString &name);
 
 // The text of a shortcut as our captions show it: "F3", "Enter", "Esc", "Ctrl+F8"...
 QString ShortCutToText(const QKeySequence &shortCut);

@@ -226,7 +226,9 @@ void TSmartDBGrid_NRL::SetDataSet(Query *query)
         m_model->deleteLater();
     m_query = query;
     m_model = query ? new QueryModel(query, this) : nullptr;
+    QItemSelectionModel *oldSelection = selectionModel();
     setModel(m_model);
+    delete oldSelection;  // the view does not free the one it replaces
     m_marks.clear();
     m_rowMap.clear();
     if (!m_model)

@@ -36,7 +36,7 @@ TSmartDetailView_NRL::TSmartDetailView_NRL(QWidget *parent) : QWidget(parent)
 
     m_drop = new TDropButton(this);
     m_drop->FocusControl = this;
-    m_drop->setIcon(LoadBitmapResource(QStringLiteral("SpinDown")));
+    m_drop->setIcon(LibraryBitmap(QStringLiteral("SpinDown")));
     m_menu = new QMenu(this);
     m_menu->setLayoutDirection(Qt::RightToLeft);
     connect(m_drop, &QToolButton::clicked, this,

@@ -151,3 +151,17 @@ TEST(SmartButton, PrintOptionAssignsOnlyItsOwnClass)
     EXPECT_THROW(button.PrintOption().Assign(TGridStyle()), EConvertError);
     EXPECT_THROW(button.LoadResource(QStringLiteral("NoSuchGlyph")), EResNotFound);
 }
+
+TEST(SmartButton, ItsShortcutKeyDoesNotClickIt)
+{
+    auto window = ActiveWindow();
+    auto *button = new TSmartButton_NRL(window.get());
+    button->SetButtonType(btSave);
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::keyClick(window.get(), Qt::Key_F3);
+    EXPECT_EQ(clicks, 0);  // the base form dispatches F3, not the button
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+}

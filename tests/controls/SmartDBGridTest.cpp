@@ -204,6 +204,22 @@ TEST_F(Grid, MultiSelectMarksSurviveNavigationAndSorting)
     EXPECT_EQ(grid->MarkedCount(), 0);
 }
 
+TEST_F(Grid, TypingSearchesTheCurrentColumnIncrementally)
+{
+    grid->setFocus();
+    query->First();
+    TypeKeys(grid, QStringLiteral("3"));
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    TypeKeys(grid, QStringLiteral("5"));  // "35"
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 35);
+    // Ctrl+F opens the find dialog.
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    auto *find = grid->findChild<QDialog *>(QStringLiteral("GridFindDialog"));
+    ASSERT_TRUE(find);
+    EXPECT_TRUE(find->isVisible());
+    find->close();
+}
+
 TEST_F(Grid, ArrowKeysHandTheFocusToTheAroundControls)
 {
     auto *below = new QPushButton(window.get());
