@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/app/ModalResult.h"  // the message box answers with these
+
 #include <QDialog>
 #include <QPoint>
 #include <QPointer>
@@ -10,17 +12,6 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-// Modal results of the message box.
-enum TModalResult : int {
-    mrNone = 0,
-    mrOk = 1,
-    mrCancel = 2,
-    mrAbort = 3,
-    mrRetry = 4,
-    mrIgnore = 5,
-    mrYes = 6,
-    mrNo = 7
-};
 
 // Message kinds: 1 information, 2 warning, 3 error, 4 question; any other
 // kind beeps like information and shows no icon.

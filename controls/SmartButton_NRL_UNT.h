@@ -7,6 +7,7 @@
 
 #include "controls/SmartButtonEdit_NRL_UNT.h"  // TDropButton, the library's drop part
 #include "controls/StyledControl.h"
+#include "platform/app/ModalResult.h"
 
 class QMenu;
 
@@ -15,9 +16,6 @@ enum TButtonType {
     btDesignReport, btSelect, btClose, btCustom
 };
 enum TButtonKind { bkStandard, bkSplitButton };
-
-// Modal results a button hands to the dialog it closes.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
 
 // Raised for a resource name the program does not carry.
 class EResNotFound : public std::runtime_error {

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+
+// The application's exception handler: an error box with the unhandled-error
+// text and the message as details (except for the platform's harmless focus
+// message), and always a log line "<form name> -- <message>".
+void HandleApplicationException(const QString &FormName, const QString &Message);
+
+// Runs Step; an exception it raises goes to HandleApplicationException with
+// FormName and Guarded answers false. Nothing leaves the boundary.
+bool Guarded(const QString &FormName, const std::function<void()> &Step) noexcept;
