@@ -1,4 +1,5 @@
 #include "Utility/BaseDock_UNT.h"
+#include "Utility/Report_FRM_UNT.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,7 +31,12 @@
 #include "controls/SmartSettingManager_NRL_UNT.h"
 #include "platform/db/Query.h"
 
-std::function<void(const TDockReportRequest &)> OpenReportHandler;
+std::function<void(const TDockReportRequest &)> OpenReportHandler = [](const TDockReportRequest &Request) {
+    const std::optional<QStringList> lines =
+        Request.Description.isEmpty() ? std::nullopt : std::optional<QStringList>(Request.Description);
+    OpenReport(qobject_cast<Tarkeen::Db::Query *>(Request.DataSource), Request.FileName, Request.SoftwarePart,
+               Request.Mode, lines, Request.Sort);
+};
 
 int ControlTag(const QObject *Control)
 {

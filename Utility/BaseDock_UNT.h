@@ -61,7 +61,7 @@ struct TDockReportRequest
     QStringList Description;
     QString Sort;
 };
-// Filled by the report layer (OpenReport); without it the print buttons do nothing.
+// OpenReport by default; tests put a recorder in its place.
 extern std::function<void(const TDockReportRequest &)> OpenReportHandler;
 
 // Base of every working, list, print and edit form. Built in two phases: the

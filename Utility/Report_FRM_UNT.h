@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utility/Enum_Type_UNT.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,6 @@ class ReportPreview;
 
 // How OpenReport opens a template: print at once without the print dialog,
 // prepare and show the preview, or open the designer on the template file.
-enum TOpenReportMode { ormPrint, ormPerview, ormDesign };
 
 // The one report form: loads templates from the prints folder, feeds them the
 // datasets "frxQuery" (the caller's data) and "frxCompanyInfo" (the table

@@ -568,7 +568,7 @@ protected:
 TEST(DockPrint, ButtonsHandTheReportLayerTheirRequest)
 {
     QList<TDockReportRequest> requests;
-    OpenReportHandler = [&](const TDockReportRequest &r) { requests << r; };
+    const auto openReport = std::exchange(OpenReportHandler, [&](const TDockReportRequest &r) { requests << r; });
     TPrintDock form;
     form.init(fmList, QString());
     Activate(form);
@@ -579,7 +579,7 @@ TEST(DockPrint, ButtonsHandTheReportLayerTheirRequest)
     form.Button("PrintList_BTN")->click();
     form.Button("Print_BTN")->setEnabled(false);
     Key(Qt::Key_F8);
-    OpenReportHandler = nullptr;
+    OpenReportHandler = openReport;
     ASSERT_EQ(requests.size(), 4);
     EXPECT_EQ(requests[0].Button, form.Button("Print_BTN"));
     EXPECT_EQ(requests[0].Mode, ormPerview);
