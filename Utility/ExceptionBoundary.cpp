@@ -1,5 +1,7 @@
 #include "Utility/ExceptionBoundary.h"
 
+#include <QWidget>
+
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -14,21 +16,46 @@ void HandleApplicationException(const QString &FormName, const QString &Message)
     WriteLog(FormName + QStringLiteral(" -- ") + Message);
 }
 
+namespace {
+
+// The handler itself must never let a second exception out of the boundary.
+void ReportEscaped(const QString &FormName, const QString &Message) noexcept
+{
+    try {
+        HandleApplicationException(FormName, Message);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
 bool Guarded(const QString &FormName, const std::function<void()> &Step) noexcept
 {
     try {
         Step();
         return true;
     } catch (const std::exception &e) {
-        try {
-            HandleApplicationException(FormName, QString::fromUtf8(e.what()));
-        } catch (...) {
-        }
+        ReportEscaped(FormName, QString::fromUtf8(e.what()));
     } catch (...) {
-        try {
-            HandleApplicationException(FormName, QStringLiteral("Unknown error"));
-        } catch (...) {
-        }
+        ReportEscaped(FormName, QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+QString ActiveFormName()
+{
+    const QWidget *form = QApplication::activeWindow();
+    return form ? form->objectName() : QString();
+}
+
+bool TGuardedApplication::notify(QObject *Receiver, QEvent *Event)
+{
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (const std::exception &e) {
+        ReportEscaped(ActiveFormName(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        ReportEscaped(ActiveFormName(), QStringLiteral("Unknown error"));
     }
     return false;
 }

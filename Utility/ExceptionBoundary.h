@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QString>
 #include <exception>
 #include <functional>
@@ -12,3 +13,17 @@ void HandleApplicationException(const QString &FormName, const QString &Message)
 // Runs Step; an exception it raises goes to HandleApplicationException with
 // FormName and Guarded answers false. Nothing leaves the boundary.
 bool Guarded(const QString &FormName, const std::function<void()> &Step) noexcept;
+
+// The program's application object: every event is delivered inside the
+// boundary, so an exception in any handler reaches HandleApplicationException
+// with the active form's name instead of ending the program.
+
+class TGuardedApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    bool notify(QObject *Receiver, QEvent *Event) override;
+};
+
+// The active form's name for the log line; empty when no form is active.
+QString ActiveFormName();

@@ -4,10 +4,11 @@
 #include "forms/Startup_Tarkeen_UNT.h"
 #include "platform/app/ApplicationSetup.h"
 #include "Utility/Application_Info_UNT.h"
+#include "Utility/ExceptionBoundary.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     Tarkeen::ConfigureApplication(app);
     app.setApplicationName(QStringLiteral("Tarkeen"));
     app.setApplicationDisplayName(GetAppTitle());
