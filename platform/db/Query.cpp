@@ -309,6 +309,13 @@ bool Matches(const QVariant &stored, const QVariant &wanted, int options)
 {
     if (!stored.isValid() || stored.isNull() || !wanted.isValid() || wanted.isNull())
         return (!stored.isValid() || stored.isNull()) == (!wanted.isValid() || wanted.isNull());
+    if (wanted.metaType() == QMetaType::fromType<Currency>()) {
+        try {
+            return Field(QString(), stored).AsCurrency() == wanted.value<Currency>();
+        } catch (const Error &) {
+            return false;
+        }
+    }
     const bool textual = stored.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString;
     if (!textual)
         return stored.toDouble() == wanted.toDouble();

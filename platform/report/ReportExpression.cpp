@@ -198,7 +198,7 @@ private:
             const Node &f = args[0];
             long double total = 0;
             __int128 money = 0;
-            bool amounts = false;
+            bool amounts = false, numbers = false;
             for (int row = 0; row < f.dataset->rowCount(); ++row) {
                 const QVariant value = f.dataset->value(row, f.field);
                 if (value.metaType() == QMetaType::fromType<Db::Currency>()) {
@@ -209,8 +209,9 @@ private:
                 bool ok = false;
                 const double v = NumberOf(value, &ok);
                 if (ok) total += std::llround(static_cast<long double>(v) * 10000);
+                numbers = numbers || ok;
             }
-            if (amounts && total == 0 && money >= std::numeric_limits<qint64>::min()
+            if (amounts && !numbers && money >= std::numeric_limits<qint64>::min()
                 && money <= std::numeric_limits<qint64>::max())
                 return literal(Db::Currency::FromRaw(static_cast<qint64>(money)));
             total += static_cast<long double>(money);

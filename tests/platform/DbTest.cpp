@@ -277,6 +277,9 @@ TEST_F(Dataset, CurrencyColumnsRoundTripAndShowAsAmounts)
     EXPECT_TRUE(q.FieldByName(QStringLiteral("Price")).IsNull());
     EXPECT_FALSE(q.Value(q.RecordCount() - 1, 1).isValid());
 
+    EXPECT_TRUE(q.Locate(QStringLiteral("Price"), amounts.at(1)));
+    EXPECT_EQ(q.RecNo(), 1);
+
     q.First();
     EXPECT_EQ(q.Value(0, 2).typeId(), QMetaType::LongLong);
     EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("250005000"));
