@@ -39,9 +39,23 @@ const FunctionInfo Functions[] = {
      "خواندن اطلاعات از فایل"},
 };
 
+std::optional<Currency> AsAmount(const QVariant &Value)
+{
+    if (Value.metaType() != QMetaType::fromType<Currency>())
+        return std::nullopt;
+    return Value.value<Currency>();
+}
+
+// An amount reaches a function as its plain text ("12500.25"), as a number does.
+QString TextOf(const QVariant &Value)
+{
+    const auto amount = AsAmount(Value);
+    return amount ? amount->ToString() : Tarkeen::ReportValueText(Value);
+}
+
 QString Text(const QVariantList &Params, int Index)
 {
-    return Index < Params.size() ? Tarkeen::ReportValueText(Params[Index]) : QString();
+    return Index < Params.size() ? TextOf(Params[Index]) : QString();
 }
 
 bool IsNumber(const QVariant &Value)
@@ -71,6 +85,8 @@ std::optional<Currency> CurrencyOf(double Value)
 // (and "," between thousands, as amounts are printed).
 std::optional<Currency> Amount(const QVariant &Value)
 {
+    if (const auto amount = AsAmount(Value))
+        return amount;
     if (IsNumber(Value))
         return CurrencyOf(Value.toDouble());
     return Currency::Parse(Tarkeen::ReportValueText(Value).trimmed());
@@ -124,6 +140,8 @@ QVariant TFunctions::CallMethod(const QString &Name, const QVariantList &Params)
         return amount ? QVariant(amount->ToDouble()) : QVariant();
     }
     if (name == QLatin1String("CURRTOSTR")) {
+        if (const auto amount = AsAmount(Params.value(0)))
+            return amount->ToString();
         const auto number = PlainNumber(Params.value(0));
         const auto amount = number ? CurrencyOf(*number) : std::nullopt;
         return amount ? QVariant(amount->ToString()) : QVariant();

@@ -99,11 +99,11 @@ void Step355()
 {
     ExecSQL(QStringLiteral("CREATE TABLE DepositCheques (ID INTEGER PRIMARY KEY AUTOINCREMENT, ChequeID INTEGER, "
                            "BankName TEXT(255), BankBranch TEXT(255), BankAccount TEXT(255), ChequeDate TEXT(255), "
-                           "Serial TEXT(255), Price INTEGER, IsSleep INTEGER)"));
+                           "Serial TEXT(255), Price CURRENCY, IsSleep INTEGER)"));
     ExecSQL(QStringLiteral("CREATE TABLE PrintFiles (ID INTEGER NOT NULL, Name TEXT(255), FileName TEXT(255), "
                            "File BLOB, PartCode INTEGER, CONSTRAINT PrimaryKey PRIMARY KEY (ID))"));
     ExecSQL(QStringLiteral("CREATE TABLE ChequeAverage (ID INTEGER PRIMARY KEY AUTOINCREMENT, ChequeID INTEGER, "
-                           "Comment TEXT(255), ChequeDate TEXT(10), DayNum INTEGER, Price INTEGER)"));
+                           "Comment TEXT(255), ChequeDate TEXT(10), DayNum INTEGER, Price CURRENCY)"));
 }
 
 void Step360()

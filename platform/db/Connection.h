@@ -50,7 +50,8 @@ public:
     sqlite3 *Handle() const { return m_db; }
 
     // Runs one statement with positional ("?") or named (":name") values;
-    // returns the number of rows changed. Throws Error.
+    // returns the number of rows changed. Throws Error. Amounts for CURRENCY
+    // columns are given as Currency, which binds its ten-thousandths.
     int Exec(const QString &sql, const QVariantList &values = {});
     int Exec(const QString &sql, const QVariantMap &named);
     // Runs several statements without values (schema scripts).

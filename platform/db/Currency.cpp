@@ -58,4 +58,19 @@ QString Currency::ToString() const
     return m_raw < 0 ? QLatin1Char('-') + text : text;
 }
 
+QString Currency::ToDisplayString() const
+{
+    QString text = ToString();
+    const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    for (qsizetype i = (dot < 0 ? text.size() : dot) - 3; i > start; i -= 3)
+        text.insert(i, QLatin1Char(','));
+    return text;
+}
+
+Currency::operator QVariant() const
+{
+    return QVariant::fromValue(*this);
+}
+
 }  // namespace Tarkeen::Db

@@ -2,13 +2,15 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 #include <compare>
 #include <optional>
 
 namespace Tarkeen::Db {
 
 // Fixed-point money value with four decimals, held as a 64-bit count of
-// ten-thousandths; stored in the database as that INTEGER.
+// ten-thousandths; stored in the database as that INTEGER, in columns declared
+// CURRENCY.
 class Currency
 {
 public:
@@ -28,6 +30,14 @@ public:
     double ToDouble() const { return double(m_raw) / Scale; }
     // Shortest exact text with "." as decimal separator: "12", "12.5", "-0.0001".
     QString ToString() const;
+    // As amounts are shown: thousands grouped with ",", "." before up to four
+    // decimals, never an exponent: "12,500", "-1,234.5".
+    QString ToDisplayString() const;
+
+    // Lets an amount be passed wherever a query or statement takes a value;
+    // it is bound as its ten-thousandths, as CURRENCY columns hold it. A
+    // double given for such a column would be stored as it is.
+    operator QVariant() const;
 
     constexpr Currency operator+(Currency o) const { return FromRaw(m_raw + o.m_raw); }
     constexpr Currency operator-(Currency o) const { return FromRaw(m_raw - o.m_raw); }

@@ -136,10 +136,12 @@ void Query::Open()
         throw Error(QStringLiteral("the query has no connection"));
     Close();
     sqlite3_stmt *stmt = m_connection->Prepare(m_sql, m_positional, m_named);
-    QStringList fields;
+    QStringList fields, types;
     const int columns = sqlite3_column_count(stmt);
-    for (int i = 0; i < columns; ++i)
+    for (int i = 0; i < columns; ++i) {
         fields << QString::fromUtf8(sqlite3_column_name(stmt, i));
+        types << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
+    }
     QList<QVariantList> rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -158,6 +160,7 @@ void Query::Open()
 
     emit AboutToReset();
     m_fields = fields;
+    m_types = types;
     m_rows = rows;
     m_active = true;
     ++m_generation;
@@ -173,6 +176,7 @@ void Query::Close()
     emit AboutToReset();
     m_active = false;
     m_fields.clear();
+    m_types.clear();
     m_rows.clear();
     m_view.clear();
     m_cur = 0;
@@ -280,11 +284,23 @@ Field Query::FieldByIndex(int column) const
     return Field(m_fields.at(column), m_rows.at(m_view.at(m_cur)).at(column));
 }
 
+bool Query::IsCurrencyField(int column) const
+{
+    return FieldType(column).compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0;
+}
+
 QVariant Query::Value(int row, int column) const
 {
     if (row < 0 || row >= m_view.size() || column < 0 || column >= m_fields.size())
         return QVariant();
-    return m_rows.at(m_view.at(row)).at(column);
+    const QVariant stored = m_rows.at(m_view.at(row)).at(column);
+    if (!IsCurrencyField(column) || !stored.isValid() || stored.isNull())
+        return stored;
+    try {
+        return Field(m_fields.at(column), stored).AsCurrency();
+    } catch (const Error &) {
+        return stored;  // a text that is no amount is shown as it stands
+    }
 }
 
 namespace {
@@ -293,6 +309,13 @@ bool Matches(const QVariant &stored, const QVariant &wanted, int options)
 {
     if (!stored.isValid() || stored.isNull() || !wanted.isValid() || wanted.isNull())
         return (!stored.isValid() || stored.isNull()) == (!wanted.isValid() || wanted.isNull());
+    if (wanted.metaType() == QMetaType::fromType<Currency>()) {
+        try {
+            return Field(QString(), stored).AsCurrency() == wanted.value<Currency>();
+        } catch (const Error &) {
+            return false;
+        }
+    }
     const bool textual = stored.typeId() == QMetaType::QString || wanted.typeId() == QMetaType::QString;
     if (!textual)
         return stored.toDouble() == wanted.toDouble();

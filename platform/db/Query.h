@@ -107,9 +107,20 @@ public:
     QStringList FieldNames() const { return m_fields; }
     // Case-insensitive, as dataset field names are; -1 when absent.
     int FieldIndex(const QString &name) const;
-    // Throws Error when there is no such field or no current record.
+    // Throws Error when there is no such field or no current record. The field
+    // holds the stored value: a CURRENCY column's ten-thousandths, read as
+    // money with AsCurrency.
     Field FieldByName(const QString &name) const;
     Field FieldByIndex(int column) const;
+    // The column's declared type as the table states it ("CURRENCY",
+    // "TEXT(255)"); empty for a computed column. SQLite passes the type only
+    // for a result column that is a table column as it stands (also through
+    // views and subqueries): "Price * 2" or "SUM(Price)" have none and
+    // come as the plain numbers they compute.
+    QString FieldType(int column) const { return m_types.value(column); }
+    bool IsCurrencyField(int column) const;
+    // A visible record's value as it is shown and printed: a CURRENCY column
+    // gives a Currency (null stays null); others the stored value.
     QVariant Value(int row, int column) const;
 
     bool Locate(const QString &field, const QVariant &value, int options = 0);
@@ -144,6 +155,7 @@ private:
     QVariantList m_positional;
     bool m_active = false;
     QStringList m_fields;
+    QStringList m_types;
     QList<QVariantList> m_rows;
     QList<int> m_view;
     int m_cur = 0;

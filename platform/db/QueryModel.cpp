@@ -38,7 +38,8 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const QVariant v = m_query->Value(index.row(), index.column());
         if (role == Qt::DisplayRole)
-            return Field(QString(), v).AsString();
+            return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().ToDisplayString()
+                                                                  : Field(QString(), v).AsString();
         return v;
     }
     return QVariant();

@@ -3,7 +3,9 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 
+#include "platform/db/Currency.h"
 #include "platform/report/ReportTemplate.h"
 
 namespace Tarkeen {
@@ -191,14 +193,28 @@ private:
                 fail(QStringLiteral("Sum takes one dataset field"));
                 return {};
             }
-            // Summed in ten-thousandths, as currency amounts are kept, so the total is exact.
+            // Summed in ten-thousandths, as currency amounts are kept, so the total is exact;
+            // a field of amounts sums to an amount while it stays in Currency's range.
             const Node &f = args[0];
             long double total = 0;
+            __int128 money = 0;
+            bool amounts = false, numbers = false;
             for (int row = 0; row < f.dataset->rowCount(); ++row) {
+                const QVariant value = f.dataset->value(row, f.field);
+                if (value.metaType() == QMetaType::fromType<Db::Currency>()) {
+                    amounts = true;
+                    money += value.value<Db::Currency>().Raw();
+                    continue;
+                }
                 bool ok = false;
-                const double v = NumberOf(f.dataset->value(row, f.field), &ok);
+                const double v = NumberOf(value, &ok);
                 if (ok) total += std::llround(static_cast<long double>(v) * 10000);
+                numbers = numbers || ok;
             }
+            if (amounts && !numbers && money >= std::numeric_limits<qint64>::min()
+                && money <= std::numeric_limits<qint64>::max())
+                return literal(Db::Currency::FromRaw(static_cast<qint64>(money)));
+            total += static_cast<long double>(money);
             const long double sum = total / 10000;
             if (sum == std::floor(sum) && std::fabs(sum) < 1e15L) return literal(static_cast<qlonglong>(sum));
             return literal(static_cast<double>(sum));
@@ -297,6 +313,7 @@ QString ReportText::evaluate(const ReportPosition &position) const
 
 QString ReportValueText(const QVariant &value)
 {
+    if (value.metaType() == QMetaType::fromType<Db::Currency>()) return value.value<Db::Currency>().ToDisplayString();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {

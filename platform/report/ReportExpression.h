@@ -69,7 +69,7 @@ private:
 QStringList CheckTemplateExpressions(const ReportTemplate &report, const ReportScope &scope);
 
 // How values become text in print: numbers with "." and no grouping, whole numbers
-// without decimals.
+// without decimals; amounts (Db::Currency) grouped with ",".
 QString ReportValueText(const QVariant &value);
 
 }  // namespace Tarkeen

@@ -1,7 +1,8 @@
 -- Schema of the program database as the template database carries it.
 -- Jet types map as: LONG and AUTOINCREMENT -> INTEGER, BIT -> INTEGER 0/1,
--- TEXT(n) and MEMO -> TEXT, DOUBLE -> REAL, CURRENCY -> INTEGER holding
--- ten-thousandths, OLE OBJECT -> BLOB.
+-- TEXT(n) and MEMO -> TEXT, DOUBLE -> REAL, OLE OBJECT -> BLOB. CURRENCY
+-- stays declared CURRENCY (numeric affinity): it holds INTEGER
+-- ten-thousandths, and queries show such columns as amounts.
 
 CREATE TABLE Cheques_Print (
   CHQ_ID INTEGER NOT NULL,
@@ -110,13 +111,13 @@ CREATE TABLE ChequeAverage (
   Comment TEXT(255),
   ChequeDate TEXT(10),
   DayNum INTEGER,
-  Price INTEGER
+  Price CURRENCY
 );
 
 CREATE TABLE DepositCheques (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   ChequeID INTEGER,
   BankName TEXT(255), BankBranch TEXT(255), BankAccount TEXT(255), ChequeDate TEXT(255), Serial TEXT(255),
-  Price INTEGER,
+  Price CURRENCY,
   IsSleep INTEGER
 );

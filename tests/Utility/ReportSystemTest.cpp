@@ -411,6 +411,42 @@ TEST_F(ReportPrint, AListOfRowsFromTheDatabaseWithItsSum)
     EXPECT_LT(text.indexOf(QStringLiteral("Item-120")), text.indexOf(QStringLiteral("Item-001")));
 }
 
+TEST_F(ReportPrint, ACurrencyColumnPrintsAsAmountsWithAnExactSum)
+{
+    InstallTemplate(QStringLiteral("Amounts_FR"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<Report version="1" name="Amounts" copies="1">
+  <Page name="Page1" width="210" height="297" orientation="portrait" left="10" top="10" right="10" bottom="10">
+    <Band type="MasterData" name="Rows" height="8" dataset="frxQuery">
+      <Text name="Row" left="0" top="0" width="190" height="7" font="DejaVu Sans,0,-16777208,9,0">[frxQuery.Comment]=[frxQuery.Price];days=[frxQuery.DayNum];plain=[CurrToStr(frxQuery.Price)];twice=[frxQuery.P2]</Text>
+    </Band>
+    <Band type="Summary" name="Summary" height="8">
+      <Text name="Total" left="0" top="0" width="190" height="7" font="DejaVu Sans,0,-16777208,9,0">Total=[Sum(frxQuery.Price)]</Text>
+    </Band>
+  </Page>
+</Report>
+)");
+    const struct { const char *comment, *amount; int days; } rows[] = {
+        {"a", "12500.25", 1000}, {"b", "-3000.5", 2}, {"c", "900000000000000", 3}, {"d", "0.0001", 4},
+    };
+    for (const auto &r : rows)
+        dm->ADOConnection.Exec(QStringLiteral("INSERT INTO ChequeAverage (Comment, DayNum, Price) VALUES (?, ?, ?)"),
+                               {QLatin1String(r.comment), r.days, *Db::Currency::Parse(QLatin1String(r.amount))});
+    Db::Query q(&dm->ADOConnection);
+    q.SetSQL(QStringLiteral("SELECT Comment, DayNum, Price, Price * 2 AS P2 FROM ChequeAverage ORDER BY ID"));
+    q.Open();
+    ASSERT_TRUE(frm.Call_Print(&q, QStringLiteral("Amounts_FR"), 0, ormPrint, std::nullopt, {}));
+    const QString text = ReportTest::PdfText(pdf);
+    // Only the amounts are grouped; the computed column is the plain number of ten-thousandths.
+    for (const char *line : {"a=12,500.25;days=1000;plain=12500.25;twice=250005000",
+                             "b=-3,000.5;days=2;plain=-3000.5;twice=-60010000",
+                             "c=900,000,000,000,000;days=3;plain=900000000000000;twice=18000000000000000000",
+                             "d=0.0001;days=4;plain=0.0001;twice=2",
+                             // 19 significant digits: a sum in binary floating point would lose the last ones.
+                             "Total=900,000,000,009,499.7501"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    EXPECT_TRUE(presenter.Shown.isEmpty());
+}
+
 // ---- Preview, wait window and designer
 
 class ReportModes : public ReportForm {};

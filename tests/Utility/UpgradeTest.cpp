@@ -52,6 +52,22 @@ QMap<QString, QStringList> Shape(Tarkeen::Db::Connection &c)
     return shape;
 }
 
+// "Table.Column" of every column declared CURRENCY: queries show only those
+// as amounts.
+QStringList CurrencyColumns(Tarkeen::Db::Connection &c)
+{
+    QStringList columns;
+    for (const QString &table : c.TableNames()) {
+        Tarkeen::Db::Query q(&c);
+        q.SetSQL(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName(QStringLiteral("type")).AsString() == QLatin1String("CURRENCY"))
+                columns << table + QLatin1Char('.') + q.FieldByName(QStringLiteral("name")).AsString();
+    }
+    return columns;
+}
+
 }  // namespace
 
 class SchemaUpgrade : public ProgramDatabase
@@ -73,6 +89,8 @@ protected:
         Tarkeen::Db::Connection reference;
         reference.Open(file, TGlobalResources::db_Password());
         EXPECT_EQ(Shape(dm->ADOConnection), Shape(reference));
+        EXPECT_EQ(CurrencyColumns(dm->ADOConnection), CurrencyColumns(reference));
+        EXPECT_EQ(CurrencyColumns(reference), (QStringList{"ChequeAverage.Price", "DepositCheques.Price"}));
     }
 };
 

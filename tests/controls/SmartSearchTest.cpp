@@ -110,7 +110,7 @@ protected:
     {
         connection.Create(dir.filePath(QStringLiteral("s.db")), QStringLiteral("k"));
         connection.ExecScript(QStringLiteral(
-            "CREATE TABLE People (ID INTEGER PRIMARY KEY, Name TEXT, GroupID INTEGER, Price INTEGER, Born TEXT);"));
+            "CREATE TABLE People (ID INTEGER PRIMARY KEY, Name TEXT, GroupID INTEGER, Price CURRENCY, Born TEXT);"));
         const struct { const char16_t *name; int group; qint64 price; const char *born; } rows[] = {
             {u"O'Neil", 1, 1000000, "1402/12/29"},   {u"علی", 1, 2000000, "1403/01/01"},
             {u"علي", 2, 5000000, "1403/06/31"},       {u"Ali Reza", 1, 5000001, "1403/07/01"},

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <limits>
 
 using namespace Tarkeen::Db;
 
@@ -34,7 +35,7 @@ protected:
         path = dir.filePath(QStringLiteral("t.db"));
         c.Create(path, Key);
         c.ExecScript(QStringLiteral(
-            "CREATE TABLE P (ID INTEGER PRIMARY KEY, Name TEXT, Price INTEGER);"
+            "CREATE TABLE P (ID INTEGER PRIMARY KEY, Name TEXT, Price CURRENCY);"
             "CREATE TABLE C (ID INTEGER PRIMARY KEY, PID INTEGER REFERENCES P(ID) ON DELETE CASCADE);"));
         const QStringList names{"Bita", "Ali", "Cyrus", "ali"};
         for (int i = 0; i < names.size(); ++i)
@@ -211,4 +212,77 @@ TEST_F(Dataset, ModelFollowsTheCurrentRecord)
     EXPECT_EQ(model.CurrentRow(), 1);
     q.Close();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST(Currency, DisplayTextGroupsThousands)
+{
+    const struct { qint64 raw; const char *shown; } cases[] = {
+        {0, "0"}, {9990000, "999"}, {10000000, "1,000"}, {-10000000, "-1,000"}, {125002500, "12,500.25"},
+        {-1, "-0.0001"}, {-12345678901234, "-1,234,567,890.1234"},
+        {std::numeric_limits<qint64>::max(), "922,337,203,685,477.5807"},
+        {std::numeric_limits<qint64>::min(), "-922,337,203,685,477.5808"},
+    };
+    for (const auto &k : cases)
+        EXPECT_EQ(Currency::FromRaw(k.raw).ToDisplayString(), QString::fromLatin1(k.shown)) << k.shown;
+}
+
+TEST_F(Dataset, CurrencyColumnsRoundTripAndShowAsAmounts)
+{
+    // Currency's range ends at 922,337,203,685,477.5807, short of 10^15.
+    const QList<Currency> amounts{*Currency::Parse(QStringLiteral("12500.25")), *Currency::Parse(QStringLiteral("-12500.25")),
+                                  Currency::FromRaw(-1), Currency::FromRaw(std::numeric_limits<qint64>::max()),
+                                  Currency::FromRaw(std::numeric_limits<qint64>::min())};
+    c.Exec(QStringLiteral("DELETE FROM P"));
+    for (int i = 0; i < amounts.size(); ++i)
+        c.Exec(QStringLiteral("INSERT INTO P (ID, Price) VALUES (?, ?)"), {i + 1, amounts.at(i)});
+    Query named(&c);
+    named.SetSQL(QStringLiteral("INSERT INTO P (ID, Price) VALUES (:id, :price)"));
+    named.SetParam(QStringLiteral("id"), 9);
+    named.SetParam(QStringLiteral("price"), Currency());
+    named.ExecSQL();
+    c.Exec(QStringLiteral("INSERT INTO P (ID, Price) VALUES (10, NULL)"));
+    // Stored as the whole ten-thousandths, never as REAL.
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT group_concat(DISTINCT typeof(Price)) FROM P WHERE Price IS NOT NULL")),
+              QStringLiteral("integer"));
+    EXPECT_EQ(c.Scalar(QStringLiteral("SELECT Price FROM P WHERE ID = 1")).toLongLong(), 125002500);
+
+    // A column that is a table column keeps its declared type, also through a
+    // subquery. A computed column has none: SQLite gives "Price * 2" as the
+    // number it computes (ten-thousandths here), so it stays a plain number;
+    // code that computes amounts in SQL reads them with AsCurrency.
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT ID, Price, Price * 2 AS P2 FROM (SELECT ID, Price FROM P) ORDER BY ID"));
+    QueryModel model(&q);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), amounts.size() + 2);
+    EXPECT_EQ(q.FieldType(1), QStringLiteral("CURRENCY"));
+    EXPECT_TRUE(q.IsCurrencyField(1));
+    EXPECT_EQ(q.FieldType(2), QString());
+    EXPECT_FALSE(q.IsCurrencyField(2));
+    EXPECT_FALSE(q.IsCurrencyField(0));
+
+    const QStringList shown{"12,500.25", "-12,500.25", "-0.0001", "922,337,203,685,477.5807", "-922,337,203,685,477.5808",
+                            "0", ""};
+    for (int row = 0; row < q.RecordCount(); ++row) {
+        q.SetRecNo(row);
+        const Field price = q.FieldByName(QStringLiteral("Price"));
+        const Currency expected = amounts.value(row);
+        if (row < amounts.size()) {
+            EXPECT_EQ(price.AsCurrency(), expected) << row;
+            EXPECT_EQ(price.Value().toLongLong(), expected.Raw()) << "the field keeps the stored value";
+            EXPECT_EQ(q.Value(row, 1).value<Currency>(), expected) << row;
+        }
+        EXPECT_EQ(model.data(model.index(row, 1)).toString(), shown.at(row)) << row;
+    }
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("Price")).IsNull());
+    EXPECT_FALSE(q.Value(q.RecordCount() - 1, 1).isValid());
+
+    EXPECT_TRUE(q.Locate(QStringLiteral("Price"), amounts.at(1)));
+    EXPECT_EQ(q.RecNo(), 1);
+
+    q.First();
+    EXPECT_EQ(q.Value(0, 2).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("250005000"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("P2")).AsCurrency(), amounts.at(0) * 2);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("1"));
 }
