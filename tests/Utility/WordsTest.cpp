@@ -149,6 +149,11 @@ TEST(EnglishWords, Examples)
         {false, 15, false, "Fifteen "},
         {false, 1000, false, "One thousand "},
         {false, 0.07, false, "Decimal zero seven "},
+        // The fraction is rounded on its decimal digits, not on the binary value below them.
+        {false, 0.145, true, "Fifteen Cents"},
+        {false, 1234.285, true, "One thousand, two hundred and thirty four Dollars and twenty nine Cents"},
+        {false, 2.675, false, "Two decimal six eight "},
+        {false, 1.005, true, "One Dollars and one Cents"},
         // A fraction that rounds up to a whole unit is carried.
         {false, 1.999, true, "Two Dollars"},
         {false, 0.996, true, "One Dollars"},
