@@ -1,5 +1,7 @@
 #include "Utility/EN_NumToWords_UNT.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 namespace {
@@ -45,8 +47,13 @@ QString NumToWordsEN(bool Only, const QString &UnitName, const QString &Hundredt
     const double magnitude = std::fabs(Value);
     if (!(magnitude < 1e18))
         return QStringLiteral("ERROR:");
-    auto whole = static_cast<quint64>(magnitude);
-    auto cents = static_cast<int>(std::llround((magnitude - static_cast<double>(whole)) * 100));
+    // The amount's shortest decimal text, so the fraction is rounded on the digits
+    // that were typed: 0.145 is held as 0.14499... in binary yet reads 0.145.
+    const QString text = QString::number(magnitude, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = text.indexOf(QLatin1Char('.'));
+    auto whole = (point < 0 ? text : text.left(point)).toULongLong();
+    const QString decimals = point < 0 ? QString() : text.mid(point + 1).leftJustified(3, QLatin1Char('0'));
+    int cents = decimals.isEmpty() ? 0 : decimals.left(2).toInt() + (decimals[2] >= QLatin1Char('5') ? 1 : 0);
     if (cents == 100) {
         // A fraction that rounds to a whole unit belongs to the whole part.
         ++whole;

@@ -17,6 +17,14 @@ QString TrimControls(const QString &text)
     return text.mid(begin, end - begin);
 }
 
+// A number written with "." as decimal separator and no thousands separators.
+double ToNumber(const QString &text, bool *ok)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    return c.toDouble(text, ok);
+}
+
 [[noreturn]] void ConversionFailed()
 {
     throw ECustomParamError("خطا در تبدیل نوع داده رخ داده است");
@@ -41,7 +49,7 @@ int TCustomParamValue::AsInteger() const
 double TCustomParamValue::AsFloat() const
 {
     bool ok = false;
-    const double value = QLocale::c().toDouble(AsString().trimmed(), &ok);
+    const double value = ToNumber(AsString().trimmed(), &ok);
     if (!ok)
         ConversionFailed();
     return value;
@@ -63,7 +71,7 @@ bool TCustomParamValue::AsBoolean() const
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
         return false;
     bool ok = false;
-    const double number = QLocale::c().toDouble(text, &ok);
+    const double number = ToNumber(text, &ok);
     if (!ok)
         ConversionFailed();
     return number != 0;

@@ -80,7 +80,7 @@ TEST(CustomParam, IndexesAndElements)
 
 TEST(CustomParam, TypedReads)
 {
-    const TCustomParam params(QStringLiteral("5 ;x;2.5;True;false;0;yes;-1234.56789;12abc"), QStringLiteral(";"));
+    const TCustomParam params(QStringLiteral("5 ;x;2.5;True;false;0;yes;-1234.56789;12abc;1,234.5"), QStringLiteral(";"));
     EXPECT_EQ(params.GetData(0).AsInteger(), 5);
     EXPECT_EQ(ErrorOf([&] { params.GetData(1).AsInteger(); }), kConversionError);
     EXPECT_EQ(ErrorOf([&] { params.GetData(2).AsInteger(); }), kConversionError);
@@ -93,6 +93,9 @@ TEST(CustomParam, TypedReads)
     EXPECT_TRUE(params.GetData(0).AsBoolean());
     EXPECT_EQ(ErrorOf([&] { params.GetData(6).AsBoolean(); }), kConversionError);
     EXPECT_EQ(ErrorOf([&] { params.GetData(8).AsFloat(); }), kConversionError);
+    // Number texts carry no thousands separators.
+    EXPECT_EQ(ErrorOf([&] { params.GetData(9).AsFloat(); }), kConversionError);
+    EXPECT_EQ(ErrorOf([&] { params.GetData(9).AsBoolean(); }), kConversionError);
     EXPECT_EQ(params.GetData(1).AsString(), QLatin1String("x"));
 }
 

@@ -108,8 +108,15 @@ TEST(PersianWords, DateToWordsExamples)
     EXPECT_EQ(DateToWords(QStringLiteral("1402/12/26"), true).left(6), QString::fromUtf8("شنبه ب"));
     // 1403/01/06 is a Monday.
     EXPECT_TRUE(DateToWords(QStringLiteral("1403/01/06"), true).startsWith(QString::fromUtf8("دوشنبه ششم")));
-    EXPECT_TRUE(DateToWords(QStringLiteral("1403/01/30"), false).startsWith(QString::fromUtf8(" سي ام ")));
-    EXPECT_TRUE(DateToWords(QStringLiteral("1403/01/03"), false).startsWith(QString::fromUtf8(" سوم ")));
+    // Day words letter for letter, with the Arabic yeh of the tables.
+    struct { const char *day; const char *words; } days[] = {
+        {"01", " يکم "}, {"13", " سيزدهم "}, {"20", " بيستم "}, {"21", " بيست و يکم "},
+        {"03", " سوم "}, {"23", " بيست و سوم "}, {"30", " سي ام "},
+    };
+    for (const auto &d : days)
+        EXPECT_TRUE(DateToWords(QStringLiteral("1403/01/") + QLatin1String(d.day), false)
+                        .startsWith(QString::fromUtf8(d.words) + QString::fromUtf8("فروردين")))
+            << d.day;
     for (const char *date : {"1300/01/01", "1499/01/01", "1404/12/30", "1403/00/10", "1403/01/32"})
         EXPECT_EQ(DateToWords(QLatin1String(date), true), QString()) << date;
 }
@@ -149,6 +156,11 @@ TEST(EnglishWords, Examples)
         {false, 15, false, "Fifteen "},
         {false, 1000, false, "One thousand "},
         {false, 0.07, false, "Decimal zero seven "},
+        // The fraction is rounded on its decimal digits, not on the binary value below them.
+        {false, 0.145, true, "Fifteen Cents"},
+        {false, 1234.285, true, "One thousand, two hundred and thirty four Dollars and twenty nine Cents"},
+        {false, 2.675, false, "Two decimal six eight "},
+        {false, 1.005, true, "One Dollars and one Cents"},
         // A fraction that rounds up to a whole unit is carried.
         {false, 1.999, true, "Two Dollars"},
         {false, 0.996, true, "One Dollars"},
