@@ -69,6 +69,12 @@ bool ConnectDatabase()
         Connection &c = ProgramConnection();
         c.Close();
         c.Open(GetConnectionString(), TGlobalResources::db_Password());
+        // Every change would fail later without a word: refuse it now, as a
+        // read-write open of a write-protected file does.
+        if (c.IsReadOnly()) {
+            c.Close();
+            throw Error(QStringLiteral("the database file cannot be written: ") + GetConnectionString());
+        }
         return true;
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());

@@ -21,7 +21,8 @@ QString GetDatabaseFileName();
 QString GetConnectionString();
 
 // (Re)connects DM.ADOConnection. A damaged file (or one keyed otherwise)
-// shows the damaged-database box, any other failure the path-access box.
+// shows the damaged-database box, any other failure (also a file that can
+// only be read) the path-access box.
 // Never throws.
 bool ConnectDatabase();
 

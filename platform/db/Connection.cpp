@@ -102,6 +102,11 @@ void Connection::Create(const QString &path, const QString &key)
     OpenWithFlags(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+bool Connection::IsReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
 void Connection::Close()
 {
     if (m_db) {

@@ -46,6 +46,9 @@ public:
     void Create(const QString &path, const QString &key);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
+    // True when the file could be opened for reading only (write-protected
+    // file or medium), which Open does not refuse.
+    bool IsReadOnly() const;
     QString Path() const { return m_path; }
     sqlite3 *Handle() const { return m_db; }
 

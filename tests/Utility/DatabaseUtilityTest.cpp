@@ -5,6 +5,8 @@
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
 
+#include <functional>
+
 using Tarkeen::Db::Error;
 
 namespace {
@@ -88,4 +90,30 @@ TEST_F(DatabaseUtility, RefreshQueryKeepsTheRecordOrFallsBackToTheLast)
     q->SetSQL(QStringLiteral("SELECT * FROM Missing"));
     RefreshQuery(q);  // swallowed
     EXPECT_FALSE(q->Active());
+}
+
+TEST_F(DatabaseUtility, AFileThatCanOnlyBeReadIsRefused)
+{
+    const QString file = GetDatabaseFileName();
+    dm->ADOConnection.Close();
+    // Permissions do not stop root; the immutable flag does, where the file
+    // system and the process allow setting it.
+    const auto immutable = [&](bool on) {
+        return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), file}) == 0;
+    };
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    const bool flagged = immutable(true);
+    struct Restore { std::function<void()> f; ~Restore() { f(); } } restore{[&] {
+        if (flagged)
+            immutable(false);
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    }};
+    if (QFile probe(file); probe.open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "the file stays writable here";
+    presenter.Shown.clear();
+    EXPECT_FALSE(ConnectDatabase());
+    ASSERT_EQ(presenter.Shown.size(), 1);
+    EXPECT_NE(presenter.Shown.at(0).Request.Content, DamagedContent);
+    EXPECT_TRUE(presenter.Shown.at(0).Request.Details.startsWith(QStringLiteral("\u062e\u0637\u0627 : ")));
+    EXPECT_FALSE(dm->ADOConnection.IsOpen());
 }

@@ -6,6 +6,7 @@
 #include "Utility/Message_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/Update_UNT.h"
+#include "Utility/Zip_UNT.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -212,4 +213,43 @@ TEST_F(DatabaseMaintenance, NoRestoreWithoutASafetyBackup)
     EXPECT_EQ(DumpOf(GetDatabaseFileName()), before) << "the attempt compacts, nothing more";
     EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError);
     EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05"));
+}
+
+TEST_F(DatabaseMaintenance, RestoringAnOlderBackupUpgradesItBeforeReportingSuccess)
+{
+    const QString older = root.FilePath(QStringLiteral("older.db"));
+    BuildDatabase(older, QStringLiteral(TARKEEN_FIXTURES_DIR "/database/version-3.90.sql"));
+    presenter.Answer(mrYes);  // restore
+    presenter.Answer(mrOk);   // the safety backup is made
+    presenter.Answer(mrYes);  // upgrade
+    ASSERT_TRUE(RestoreDatabase(older)) << Instructions().join(QLatin1Char(',')).toStdString();
+    const QStringList shown = Instructions();
+    const int upgrade = shown.indexOf(QStringLiteral("بروزرسانی بانک اطلاعاتی"));
+    ASSERT_GE(upgrade, 0) << shown.join(',').toStdString();
+    EXPECT_GT(shown.lastIndexOf(QStringLiteral("پیغام")), upgrade);
+    EXPECT_EQ(LastContent(), QStringLiteral("عملیات بازیابی با موفقیت به اتمام رسید."));
+    EXPECT_EQ(GetDatabaseVersion(), GetAppVersion(false));
+    EXPECT_TRUE(TableExists(QStringLiteral("Settings")));
+}
+
+TEST_F(DatabaseMaintenance, ASecondBackupInTheSameMinuteReplacesTheFirst)
+{
+    const QString folder = root.FilePath(QStringLiteral("same"));
+    QString first, second;
+    // Two tries, in case a minute turns between the two backups.
+    for (int attempt = 0; attempt < 2 && (first.isEmpty() || first != second); ++attempt) {
+        ExecSQL(QStringLiteral("UPDATE Info SET Name = 'first'"));
+        first = BackupDatabase(folder);
+        ExecSQL(QStringLiteral("UPDATE Info SET Name = 'second'"));
+        second = BackupDatabase(folder);
+    }
+    ASSERT_FALSE(second.isEmpty());
+    ASSERT_EQ(first, second);
+    EXPECT_FALSE(Instructions().contains(QStringLiteral("ذخیره فایل"))) << "the .db copy was gone, nothing to ask";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(second).fileName()});
+    QString extracted, error;
+    ASSERT_TRUE(UnzipFile(second, QStringLiteral("*.db"), extracted, error)) << error.toStdString();
+    const QString inner = extracted + QFileInfo(second).completeBaseName() + QStringLiteral(".db");
+    EXPECT_EQ(SqlcipherShell(inner, QStringLiteral("SELECT Name FROM Info;\n")).trimmed(), QStringLiteral("second"));
+    QDir(extracted).removeRecursively();
 }
