@@ -99,7 +99,7 @@ void Step355()
 {
     ExecSQL(QStringLiteral("CREATE TABLE DepositCheques (ID INTEGER PRIMARY KEY AUTOINCREMENT, ChequeID INTEGER, "
                            "BankName TEXT(255), BankBranch TEXT(255), BankAccount TEXT(255), ChequeDate TEXT(255), "
-                           "Serial TEXT(255), Price CURRENCY, IsSleep INTEGER)"));
+                           "Serial TEXT(255), Price CURRENCY, IsSleep INTEGER DEFAULT 0)"));
     ExecSQL(QStringLiteral("CREATE TABLE PrintFiles (ID INTEGER NOT NULL, Name TEXT(255), FileName TEXT(255), "
                            "File BLOB, PartCode INTEGER, CONSTRAINT PrimaryKey PRIMARY KEY (ID))"));
     ExecSQL(QStringLiteral("CREATE TABLE ChequeAverage (ID INTEGER PRIMARY KEY AUTOINCREMENT, ChequeID INTEGER, "
@@ -118,7 +118,7 @@ void Step360()
 
 void Step370()
 {
-    ExecSQL(QStringLiteral("ALTER TABLE Indorse ADD COLUMN IsLegal INTEGER"));
+    ExecSQL(QStringLiteral("ALTER TABLE Indorse ADD COLUMN IsLegal INTEGER DEFAULT 0"));
 }
 
 void Step385()
@@ -151,7 +151,7 @@ void Step390()
 
 void Step391()
 {
-    ExecSQL(QStringLiteral("CREATE TABLE Settings (Category INTEGER, Code INTEGER, tmp INTEGER, Value1 INTEGER, "
+    ExecSQL(QStringLiteral("CREATE TABLE Settings (Category INTEGER, Code INTEGER, tmp INTEGER, Value1 INTEGER DEFAULT 0, "
                            "Value2 INTEGER, Value3 TEXT(255), Type INTEGER, User_ID INTEGER)"));
 }
 
@@ -177,8 +177,8 @@ void Step399()
 {
     ExecSQL(QStringLiteral("ALTER TABLE Cheques_Print ADD COLUMN DateCharSpace INTEGER"));
     ExecSQL(QStringLiteral("ALTER TABLE Cheques_Print ADD COLUMN PriceCharSpace INTEGER"));
-    ExecSQL(QStringLiteral("ALTER TABLE Cheques_Print ADD COLUMN DateNoSeperator INTEGER"));
-    ExecSQL(QStringLiteral("ALTER TABLE Cheques_Print ADD COLUMN PriceNoSeperator INTEGER"));
+    ExecSQL(QStringLiteral("ALTER TABLE Cheques_Print ADD COLUMN DateNoSeperator INTEGER DEFAULT 0"));
+    ExecSQL(QStringLiteral("ALTER TABLE Cheques_Print ADD COLUMN PriceNoSeperator INTEGER DEFAULT 0"));
 }
 
 void Step400()
@@ -215,7 +215,7 @@ void InsertVersionRow(const QString &Version)
 void CreateVersionTable()
 {
     ExecSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS Version (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                           "Name TEXT(10), Date TEXT(10), UpdateDate TEXT(10), Release INTEGER)"));
+                           "Name TEXT(10), Date TEXT(10), UpdateDate TEXT(10), Release INTEGER DEFAULT 0)"));
 }
 
 }  // namespace

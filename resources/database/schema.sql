@@ -18,14 +18,14 @@ CREATE TABLE Cheques_Print (
   CHQ_T_Line INTEGER, CHQ_L_Line INTEGER, CHQ_W_Line INTEGER,
   CHQ_T_Description INTEGER, CHQ_L_Description INTEGER, CHQ_W_Description INTEGER, CHQ_F_Description TEXT(255),
   CHQ_Description_Text TEXT(255),
-  CHQ_IsChange INTEGER,
+  CHQ_IsChange INTEGER DEFAULT 0,
   CHQ_Image BLOB,
   CHQ_ImageExt TEXT(5),
   CHQ_T_Description1 REAL, CHQ_L_Description1 REAL, CHQ_W_Description1 REAL, CHQ_F_Description1 TEXT,
   DateCharSpace INTEGER,
   PriceCharSpace INTEGER,
-  DateNoSeperator INTEGER,
-  PriceNoSeperator INTEGER,
+  DateNoSeperator INTEGER DEFAULT 0,
+  PriceNoSeperator INTEGER DEFAULT 0,
   CHQ_W_NationalCode INTEGER, CHQ_T_NationalCode INTEGER, CHQ_L_NationalCode INTEGER, CHQ_F_NationalCode TEXT(255),
   CONSTRAINT PrimaryKey PRIMARY KEY (CHQ_ID)
 );
@@ -44,7 +44,7 @@ CREATE TABLE Version (
   Name TEXT(10),
   Date TEXT(10),
   UpdateDate TEXT(10),
-  Release INTEGER
+  Release INTEGER DEFAULT 0
 );
 
 CREATE TABLE Info (
@@ -54,7 +54,7 @@ CREATE TABLE Info (
 );
 
 CREATE TABLE Settings (
-  Category INTEGER, Code INTEGER, tmp INTEGER, Value1 INTEGER, Value2 INTEGER, Value3 TEXT(255),
+  Category INTEGER, Code INTEGER, tmp INTEGER, Value1 INTEGER DEFAULT 0, Value2 INTEGER, Value3 TEXT(255),
   Type INTEGER, User_ID INTEGER
 );
 
@@ -101,7 +101,7 @@ CREATE TABLE Indorse (
   ID INTEGER NOT NULL,
   BankName TEXT(255), BranchName TEXT(255), Account TEXT(255), Name TEXT(255), FatherName TEXT(255),
   IDNumber TEXT(255), NationalCode TEXT(255), BrithDay TEXT(255), Tel TEXT(255), Address TEXT(255),
-  IsLegal INTEGER,
+  IsLegal INTEGER DEFAULT 0,
   CONSTRAINT PrimaryKey PRIMARY KEY (ID)
 );
 
@@ -119,5 +119,5 @@ CREATE TABLE DepositCheques (
   ChequeID INTEGER,
   BankName TEXT(255), BankBranch TEXT(255), BankAccount TEXT(255), ChequeDate TEXT(255), Serial TEXT(255),
   Price CURRENCY,
-  IsSleep INTEGER
+  IsSleep INTEGER DEFAULT 0
 );

@@ -37,7 +37,10 @@ QMap<QString, QStringList> Shape(Tarkeen::Db::Connection &c)
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
             items << q.FieldByName(QStringLiteral("name")).AsString()
-                         + (q.FieldByName(QStringLiteral("pk")).AsInteger() ? QStringLiteral(" key") : QString());
+                         + (q.FieldByName(QStringLiteral("pk")).AsInteger() ? QStringLiteral(" key") : QString())
+                         + (q.FieldByName(QStringLiteral("dflt_value")).IsNull()
+                                ? QString()
+                                : QStringLiteral(" default ") + q.FieldByName(QStringLiteral("dflt_value")).AsString());
         q.SetSQL(QStringLiteral("PRAGMA foreign_key_list(\"%1\")").arg(table));
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
@@ -170,6 +173,10 @@ TEST_F(SchemaUpgrade, FromVersion20WithoutVersionTable)
               QStringLiteral("10.0,15.0,40"));
     EXPECT_EQ(Column(QStringLiteral("SELECT Name FROM Info")), QStringList{QStringLiteral("O'Neil \u0648 \u0634\u0631\u06a9\u0627")});
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Name FROM Description_Groups WHERE ID = 1")), QStringLiteral("پیش فرض"));
+    // Flags added to existing rows read false, as the program's filters expect, not unknown.
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Cheques_Print WHERE DateNoSeperator IS NULL "
+                                    "OR PriceNoSeperator IS NULL")),
+              QStringLiteral("0"));
     for (const char *copy : {"Reciept_Payment_FR.fr3", "Reciept_Recive_FR.fr3"})
         EXPECT_TRUE(QFile::exists(GetPrintsFolder() + QLatin1String(copy))) << copy;
     EXPECT_EQ(GetDatabaseVersion(), GetAppVersion(false));
@@ -188,7 +195,7 @@ TEST_F(SchemaUpgrade, AFailingStepLeavesItsPartUndoneAndTheNextStartResumes)
     EXPECT_TRUE(presenter.Shown.last().Request.Details.contains(QLatin1String("template rows are locked")));
     EXPECT_EQ(Versions(), (QStringList{"3.85", "3.90", "3.91", "3.92", "3.97", "3.98", "3.99"}));
     QStringList expected = before;
-    expected << "DateCharSpace" << "DateNoSeperator" << "PriceCharSpace" << "PriceNoSeperator";
+    expected << "DateCharSpace" << "DateNoSeperator default 0" << "PriceCharSpace" << "PriceNoSeperator default 0";
     expected.sort();
     EXPECT_EQ(Shape(dm->ADOConnection).value(QStringLiteral("Cheques_Print")), expected)
         << "the columns of step 4.00 are gone again";
