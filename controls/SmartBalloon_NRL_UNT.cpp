@@ -60,7 +60,8 @@ TBalloon::TBalloon(QWidget *owner)
     m_title->move(34, 12);
     m_text = new QLabel(this);
     m_text->setLayoutDirection(Qt::RightToLeft);
-    m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Read right to left, yet every line starts at the left edge.
+    m_text->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignTop);
     m_text->move(10, 0);
     m_icon = new QLabel(this);
     m_icon->move(10, 10);

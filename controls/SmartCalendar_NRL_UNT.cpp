@@ -134,7 +134,8 @@ TMyStringGrid::TMyStringGrid(SCalendar *calendar) : QWidget(calendar), m_cal(cal
     QFont f(QStringLiteral("NirelNum"), 10);
     f.setBold(true);
     setFont(f);
-    setFocusPolicy(Qt::StrongFocus);
+    // Not a tab stop: the keys reach it once a click (or the drop-down) focuses it.
+    setFocusPolicy(Qt::ClickFocus);
     setLayoutDirection(Qt::RightToLeft);
     resize(252, 147);
     for (int c = 0; c < 7; ++c)
@@ -198,6 +199,7 @@ bool TMyStringGrid::CellAt(const QPoint &p, int &col, int &row) const
 void TMyStringGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    p.setFont(m_cal->font());  // the cells are written in the calendar's font, not the grid's
     const TAppearance &a = m_cal->Appearance();
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 7; ++col) {

@@ -26,7 +26,8 @@ TSmartDetailView_NRL::TSmartDetailView_NRL(QWidget *parent) : QWidget(parent)
     ApplyStyleFont(m_title, TStyleFont::Points(QStringLiteral("Nirelk"), 10));
     for (QLabel *label : {m_value, m_denied}) {
         ApplyStyleFont(label, TStyleFont::Points(QStringLiteral("NirelNum"), 11));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        // Right-aligned whatever the text's direction: Persian text must not mirror it.
+        label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     }
     for (QLabel *label : {m_value, m_title, m_denied}) {
         label->setTextFormat(Qt::PlainText);

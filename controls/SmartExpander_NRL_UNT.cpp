@@ -42,7 +42,8 @@ void TSmartExpander_NRL::layoutClient()
 
 QRect TSmartExpander_NRL::HeaderRect() const
 {
-    return QRect(QPoint(3, 3), QPoint(width() - 3, m_headerHeight - 3));
+    // Right and bottom edges excluded, as the band is painted.
+    return QRect(3, 3, width() - 6, m_headerHeight - 6);
 }
 
 void TSmartExpander_NRL::Loaded()

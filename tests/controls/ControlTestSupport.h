@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
 #include <memory>
@@ -68,4 +69,19 @@ inline std::unique_ptr<QWidget> ActiveWindow(int w = 400, int h = 300)
     QApplication::setActiveWindow(window.get());
     (void)QTest::qWaitForWindowActive(window.get());
     return window;
+}
+
+// The columns [first, last] that hold dark, opaque pixels of a widget's picture, in
+// its rows from fromRow on; last is -1 when nothing is written there.
+inline std::pair<int, int> InkColumns(QWidget *w, int fromRow = 0)
+{
+    const QImage image = w->grab().toImage();
+    int first = image.width(), last = -1;
+    for (int y = fromRow; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > 128 && c.lightness() < 100) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {first, last};
 }

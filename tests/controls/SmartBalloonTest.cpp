@@ -107,3 +107,21 @@ TEST(SmartBalloon, ClickClosesAndZeroDurationStays)
     QTest::mouseClick(balloon->TextLabel(), Qt::LeftButton);
     QTRY_VERIFY(balloon.isNull());
 }
+
+TEST(SmartBalloon, TextLinesStartAtTheLeftEdgeOfTheText)
+{
+    // Right-to-left reading, but not right-aligned: a short line starts where a long one does.
+    TSmartBalloon_NRL component;
+    component.PixelCoordinateX = 400;
+    component.PixelCoordinateY = 200;
+    component.Title = QStringLiteral("T");
+    component.Text = {QStringLiteral(u"مممممممممممم"),
+                      QStringLiteral(u"ل")};
+    QPointer<TBalloon> balloon = component.ShowPixelBalloon();
+    ASSERT_TRUE(balloon);
+    const QLabel *text = balloon->TextLabel();
+    const auto [first, last] = InkColumns(balloon->TextLabel(), text->height() / 2);
+    ASSERT_GE(last, 0);
+    EXPECT_LT(last, text->width() / 2) << first << ".." << last << " of " << text->width();
+    balloon->close();
+}

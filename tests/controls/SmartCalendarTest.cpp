@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QtTest/QTest>
 
 #include "IcuOracle.h"
@@ -214,6 +215,35 @@ TEST_F(Calendar, SelectionEventsNameThePartsThatChanged)
     QTest::mouseDClick(grid, Qt::LeftButton, {}, grid->CellRect(5, 1).center());  // Farvardin 2
     EXPECT_EQ(chosen, QStringList{QStringLiteral("1403/01/02")});
     EXPECT_EQ(cal->SelectDate(), QStringLiteral("1403/01/02"));
+}
+
+TEST_F(Calendar, GridIsNoTabStopAndWritesInTheCalendarsFont)
+{
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *own = new TSmartCalendar_NRL(&window);
+    auto *after = new QLineEdit(&window);
+    QWidget::setTabOrder(before, own);
+    QWidget::setTabOrder(own, after);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    QTest::mouseClick(own->Grid(), Qt::LeftButton, {}, own->Grid()->CellRect(3, 3).center());
+    EXPECT_TRUE(own->Grid()->hasFocus());
+
+    const auto picture = [&] { return own->Grid()->grab().toImage(); };
+    const QImage shown = picture();
+    QFont gridFont = own->Grid()->font();
+    gridFont.setPointSize(24);
+    own->Grid()->setFont(gridFont);
+    EXPECT_EQ(picture(), shown);
+    QFont calendarFont = own->font();
+    calendarFont.setPointSize(24);
+    own->setFont(calendarFont);
+    EXPECT_NE(picture(), shown);
 }
 
 TEST(ColorTable, OutsideTheTableNothingIsStored)

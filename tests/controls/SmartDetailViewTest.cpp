@@ -62,6 +62,14 @@ TEST_F(DetailView, ItemIndexShowsThatColumnOfTheCurrentRecord)
     EXPECT_TRUE(view.ValueLabel()->isHidden());
     EXPECT_FALSE(view.AccessDeniedLabel()->isHidden());
     EXPECT_EQ(view.AccessDeniedLabel()->text(), DeniedText);
+
+    // Persian text read right to left stays right-aligned, next to the title.
+    view.resize(400, 32);
+    QLabel *denied = view.AccessDeniedLabel();
+    const auto [first, last] = InkColumns(denied);
+    ASSERT_GE(last, 0);
+    EXPECT_GT(first, denied->width() / 2) << first << ".." << last << " of " << denied->width();
+    EXPECT_GE(last, denied->width() - 8);
 }
 
 TEST_F(DetailView, ChoosingFromTheMenuChecksItAndSwitchesTheField)

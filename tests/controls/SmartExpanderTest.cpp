@@ -65,9 +65,17 @@ TEST(SmartExpander, SpaceAndHeaderClicksToggle)
     QTest::mouseRelease(expander, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_FALSE(expander->Expanded());
     expander->SetExpanded(true);
-    // A press below the header does not.
-    QTest::mouseClick(expander, Qt::LeftButton, {}, QPoint(100, 80));
-    EXPECT_TRUE(expander->Expanded());
+    // A press outside the band (3, 3) to (width - 3, header height - 3), edges excluded, does not.
+    const int w = expander->width(), h = expander->HeaderHeight();
+    const struct { QPoint at; bool toggles; } presses[] = {
+        {{3, 3}, true},      {{w - 4, h - 4}, true}, {{2, 10}, false},
+        {{w - 3, 10}, false}, {{100, h - 3}, false}, {{100, 80}, false},
+    };
+    for (const auto &p : presses) {
+        expander->SetExpanded(true);
+        QTest::mouseClick(expander, Qt::LeftButton, {}, p.at);
+        EXPECT_EQ(expander->Expanded(), !p.toggles) << p.at.x() << "," << p.at.y();
+    }
 }
 
 TEST(SmartExpander, ClientAreaAndStyle)
