@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -161,6 +162,24 @@ TEST_F(ComboControlTest, TextOnlyFromCodeAndChangeOnExit)
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboControlTest, LabelKeepsTheArrowSideFreeAndTheWindowCastsAShadow)
+{
+    combo->setGeometry(50, 40, 200, 28);
+    auto *label = combo->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    struct Row {
+        Qt::LayoutDirection direction;
+        int left, right;  // pixels kept free on each side
+    };
+    for (const Row &row : {Row{Qt::RightToLeft, 20, 3}, Row{Qt::LeftToRight, 3, 20}}) {
+        combo->SetBiDiMode(row.direction);
+        QApplication::processEvents();
+        EXPECT_EQ(label->geometry().left(), row.left);
+        EXPECT_EQ(combo->width() - 1 - label->geometry().right(), row.right);
+    }
+    EXPECT_FALSE(combo->DropDownWindow()->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
 }
 
 }  // namespace
