@@ -35,7 +35,7 @@ void TRuledEdit::ApplyOutcome(const KeyOutcome &outcome)
 void TRuledEdit::InsertFromOutside(const QString &inserted)
 {
     if (!AcceptsInsert()) {
-        Beep();
+        InsertRefused();
         return;
     }
     ApplyOutcome(RuleInsert(CurrentState(), inserted));

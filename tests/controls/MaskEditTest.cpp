@@ -48,6 +48,7 @@ TEST(MaskEdit, RefusedPasteLeavesTheClipboard)
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit.text(), QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u("0912"));
+    EXPECT_EQ(beeps.count, 0);
     // Allowed paste goes through the character filter as a whole.
     TRegExp settings;
     settings.DisablePaste = false;
@@ -83,6 +84,8 @@ TEST(MaskEdit, ValidationTable)
         {"a.b", 0, "a\nb", false, false},
         {"a.b", preSingleLine, "a\nb", false, true},
         {"a b # comment", preExtended, "ab", false, true},
+        {"a b # comment", preExtended | preAnchored, "abx", false, true},
+        {"a b # comment", preExtended | preAnchored, "xab", false, false},
         {"(unclosed", 0, "x", false, false},  // does not compile: invalid, no error escapes
     };
     auto window = ActiveWindow();
