@@ -484,6 +484,23 @@ TEST_F(CalculatorTest, TypedKeysAndClosing)
     EXPECT_EQ(edit->text(), u("36"));
     EXPECT_EQ(edit->CalculatorWindow(), nullptr);
     EXPECT_EQ(beeps.count, 0);
+    // Backspace takes the last character; "c" clears the running result too.
+    open();
+    calc = edit->CalculatorWindow();
+    QTest::keyClick(calc, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), u("3"));
+    QTest::keyClick(calc, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), u("0"));
+    TypeKeys(calc, u("5+c2="));
+    EXPECT_EQ(edit->text(), u("2"));
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Insert, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        open();
+        QTest::keyClick(edit->CalculatorWindow(), key);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->CalculatorWindow(), nullptr);
+        EXPECT_EQ(edit->text(), u("2"));
+    }
 }
 
 TEST_F(CalculatorTest, ButtonClickThatClosesDoesNotReopen)
