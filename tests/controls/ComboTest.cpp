@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -58,6 +59,17 @@ TEST(ComboBox, ReadOnlyIgnoresTypingButOpens)
     combo.SetReadOnly(false);
     QTest::keyClicks(&combo, u("b"));
     EXPECT_EQ(combo.currentIndex(), 1);
+    // An editable read-only combo takes no typed character, format characters included.
+    combo.setEditable(true);
+    combo.setEditText(u("beta"));
+    combo.SetReadOnly(true);
+    for (const char *typed : {"x", "\u200c", "\xf0\x9f\x98\x80"}) {
+        QTest::sendKeyEvent(QTest::Press, &combo, Qt::Key_unknown, u(typed), Qt::NoModifier);
+        EXPECT_EQ(combo.currentText(), u("beta")) << typed;
+    }
+    QGuiApplication::clipboard()->setText(u("gamma"));
+    QTest::keyClick(combo.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(combo.currentText(), u("beta"));
 }
 
 TEST(ComboBox, ListWidensToItsLongestItem)
