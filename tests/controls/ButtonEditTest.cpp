@@ -108,14 +108,20 @@ TEST(ButtonEdit, TypeTransitionsAndValue)
     EXPECT_THROW(edit.SetCalculator(true), std::logic_error);
 }
 
-TEST(ButtonEdit, CalculatorRefusesNegativeInNumericToo)
+// A numeric button edit with its calculator button, shown.
+void ShowNumericWithCalculator(TSmartButtonEdit_NRL &edit)
 {
-    auto window = ActiveWindow(500, 400);
-    TSmartButtonEdit_NRL edit(window.get());
     edit.setGeometry(50, 50, 200, 28);
     edit.SetEditType(betNumeric);
     edit.SetCalculator(true);
     edit.show();
+}
+
+TEST(ButtonEdit, CalculatorRefusesNegativeInNumericToo)
+{
+    auto window = ActiveWindow(500, 400);
+    TSmartButtonEdit_NRL edit(window.get());
+    ShowNumericWithCalculator(edit);
     BeepRecorder beeps;
     QTest::mouseClick(edit.CalcButton(), Qt::LeftButton);
     auto *calc = edit.CalculatorWindow();
@@ -140,10 +146,7 @@ TEST(ButtonEdit, TypingKeepsThePendingOperationUntilCleared)
 {
     auto window = ActiveWindow(500, 400);
     TSmartButtonEdit_NRL edit(window.get());
-    edit.setGeometry(50, 50, 200, 28);
-    edit.SetEditType(betNumeric);
-    edit.SetCalculator(true);
-    edit.show();
+    ShowNumericWithCalculator(edit);
     const auto press = [&](std::initializer_list<int> tags) {
         QTest::mouseClick(edit.CalcButton(), Qt::LeftButton);
         auto *calc = edit.CalculatorWindow();
