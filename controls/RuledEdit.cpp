@@ -113,11 +113,13 @@ void TRuledEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
     if (!commit.isEmpty()) {
-        // One committed character is a typed key; more are inserted text.
-        if (commit.size() == 1 && !isReadOnly())
+        // One committed character is a typed key; more are typed text, never a paste.
+        if (commit.size() == 1)
             ApplyOutcome(RuleKey(CurrentState(), commit.at(0).unicode()));
+        else if (isReadOnly())
+            Beep();
         else
-            InsertFromOutside(commit);
+            ApplyOutcome(RuleInsert(CurrentState(), commit));
     }
     if (FreeText && !event->preeditString().isEmpty()) {
         QInputMethodEvent preedit(event->preeditString(), event->attributes());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "ControlTestSupport.h"
@@ -58,6 +59,19 @@ TEST(MaskEdit, RefusedPasteLeavesTheClipboard)
     EXPECT_EQ(edit.text(), u("0912"));
     QGuiApplication::clipboard()->setText(u("12ab"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), u("0912"));
+}
+
+TEST(MaskEdit, InputMethodCommitIsTypingNotPaste)
+{
+    auto window = ActiveWindow();
+    TSmartMaskEdit_NRL edit(window.get());
+    TRegExp settings;
+    settings.ValidKey = vkNumber;  // paste stays disabled
+    edit.SetRegExp(settings);
+    QInputMethodEvent commit;
+    commit.setCommitString(u("۰۹۱۲"));
+    QApplication::sendEvent(&edit, &commit);
     EXPECT_EQ(edit.text(), u("0912"));
 }
 
