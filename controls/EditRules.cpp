@@ -417,9 +417,10 @@ KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, cons
     return refused(o);
 }
 
-KeyOutcome ButtonEditKey(const ButtonEditConfig &cfg, const EditState &state, char16_t rawKey)
+KeyOutcome ButtonEditKey(const ButtonEditConfig &cfg, const EditState &state, const CalcState &calc, char16_t rawKey)
 {
-    KeyOutcome o = outcomeOf(state, CalcState{});
+    // Typing keeps the calculator's pending operation; only clearing the edit drops it.
+    KeyOutcome o = outcomeOf(state, calc);
     const char16_t key = normalizeDigit(rawKey);
     const bool number = cfg.editType == betNumeric || cfg.editType == betCurrency;
     const bool currency = cfg.editType == betCurrency;
@@ -438,6 +439,7 @@ KeyOutcome ButtonEditKey(const ButtonEditConfig &cfg, const EditState &state, ch
     }
     if (key == kDelete && state.text.isEmpty()) {
         o.state = atEnd(number ? QStringLiteral("0") : QString());
+        o.calc = CalcState{};
         return o;
     }
     const QString &text = state.text;
@@ -515,15 +517,16 @@ KeyOutcome SmartEditInsert(const SmartEditConfig &config, const EditState &state
                       [&](const EditState &s, const CalcState &c, char16_t k) { return SmartEditKey(cfg, s, c, k); });
 }
 
-KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const QString &text)
+KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const CalcState &calc,
+                             const QString &text)
 {
-    KeyOutcome o = outcomeOf(state, CalcState{});
+    KeyOutcome o = outcomeOf(state, calc);
     if (config.readOnly || config.editType != betString)
         return refused(o);
     ButtonEditConfig cfg = config;
     cfg.showButton = false;  // a pasted "+" is a character, not a request for the picker
-    return insertText(state, CalcState{}, text, false,
-                      [&](const EditState &s, const CalcState &, char16_t k) { return ButtonEditKey(cfg, s, k); });
+    return insertText(state, calc, text, false,
+                      [&](const EditState &s, const CalcState &c, char16_t k) { return ButtonEditKey(cfg, s, c, k); });
 }
 
 KeyOutcome MaskEditKey(const MaskEditConfig &cfg, const EditState &state, char16_t rawKey)

@@ -100,14 +100,15 @@ struct KeyOutcome {
 // A typed key of the numeric, currency or text edit (TSmartEdit_NRL).
 KeyOutcome SmartEditKey(const SmartEditConfig &config, const EditState &state, const CalcState &calc, char16_t key);
 // A typed key of the button edit (TSmartButtonEdit_NRL).
-KeyOutcome ButtonEditKey(const ButtonEditConfig &config, const EditState &state, char16_t key);
+KeyOutcome ButtonEditKey(const ButtonEditConfig &config, const EditState &state, const CalcState &calc, char16_t key);
 
 // Text put in by paste, drop or an input method: key by key through the typing
 // rules without the calculator's operator keys; when any key would be refused
 // the whole insertion is refused (one beep) and the text stays as it was.
 KeyOutcome SmartEditInsert(const SmartEditConfig &config, const EditState &state, const CalcState &calc,
                            const QString &text);
-KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const QString &text);
+KeyOutcome ButtonEditInsert(const ButtonEditConfig &config, const EditState &state, const CalcState &calc,
+                             const QString &text);
 
 // Classes of typed characters a masked edit takes.
 enum TValidKeyFlag { vkLetter = 1, vkNumber = 2, vkSpace = 4, vkPunctuation = 8 };

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <algorithm>
 
 #include "controls/Message_NRL_UNT.h"
 
@@ -35,7 +36,7 @@ void TRuledEdit::ApplyOutcome(const KeyOutcome &outcome)
 void TRuledEdit::InsertFromOutside(const QString &inserted)
 {
     if (!AcceptsInsert()) {
-        Beep();
+        InsertRefused();
         return;
     }
     ApplyOutcome(RuleInsert(CurrentState(), inserted));
@@ -85,9 +86,18 @@ void TRuledEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter: key = kEnter; break;
     default:
         if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            // Every typed character goes through the rules, also the format characters
+            // (zero-width non-joiner, direction marks) and those beyond one UTF-16 unit.
             const QString typed = event->text();
-            if (typed.size() == 1 && typed.at(0).isPrint())
+            const bool control = std::any_of(typed.begin(), typed.end(), [](QChar c) {
+                return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0);
+            });
+            if (typed.size() == 1 && !control)
                 key = typed.at(0).unicode();
+            else if (typed.size() > 1 && !control) {
+                ApplyOutcome(RuleInsert(CurrentState(), typed));
+                return;
+            }
         }
     }
     if (!key) {
@@ -103,11 +113,13 @@ void TRuledEdit::inputMethodEvent(QInputMethodEvent *event)
 {
     const QString commit = event->commitString();
     if (!commit.isEmpty()) {
-        // One committed character is a typed key; more are inserted text.
-        if (commit.size() == 1 && !isReadOnly())
+        // One committed character is a typed key; more are typed text, never a paste.
+        if (commit.size() == 1)
             ApplyOutcome(RuleKey(CurrentState(), commit.at(0).unicode()));
+        else if (isReadOnly())
+            Beep();
         else
-            InsertFromOutside(commit);
+            ApplyOutcome(RuleInsert(CurrentState(), commit));
     }
     if (FreeText && !event->preeditString().isEmpty()) {
         QInputMethodEvent preedit(event->preeditString(), event->attributes());

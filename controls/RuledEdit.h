@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "controls/EditRules.h"
+#include "controls/Message_NRL_UNT.h"
 
 // A one-line edit whose every way in (typed keys, paste, cut, drops, input-method
 // commits, the X11 selection paste, the context menu) goes through one pair of rule
@@ -21,6 +22,8 @@ protected:
     virtual KeyOutcome RuleInsert(const EditState &state, const QString &text) = 0;
     // Whether text from outside may come in at all (refused with a beep otherwise).
     virtual bool AcceptsInsert() const { return !isReadOnly(); }
+    // Text from outside that AcceptsInsert refuses: a beep unless the edit drops it silently.
+    virtual void InsertRefused() { Beep(); }
     // Keys the edit handles itself before the rules (true when handled).
     virtual bool SpecialKey(QKeyEvent *) { return false; }
     // Applies an outcome: text and caret, then beep and balloon.

@@ -56,12 +56,12 @@ CalcConfig TSmartButtonEdit_NRL::CalculatorConfig() const
 
 KeyOutcome TSmartButtonEdit_NRL::RuleKey(const EditState &state, char16_t key)
 {
-    return ButtonEditKey(rulesConfig(), state, key);
+    return ButtonEditKey(rulesConfig(), state, m_calc, key);
 }
 
 KeyOutcome TSmartButtonEdit_NRL::RuleInsert(const EditState &state, const QString &inserted)
 {
-    return ButtonEditInsert(rulesConfig(), state, inserted);
+    return ButtonEditInsert(rulesConfig(), state, m_calc, inserted);
 }
 
 void TSmartButtonEdit_NRL::ApplyOutcome(const KeyOutcome &outcome)

@@ -21,6 +21,14 @@ void TSmartComboBox_NRL::SetColor(TColor color)
     SetPaletteColor(this, QPalette::Button, color);
 }
 
+void TSmartComboBox_NRL::SetReadOnly(bool value)
+{
+    m_readOnly = value;
+    // The text part refuses paste, cut, drops and the selection paste itself.
+    if (QLineEdit *edit = lineEdit())
+        edit->setReadOnly(value);
+}
+
 void TSmartComboBox_NRL::InsertItem(const QString &name, const QString &value)
 {
     addItem(name, value);
@@ -95,7 +103,9 @@ void TSmartComboBox_NRL::showPopup()
 void TSmartComboBox_NRL::keyPressEvent(QKeyEvent *event)
 {
     if (m_readOnly) {
-        const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+        // Any character but a control character, format characters included.
+        const char16_t first = event->text().isEmpty() ? 0 : event->text().at(0).unicode();
+        const bool typed = first >= 0x20 && !(first >= 0x7f && first < 0xa0);
         if (typed || event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace ||
             event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut))
             return;

@@ -13,7 +13,7 @@ public:
     explicit TSmartComboBox_NRL(QWidget *parent = nullptr);
 
     bool ReadOnly() const { return m_readOnly; }
-    void SetReadOnly(bool value) { m_readOnly = value; }
+    void SetReadOnly(bool value);
     void SetEnabled(bool value) { setEnabled(value); }
     TColor Color() const { return m_color; }
     void SetColor(TColor color);

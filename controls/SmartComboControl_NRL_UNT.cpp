@@ -9,7 +9,7 @@
 class TComboDropDown : public QFrame {
 public:
     explicit TComboDropDown(TSmartComboControl_NRL *owner)
-        : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint), m_owner(owner)
+        : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner)
     {
         setObjectName(QStringLiteral("TComboDropDown"));
         auto *layout = new QVBoxLayout(this);

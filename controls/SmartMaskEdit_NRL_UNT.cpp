@@ -17,9 +17,16 @@ QRegularExpression TRegExp::Compiled() const
         options |= QRegularExpression::InvertedGreedinessOption;
     if (Options & preNoAutoCapture)
         options |= QRegularExpression::DontCaptureOption;
+    return QRegularExpression(RegExp, options);
+}
+
+bool TRegExp::Matches(const QString &text) const
+{
+    const QRegularExpression expression = Compiled();
     // An anchored search matches only at the start of the text.
-    const QString pattern = (Options & preAnchored) ? QStringLiteral("\\G(?:%1)").arg(RegExp) : RegExp;
-    return QRegularExpression(pattern, options);
+    const auto matchOptions =
+        (Options & preAnchored) ? QRegularExpression::AnchorAtOffsetMatchOption : QRegularExpression::NoMatchOption;
+    return expression.isValid() && expression.match(text, 0, QRegularExpression::NormalMatch, matchOptions).hasMatch();
 }
 
 TSmartMaskEdit_NRL::TSmartMaskEdit_NRL(QWidget *parent) : TRuledEdit(parent)
@@ -71,8 +78,7 @@ bool TSmartMaskEdit_NRL::IsValid(bool showInvalidToolTip, const TInValidProcedur
         OnCustomValidate(this, valid, showInvalidToolTip);
         return valid;  // the handler shows its own message
     } else if (!m_regExp.RegExp.isEmpty()) {
-        const QRegularExpression expression = m_regExp.Compiled();
-        valid = expression.isValid() && expression.match(t).hasMatch();
+        valid = m_regExp.Matches(t);
     }
     if (valid)
         return true;

@@ -26,6 +26,9 @@ public:
 
     // The expression with its options; invalid when it does not compile.
     QRegularExpression Compiled() const;
+    // Whether the expression is found in text (at its start only with preAnchored);
+    // false when it does not compile.
+    bool Matches(const QString &text) const;
 };
 
 // (sender, valid in and out, whether to show a message)
@@ -57,6 +60,7 @@ protected:
     KeyOutcome RuleKey(const EditState &state, char16_t key) override;
     KeyOutcome RuleInsert(const EditState &state, const QString &text) override;
     bool AcceptsInsert() const override;
+    void InsertRefused() override {}  // a refused paste is dropped like a refused key
 
 private:
     MaskEditConfig rulesConfig() const;

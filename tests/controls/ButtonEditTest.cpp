@@ -108,14 +108,20 @@ TEST(ButtonEdit, TypeTransitionsAndValue)
     EXPECT_THROW(edit.SetCalculator(true), std::logic_error);
 }
 
-TEST(ButtonEdit, CalculatorRefusesNegativeInNumericToo)
+// A numeric button edit with its calculator button, shown.
+void ShowNumericWithCalculator(TSmartButtonEdit_NRL &edit)
 {
-    auto window = ActiveWindow(500, 400);
-    TSmartButtonEdit_NRL edit(window.get());
     edit.setGeometry(50, 50, 200, 28);
     edit.SetEditType(betNumeric);
     edit.SetCalculator(true);
     edit.show();
+}
+
+TEST(ButtonEdit, CalculatorRefusesNegativeInNumericToo)
+{
+    auto window = ActiveWindow(500, 400);
+    TSmartButtonEdit_NRL edit(window.get());
+    ShowNumericWithCalculator(edit);
     BeepRecorder beeps;
     QTest::mouseClick(edit.CalcButton(), Qt::LeftButton);
     auto *calc = edit.CalculatorWindow();
@@ -134,6 +140,36 @@ TEST(ButtonEdit, CalculatorRefusesNegativeInNumericToo)
     QApplication::processEvents();
     EXPECT_EQ(edit.CalculatorWindow(), nullptr);
     CloseBalloons();
+}
+
+TEST(ButtonEdit, TypingKeepsThePendingOperationUntilCleared)
+{
+    auto window = ActiveWindow(500, 400);
+    TSmartButtonEdit_NRL edit(window.get());
+    ShowNumericWithCalculator(edit);
+    const auto press = [&](std::initializer_list<int> tags) {
+        QTest::mouseClick(edit.CalcButton(), Qt::LeftButton);
+        auto *calc = edit.CalculatorWindow();
+        ASSERT_NE(calc, nullptr);
+        for (int tag : tags)
+            QTest::mouseClick(calc->Key(tag), Qt::LeftButton);
+        QTest::keyClick(calc, Qt::Key_Escape);
+        QApplication::processEvents();
+    };
+    press({1, 2, int(ckAdd)});
+    edit.setFocus();
+    TypeKeys(&edit, u("5"));
+    EXPECT_EQ(edit.text(), u("125"));
+    press({int(ckEquals)});
+    EXPECT_EQ(edit.text(), u("137"));
+    // Delete on an empty text clears the edit and its pending operation.
+    press({3, int(ckMultiply)});
+    edit.setText(QString());
+    TypeKeys(&edit, u("\x7f"));
+    EXPECT_EQ(edit.text(), u("0"));
+    TypeKeys(&edit, u("4"));
+    press({int(ckEquals)});
+    EXPECT_EQ(edit.text(), u("4"));
 }
 
 }  // namespace

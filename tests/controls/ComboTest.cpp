@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QClipboard>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 
@@ -57,6 +59,17 @@ TEST(ComboBox, ReadOnlyIgnoresTypingButOpens)
     combo.SetReadOnly(false);
     QTest::keyClicks(&combo, u("b"));
     EXPECT_EQ(combo.currentIndex(), 1);
+    // An editable read-only combo takes no typed character, format characters included.
+    combo.setEditable(true);
+    combo.setEditText(u("beta"));
+    combo.SetReadOnly(true);
+    for (const char *typed : {"x", "\u200c", "\xf0\x9f\x98\x80"}) {
+        QTest::sendKeyEvent(QTest::Press, &combo, Qt::Key_unknown, u(typed), Qt::NoModifier);
+        EXPECT_EQ(combo.currentText(), u("beta")) << typed;
+    }
+    QGuiApplication::clipboard()->setText(u("gamma"));
+    QTest::keyClick(combo.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(combo.currentText(), u("beta"));
 }
 
 TEST(ComboBox, ListWidensToItsLongestItem)
@@ -161,6 +174,24 @@ TEST_F(ComboControlTest, TextOnlyFromCodeAndChangeOnExit)
     other->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ComboControlTest, LabelKeepsTheArrowSideFreeAndTheWindowCastsAShadow)
+{
+    combo->setGeometry(50, 40, 200, 28);
+    auto *label = combo->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    struct Row {
+        Qt::LayoutDirection direction;
+        int left, right;  // pixels kept free on each side
+    };
+    for (const Row &row : {Row{Qt::RightToLeft, 20, 3}, Row{Qt::LeftToRight, 3, 20}}) {
+        combo->SetBiDiMode(row.direction);
+        QApplication::processEvents();
+        EXPECT_EQ(label->geometry().left(), row.left);
+        EXPECT_EQ(combo->width() - 1 - label->geometry().right(), row.right);
+    }
+    EXPECT_FALSE(combo->DropDownWindow()->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
 }
 
 }  // namespace

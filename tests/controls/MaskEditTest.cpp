@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QTest>
 
 #include "ControlTestSupport.h"
@@ -48,6 +49,7 @@ TEST(MaskEdit, RefusedPasteLeavesTheClipboard)
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit.text(), QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), u("0912"));
+    EXPECT_EQ(beeps.count, 0);
     // Allowed paste goes through the character filter as a whole.
     TRegExp settings;
     settings.DisablePaste = false;
@@ -57,6 +59,19 @@ TEST(MaskEdit, RefusedPasteLeavesTheClipboard)
     EXPECT_EQ(edit.text(), u("0912"));
     QGuiApplication::clipboard()->setText(u("12ab"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), u("0912"));
+}
+
+TEST(MaskEdit, InputMethodCommitIsTypingNotPaste)
+{
+    auto window = ActiveWindow();
+    TSmartMaskEdit_NRL edit(window.get());
+    TRegExp settings;
+    settings.ValidKey = vkNumber;  // paste stays disabled
+    edit.SetRegExp(settings);
+    QInputMethodEvent commit;
+    commit.setCommitString(u("۰۹۱۲"));
+    QApplication::sendEvent(&edit, &commit);
     EXPECT_EQ(edit.text(), u("0912"));
 }
 
@@ -83,6 +98,8 @@ TEST(MaskEdit, ValidationTable)
         {"a.b", 0, "a\nb", false, false},
         {"a.b", preSingleLine, "a\nb", false, true},
         {"a b # comment", preExtended, "ab", false, true},
+        {"a b # comment", preExtended | preAnchored, "abx", false, true},
+        {"a b # comment", preExtended | preAnchored, "xab", false, false},
         {"(unclosed", 0, "x", false, false},  // does not compile: invalid, no error escapes
     };
     auto window = ActiveWindow();

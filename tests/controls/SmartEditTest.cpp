@@ -120,6 +120,35 @@ TEST(SmartEditKeys, TableThroughRealKeyEvents)
     }
 }
 
+TEST(SmartEditKeys, FormatCharactersAndWideCharactersGoThroughTheRules)
+{
+    struct Row {
+        TEditType type;
+        const char *start;
+        const char *typed;  // one key event
+        const char *expected;
+        int beeps;
+    };
+    const Row rows[] = {
+        {etNumeric, "12", "\u200c", "12", 1},  // zero-width non-joiner
+        {etNumeric, "12", "\u200f", "12", 1},  // right-to-left mark
+        {etNumeric, "12", "\xf0\x9f\x98\x80", "12", 1},
+        {etString, "\u0645\u06cc", "\u200c", "\u0645\u06cc\u200c", 0},
+        {etString, "a", "\xf0\x9f\x98\x80", "a\xf0\x9f\x98\x80", 0},
+    };
+    auto window = ActiveWindow();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.expected);
+        TSmartEdit_NRL edit(window.get());
+        edit.SetEditType(row.type);
+        edit.setText(u(row.start));
+        BeepRecorder beeps;
+        QTest::sendKeyEvent(QTest::Press, &edit, Qt::Key_unknown, u(row.typed), Qt::NoModifier);
+        EXPECT_EQ(edit.text(), u(row.expected));
+        EXPECT_EQ(beeps.count, row.beeps);
+    }
+}
+
 TEST(SmartEditKeys, PasteGoesThroughTheRules)
 {
     struct Row {
@@ -484,6 +513,23 @@ TEST_F(CalculatorTest, TypedKeysAndClosing)
     EXPECT_EQ(edit->text(), u("36"));
     EXPECT_EQ(edit->CalculatorWindow(), nullptr);
     EXPECT_EQ(beeps.count, 0);
+    // Backspace takes the last character; "c" clears the running result too.
+    open();
+    calc = edit->CalculatorWindow();
+    QTest::keyClick(calc, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), u("3"));
+    QTest::keyClick(calc, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), u("0"));
+    TypeKeys(calc, u("5+c2="));
+    EXPECT_EQ(edit->text(), u("2"));
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Insert, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        open();
+        QTest::keyClick(edit->CalculatorWindow(), key);
+        QApplication::processEvents();
+        EXPECT_EQ(edit->CalculatorWindow(), nullptr);
+        EXPECT_EQ(edit->text(), u("2"));
+    }
 }
 
 TEST_F(CalculatorTest, ButtonClickThatClosesDoesNotReopen)
