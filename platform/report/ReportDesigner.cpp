@@ -293,6 +293,10 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
     m_lineWidth = MmBox("lineWidth", 50);
     m_file = new QLineEdit;
     m_file->setObjectName(QStringLiteral("file"));
+    m_hideWhen = new QLineEdit;
+    m_hideWhen->setObjectName(QStringLiteral("hideWhen"));
+    m_hideValues = new QLineEdit;
+    m_hideValues->setObjectName(QStringLiteral("hideValues"));
     auto *embed = new QPushButton(QStringLiteral("تصویر ثابت..."));
     embed->setObjectName(QStringLiteral("embedPicture"));
     connect(embed, &QPushButton::clicked, this, [this] {
@@ -321,6 +325,8 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
     of->addRow(m_stretch);
     of->addRow(m_expressions);
     of->addRow(m_visible);
+    of->addRow(QStringLiteral("پنهان وقتی"), m_hideWhen);
+    of->addRow(QStringLiteral("برابر با"), m_hideValues);
     of->addRow(QStringLiteral("کادر"), frames);
     of->addRow(QStringLiteral("ضخامت خط"), m_lineWidth);
     of->addRow(QStringLiteral("فایل تصویر"), m_file);
@@ -329,7 +335,7 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
 
     // Every editor writes back at once.
     const auto store = [this] { storeProperties(); };
-    for (QLineEdit *e : {m_name, m_font, m_file, m_bandName, m_dataset}) connect(e, &QLineEdit::textEdited, this, store);
+    for (QLineEdit *e : {m_name, m_font, m_file, m_hideWhen, m_hideValues, m_bandName, m_dataset}) connect(e, &QLineEdit::textEdited, this, store);
     connect(m_text, &QPlainTextEdit::textChanged, this, store);
     for (QDoubleSpinBox *b : {m_left, m_top, m_width, m_height, m_lineWidth, m_bandHeight, m_paperWidth, m_paperHeight,
                               m_margins[0], m_margins[1], m_margins[2], m_margins[3]})
@@ -428,6 +434,8 @@ void ReportDesigner::loadProperties()
         m_wrap->setChecked(o->wordWrap);
         m_stretch->setChecked(o->stretch);
         m_visible->setChecked(o->visible);
+        m_hideWhen->setText(o->hideWhen);
+        m_hideValues->setText(o->hideValues.join(QLatin1Char(',')));
         m_expressions->setChecked(o->expressions);
         for (int i = 0; i < 4; ++i) m_frame[i]->setChecked(o->frame & (1 << i));
         m_lineWidth->setValue(o->lineWidth);
@@ -474,6 +482,8 @@ void ReportDesigner::storeProperties()
         o->wordWrap = m_wrap->isChecked();
         o->stretch = m_stretch->isChecked();
         o->visible = m_visible->isChecked();
+        o->hideWhen = m_hideWhen->text();
+        o->hideValues = SplitHideValues(m_hideValues->text());
         o->expressions = m_expressions->isChecked();
         o->frame = 0;
         for (int i = 0; i < 4; ++i) o->frame |= m_frame[i]->isChecked() ? (1 << i) : 0;
