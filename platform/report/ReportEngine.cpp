@@ -17,7 +17,9 @@ struct CompiledObject {
 
     bool hidden(const ReportPosition &position) const
     {
-        return !object->hideWhen.isEmpty() && object->hideValues.contains(hideWhen.evaluate(position));
+        if (object->hideWhen.isEmpty()) return false;
+        const QString value = hideWhen.evaluate(position);
+        return object->hideValues.contains(value) || (!object->showValues.isEmpty() && !object->showValues.contains(value));
     }
 };
 
@@ -88,7 +90,7 @@ private:
         for (const ReportObject &o : band.objects) {
             if (!o.visible) continue;
             QStringList errors;
-            CompiledObject co{&o, {}};
+            CompiledObject co{&o, {}, {}};
             if (o.type == ReportObjectType::Text) co.text = ReportText::compile(o.text, m_scope, o.expressions, &errors);
             else if (o.type == ReportObjectType::Picture) co.text = ReportText::compile(o.fileExpression, m_scope, true, &errors);
             if (!o.hideWhen.isEmpty()) co.hideWhen = ReportText::compile(o.hideWhen, m_scope, true, &errors);

@@ -217,7 +217,8 @@ private:
         o.height = a.number("height", 0, 0);
         o.visible = a.flag("visible", true);
         o.hideWhen = a.text("hideWhen");
-        o.hideValues = SplitHideValues(a.text("hideValues"));
+        o.hideValues = SplitValueList(a.text("hideValues"));
+        o.showValues = SplitValueList(a.text("showValues"));
         o.frame = 0;
         for (const QString &side : a.text("frame").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString s = side.trimmed();
@@ -304,7 +305,7 @@ QFont ReportFont::toQFont() const
     return f;
 }
 
-QStringList SplitHideValues(const QString &text)
+QStringList SplitValueList(const QString &text)
 {
     QStringList values;
     for (const QString &value : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
@@ -384,6 +385,7 @@ QByteArray ReportTemplate::toXml() const
                 if (!o.visible) w.writeAttribute(QStringLiteral("visible"), QStringLiteral("0"));
                 if (!o.hideWhen.isEmpty()) w.writeAttribute(QStringLiteral("hideWhen"), o.hideWhen);
                 if (!o.hideValues.isEmpty()) w.writeAttribute(QStringLiteral("hideValues"), o.hideValues.join(QLatin1Char(',')));
+                if (!o.showValues.isEmpty()) w.writeAttribute(QStringLiteral("showValues"), o.showValues.join(QLatin1Char(',')));
                 if (o.frame) w.writeAttribute(QStringLiteral("frame"), FrameText(o.frame));
                 if (o.lineWidth != 0.2) w.writeAttribute(QStringLiteral("lineWidth"), Num(o.lineWidth));
                 if (o.lineColor != clBlack) w.writeAttribute(QStringLiteral("lineColor"), QString::number(o.lineColor));

@@ -288,6 +288,7 @@ TEST(ReportEngine, AFieldIsLeftOutWhenItsLineHoldsAHideValue)
       <Text name="Payee" left="0" top="0" width="90" height="7" frame="all" hideWhen="[Description[0]]" hideValues="NULL">[Description[0]]</Text>
       <Text name="Amount" left="100" top="0" width="90" height="7" hideWhen="[Description[1]]" hideValues="NULL, 0">Amount [Description[1]]</Text>
       <Rectangle name="AmountBox" left="100" top="8" width="90" height="7" hideWhen="[Description[1]]" hideValues="NULL,0"/>
+      <Text name="NoPayee" left="0" top="8" width="90" height="7" hideWhen="[Description[0]]" showValues="NULL">-</Text>
     </Band>
   </Page>
 </Report>)";
@@ -303,11 +304,12 @@ TEST(ReportEngine, AFieldIsLeftOutWhenItsLineHoldsAHideValue)
     auto reloaded = ReportTemplate::load(again, &error);
     ASSERT_TRUE(reloaded) << error.toStdString();
     EXPECT_EQ(reloaded->pages[0].bands[0].objects[1].hideValues, (QStringList{QStringLiteral("NULL"), QStringLiteral("0")}));
+    EXPECT_EQ(reloaded->pages[0].bands[0].objects[3].showValues, QStringList{QStringLiteral("NULL")});
     const auto report = std::make_shared<const ReportTemplate>(std::move(*reloaded));
 
     const struct { QStringList lines; QStringList printed; } cases[] = {
         {{QStringLiteral("Ali"), QStringLiteral("1,000")}, {QStringLiteral("Payee"), QStringLiteral("Amount"), QStringLiteral("AmountBox")}},
-        {{QStringLiteral("NULL"), QStringLiteral("0")}, {}},
+        {{QStringLiteral("NULL"), QStringLiteral("0")}, {QStringLiteral("NoPayee")}},
         {{QStringLiteral("null"), QStringLiteral("NULL")}, {QStringLiteral("Payee")}},   // values compare exactly
         {{QStringLiteral("Ali")}, {QStringLiteral("Payee"), QStringLiteral("Amount"), QStringLiteral("AmountBox")}},
     };
