@@ -293,6 +293,12 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
     m_lineWidth = MmBox("lineWidth", 50);
     m_file = new QLineEdit;
     m_file->setObjectName(QStringLiteral("file"));
+    m_hideWhen = new QLineEdit;
+    m_hideWhen->setObjectName(QStringLiteral("hideWhen"));
+    m_hideValues = new QLineEdit;
+    m_hideValues->setObjectName(QStringLiteral("hideValues"));
+    m_showValues = new QLineEdit;
+    m_showValues->setObjectName(QStringLiteral("showValues"));
     auto *embed = new QPushButton(QStringLiteral("تصویر ثابت..."));
     embed->setObjectName(QStringLiteral("embedPicture"));
     connect(embed, &QPushButton::clicked, this, [this] {
@@ -321,6 +327,9 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
     of->addRow(m_stretch);
     of->addRow(m_expressions);
     of->addRow(m_visible);
+    of->addRow(QStringLiteral("پنهان وقتی"), m_hideWhen);
+    of->addRow(QStringLiteral("برابر با"), m_hideValues);
+    of->addRow(QStringLiteral("یا غیر از"), m_showValues);
     of->addRow(QStringLiteral("کادر"), frames);
     of->addRow(QStringLiteral("ضخامت خط"), m_lineWidth);
     of->addRow(QStringLiteral("فایل تصویر"), m_file);
@@ -329,7 +338,7 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
 
     // Every editor writes back at once.
     const auto store = [this] { storeProperties(); };
-    for (QLineEdit *e : {m_name, m_font, m_file, m_bandName, m_dataset}) connect(e, &QLineEdit::textEdited, this, store);
+    for (QLineEdit *e : {m_name, m_font, m_file, m_hideWhen, m_hideValues, m_showValues, m_bandName, m_dataset}) connect(e, &QLineEdit::textEdited, this, store);
     connect(m_text, &QPlainTextEdit::textChanged, this, store);
     for (QDoubleSpinBox *b : {m_left, m_top, m_width, m_height, m_lineWidth, m_bandHeight, m_paperWidth, m_paperHeight,
                               m_margins[0], m_margins[1], m_margins[2], m_margins[3]})
@@ -428,6 +437,9 @@ void ReportDesigner::loadProperties()
         m_wrap->setChecked(o->wordWrap);
         m_stretch->setChecked(o->stretch);
         m_visible->setChecked(o->visible);
+        m_hideWhen->setText(o->hideWhen);
+        m_hideValues->setText(o->hideValues.join(QLatin1Char(',')));
+        m_showValues->setText(o->showValues.join(QLatin1Char(',')));
         m_expressions->setChecked(o->expressions);
         for (int i = 0; i < 4; ++i) m_frame[i]->setChecked(o->frame & (1 << i));
         m_lineWidth->setValue(o->lineWidth);
@@ -474,6 +486,9 @@ void ReportDesigner::storeProperties()
         o->wordWrap = m_wrap->isChecked();
         o->stretch = m_stretch->isChecked();
         o->visible = m_visible->isChecked();
+        o->hideWhen = m_hideWhen->text();
+        o->hideValues = SplitValueList(m_hideValues->text());
+        o->showValues = SplitValueList(m_showValues->text());
         o->expressions = m_expressions->isChecked();
         o->frame = 0;
         for (int i = 0; i < 4; ++i) o->frame |= m_frame[i]->isChecked() ? (1 << i) : 0;

@@ -90,7 +90,8 @@ private:
     QLineEdit *m_name = nullptr;
     QPlainTextEdit *m_text = nullptr;
     QDoubleSpinBox *m_left = nullptr, *m_top = nullptr, *m_width = nullptr, *m_height = nullptr, *m_lineWidth = nullptr;
-    QLineEdit *m_font = nullptr, *m_file = nullptr;
+    QLineEdit *m_font = nullptr, *m_file = nullptr, *m_hideWhen = nullptr, *m_hideValues = nullptr,
+              *m_showValues = nullptr;
     QComboBox *m_align = nullptr, *m_valign = nullptr;
     QCheckBox *m_rtl = nullptr, *m_wrap = nullptr, *m_stretch = nullptr, *m_visible = nullptr, *m_expressions = nullptr;
     QCheckBox *m_frame[4] = {};

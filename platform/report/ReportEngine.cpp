@@ -13,6 +13,14 @@ namespace {
 struct CompiledObject {
     const ReportObject *object;
     ReportText text;   // text, or the picture's file name
+    ReportText hideWhen;
+
+    bool hidden(const ReportPosition &position) const
+    {
+        if (object->hideWhen.isEmpty()) return false;
+        const QString value = hideWhen.evaluate(position);
+        return object->hideValues.contains(value) || (!object->showValues.isEmpty() && !object->showValues.contains(value));
+    }
 };
 
 struct CompiledBand {
@@ -82,9 +90,10 @@ private:
         for (const ReportObject &o : band.objects) {
             if (!o.visible) continue;
             QStringList errors;
-            CompiledObject co{&o, {}};
+            CompiledObject co{&o, {}, {}};
             if (o.type == ReportObjectType::Text) co.text = ReportText::compile(o.text, m_scope, o.expressions, &errors);
             else if (o.type == ReportObjectType::Picture) co.text = ReportText::compile(o.fileExpression, m_scope, true, &errors);
+            if (!o.hideWhen.isEmpty()) co.hideWhen = ReportText::compile(o.hideWhen, m_scope, true, &errors);
             if (m_errors) for (const QString &e : errors) *m_errors << QStringLiteral("%1: %2").arg(o.name, e);
             c.objects.push_back(std::move(co));
         }
@@ -123,7 +132,7 @@ private:
         double height = band.band->height;
         for (std::size_t i = 0; i < band.objects.size(); ++i) {
             const CompiledObject &co = band.objects[i];
-            if (co.object->type != ReportObjectType::Text || co.text.usesPageCount()) continue;
+            if (co.object->type != ReportObjectType::Text || co.text.usesPageCount() || co.hidden(pos)) continue;
             texts[i] = co.text.evaluate(pos);
             if (co.object->stretch)
                 height = std::max(height, co.object->top + TextHeightMm(*co.object, texts[i]));
@@ -150,6 +159,7 @@ private:
         for (std::size_t i = 0; i < band.objects.size(); ++i) {
             const CompiledObject &co = band.objects[i];
             const ReportObject &o = *co.object;
+            if (co.hidden(pos)) continue;
             PreparedItem item;
             item.object = &o;
             item.rect = QRectF(x + o.left, y + o.top, o.width, o.height);

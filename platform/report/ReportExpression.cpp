@@ -338,6 +338,7 @@ QStringList CheckTemplateExpressions(const ReportTemplate &report, const ReportS
         QStringList own;
         if (o->type == ReportObjectType::Text) ReportText::compile(o->text, scope, o->expressions, &own);
         else if (o->type == ReportObjectType::Picture) ReportText::compile(o->fileExpression, scope, true, &own);
+        if (!o->hideWhen.isEmpty()) ReportText::compile(o->hideWhen, scope, true, &own);
         for (const QString &e : own) errors << QStringLiteral("%1: %2").arg(o->name, e);
     }
     return errors;

@@ -216,6 +216,9 @@ private:
         o.width = a.number("width", 0, 0);
         o.height = a.number("height", 0, 0);
         o.visible = a.flag("visible", true);
+        o.hideWhen = a.text("hideWhen");
+        o.hideValues = SplitValueList(a.text("hideValues"));
+        o.showValues = SplitValueList(a.text("showValues"));
         o.frame = 0;
         for (const QString &side : a.text("frame").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString s = side.trimmed();
@@ -302,6 +305,14 @@ QFont ReportFont::toQFont() const
     return f;
 }
 
+QStringList SplitValueList(const QString &text)
+{
+    QStringList values;
+    for (const QString &value : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!value.trimmed().isEmpty()) values << value.trimmed();
+    return values;
+}
+
 QString BandTypeName(ReportBandType type)
 {
     for (const auto &b : kBands)
@@ -372,6 +383,9 @@ QByteArray ReportTemplate::toXml() const
                 w.writeAttribute(QStringLiteral("width"), Num(o.width));
                 w.writeAttribute(QStringLiteral("height"), Num(o.height));
                 if (!o.visible) w.writeAttribute(QStringLiteral("visible"), QStringLiteral("0"));
+                if (!o.hideWhen.isEmpty()) w.writeAttribute(QStringLiteral("hideWhen"), o.hideWhen);
+                if (!o.hideValues.isEmpty()) w.writeAttribute(QStringLiteral("hideValues"), o.hideValues.join(QLatin1Char(',')));
+                if (!o.showValues.isEmpty()) w.writeAttribute(QStringLiteral("showValues"), o.showValues.join(QLatin1Char(',')));
                 if (o.frame) w.writeAttribute(QStringLiteral("frame"), FrameText(o.frame));
                 if (o.lineWidth != 0.2) w.writeAttribute(QStringLiteral("lineWidth"), Num(o.lineWidth));
                 if (o.lineColor != clBlack) w.writeAttribute(QStringLiteral("lineColor"), QString::number(o.lineColor));

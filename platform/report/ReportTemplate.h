@@ -48,6 +48,11 @@ struct ReportObject {
     // Millimetres from the band's top-left corner.
     double left = 0, top = 0, width = 0, height = 0;
     bool visible = true;
+    // Left out of print when the text of this expression is one of hideValues,
+    // or, with showValues given, none of them: forms hand "NULL" or "0" in a
+    // description line for a field to leave out or a note to print instead.
+    QString hideWhen;
+    QStringList hideValues, showValues;
 
     // Text: literal text with expressions in square brackets (unless expressions are off).
     QString text;
@@ -115,6 +120,8 @@ struct ReportTemplate {
 };
 
 QString BandTypeName(ReportBandType type);
+// The values of a "hideValues" or "showValues" text: separated by ",", each trimmed.
+QStringList SplitValueList(const QString &text);
 std::optional<ReportBandType> BandTypeFromName(const QString &name);
 
 }  // namespace Tarkeen

@@ -262,8 +262,9 @@ TEST_F(ReportFiles, TemplatesThatCannotBeHadAreReportedAndNothingIsPrinted)
             expected << c.messages;
         EXPECT_EQ(Contents(), expected) << c.name.toStdString();
         EXPECT_TRUE(events.isEmpty()) << c.name.toStdString() << ": " << events.join(QLatin1Char(',')).toStdString();
-        if (!c.present.isEmpty())
+        if (!c.present.isEmpty()) {
             EXPECT_EQ(FileBytes(GetReportFileName(c.name)), c.present) << "a faulty template is left for the user to mend";
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(GetDataPath() + QStringLiteral("SampleList_FR.fr3")));
 }

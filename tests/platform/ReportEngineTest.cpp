@@ -278,3 +278,55 @@ TEST(ReportEngine, PicturesComeFromTheNamedFileOrTheEmbeddedImage)
     EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 20, 10 + 10), QColor(Qt::blue));
     EXPECT_EQ(pixelAt(dir.filePath(QStringLiteral("gone.png")), 10 + 2, 10 + 10), QColor(Qt::white));
 }
+
+TEST(ReportEngine, AFieldIsLeftOutWhenItsLineHoldsAHideValue)
+{
+    QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Report version="1" name="Note">
+  <Page name="Page1" width="210" height="297">
+    <Band type="ReportTitle" name="Title" height="20">
+      <Text name="Payee" left="0" top="0" width="90" height="7" frame="all" hideWhen="[Description[0]]" hideValues="NULL">[Description[0]]</Text>
+      <Text name="Amount" left="100" top="0" width="90" height="7" hideWhen="[Description[1]]" hideValues="NULL, 0">Amount [Description[1]]</Text>
+      <Rectangle name="AmountBox" left="100" top="8" width="90" height="7" hideWhen="[Description[1]]" hideValues="NULL,0"/>
+      <Text name="NoPayee" left="0" top="8" width="90" height="7" hideWhen="[Description[0]]" showValues="NULL">-</Text>
+    </Band>
+  </Page>
+</Report>)";
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::ReadOnly);
+    QString error;
+    auto loaded = ReportTemplate::load(buffer, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    // The condition survives saving and loading.
+    QByteArray saved = loaded->toXml();
+    QBuffer again(&saved);
+    again.open(QIODevice::ReadOnly);
+    auto reloaded = ReportTemplate::load(again, &error);
+    ASSERT_TRUE(reloaded) << error.toStdString();
+    EXPECT_EQ(reloaded->pages[0].bands[0].objects[1].hideValues, (QStringList{QStringLiteral("NULL"), QStringLiteral("0")}));
+    EXPECT_EQ(reloaded->pages[0].bands[0].objects[3].showValues, QStringList{QStringLiteral("NULL")});
+    const auto report = std::make_shared<const ReportTemplate>(std::move(*reloaded));
+
+    const struct { QStringList lines; QStringList printed; } cases[] = {
+        {{QStringLiteral("Ali"), QStringLiteral("1,000")}, {QStringLiteral("Payee"), QStringLiteral("Amount"), QStringLiteral("AmountBox")}},
+        {{QStringLiteral("NULL"), QStringLiteral("0")}, {QStringLiteral("NoPayee")}},
+        {{QStringLiteral("null"), QStringLiteral("NULL")}, {QStringLiteral("Payee")}},   // values compare exactly
+        {{QStringLiteral("Ali")}, {QStringLiteral("Payee"), QStringLiteral("Amount"), QStringLiteral("AmountBox")}},
+    };
+    for (const auto &c : cases) {
+        ReportScope scope;
+        scope.description = c.lines;
+        QStringList errors;
+        const PreparedReport prepared = PrepareReport(report, scope, &errors);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char(' ')).toStdString();
+        ASSERT_EQ(prepared.pages.size(), 1u);
+        QStringList printed;
+        for (const PreparedItem &item : prepared.pages[0].items) printed << item.object->name;
+        EXPECT_EQ(printed, c.printed) << c.lines.join(QLatin1Char('|')).toStdString();
+    }
+
+    // An unknown name in the condition is a fault of the template, as in a text.
+    auto faulty = std::make_shared<ReportTemplate>(*report);
+    faulty->pages[0].bands[0].objects[0].hideWhen = QStringLiteral("[Nothing.Here]");
+    EXPECT_EQ(CheckTemplateExpressions(*faulty, ReportScope()).size(), 1);
+}

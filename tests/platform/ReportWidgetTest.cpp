@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSpinBox>
@@ -192,6 +193,19 @@ TEST(ReportDesigner, ChangedTextAndPositionSurviveSaveAndPrint)
     Click(designer, "saveAs");
     EXPECT_EQ(designer.filePath(), other);
     EXPECT_TRUE(ReportTemplate::loadFile(other));
+
+    // The condition that leaves the label out is typed in and saved with it.
+    QTest::keyClicks(designer.findChild<QLineEdit *>(QStringLiteral("hideWhen")), QStringLiteral("[Description[0]]"));
+    QTest::keyClicks(designer.findChild<QLineEdit *>(QStringLiteral("hideValues")), QStringLiteral("NULL, 0"));
+    Click(designer, "save");
+    const auto conditioned = ReportTemplate::loadFile(other);
+    ASSERT_TRUE(conditioned);
+    const ReportObject *label = nullptr;
+    for (const ReportObject *o : conditioned->allObjects())
+        if (o->name == QLatin1String("SumLabel")) label = o;
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->hideWhen, QStringLiteral("[Description[0]]"));
+    EXPECT_EQ(label->hideValues, (QStringList{QStringLiteral("NULL"), QStringLiteral("0")}));
 }
 
 TEST(ReportDesigner, AddsAndDeletesObjectsAndBands)
