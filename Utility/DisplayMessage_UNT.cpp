@@ -2,54 +2,49 @@
 
 #include "Utility/Setting_UNT.h"
 #include "Utility/WebBrowserWrapper_UNT.h"
+#include "controls/SmartButton_NRL_UNT.h"
+#include "controls/SmartPanel_NRL_UNT.h"
+#include "controls/SmartLabel_NRL_UNT.h"
 
 #include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
-TDisplayMessage_FRM::TDisplayMessage_FRM(const QString &Param, QWidget *parent) : QDialog(parent)
+TDisplayMessage_FRM *DisplayMessage_FRM = nullptr;
+
+TDisplayMessage_FRM::TDisplayMessage_FRM(QWidget *Parent)
+    : TBaseDock_FRM(QStringLiteral("DisplayMessage_FRM"), Parent)
 {
-    setWindowTitle(QString());
-    if (!Param.isEmpty())
-        fParams = Param.split(QLatin1Char(';'));
-
-    Title_LBL = new QLabel(this);
-    Title_LBL->setTextFormat(Qt::PlainText);
-    QFont titleFont = Title_LBL->font();
-    titleFont.setBold(true);
-    Title_LBL->setFont(titleFont);
-
-    auto *border = new QFrame(this);
+    auto *border = new QFrame(Content_PNL);
     border->setFrameShape(QFrame::StyledPanel);
     wbMain = new TMessageBrowser(border);
+    wbMain->setObjectName(QStringLiteral("wbMain"));
     auto *borderLayout = new QVBoxLayout(border);
     borderLayout->setContentsMargins(1, 1, 1, 1);
     borderLayout->addWidget(wbMain);
 
-    StatusBar_CXGP = new QWidget(this);
+    StatusBar_CXGP = new QWidget(Content_PNL);
+    StatusBar_CXGP->setObjectName(QStringLiteral("StatusBar_CXGP"));
     LoadPage_CXPB = new QProgressBar(StatusBar_CXGP);
     auto *statusLayout = new QHBoxLayout(StatusBar_CXGP);
     statusLayout->setContentsMargins(0, 0, 0, 0);
     statusLayout->addWidget(LoadPage_CXPB);
     StatusBar_CXGP->setVisible(false);
 
-    Close_BTN = new QPushButton(QStringLiteral("خروج Esc"), this);
-    Close_BTN->setAutoDefault(false);
-    connect(Close_BTN, &QPushButton::clicked, this, &QDialog::reject);
+    auto *content = new QVBoxLayout(Content_PNL);
+    content->setContentsMargins(3, 3, 3, 3);
+    content->addWidget(border, 1);
+    content->addWidget(StatusBar_CXGP);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Close_BTN);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Title_LBL);
-    layout->addWidget(border, 1);
-    layout->addWidget(StatusBar_CXGP);
-    layout->addLayout(buttons);
+    // "خروج Esc", modal result Cancel; the base dispatches its shortcut.
+    Close_BTN = new TSmartButton_NRL(Footer_PNL);
+    Close_BTN->setObjectName(QStringLiteral("Close_BTN"));
+    Close_BTN->SetButtonType(btClose);
+    Close_BTN->setAutoDefault(false);
+    Footer_PNL->layout()->addWidget(Close_BTN);
     resize(640, 480);
 
     fWBW = new TWebBrowserWrapper(wbMain);
@@ -67,27 +62,41 @@ TDisplayMessage_FRM::TDisplayMessage_FRM(const QString &Param, QWidget *parent) 
 
 TDisplayMessage_FRM::~TDisplayMessage_FRM() = default;
 
-void TDisplayMessage_FRM::showEvent(QShowEvent *event)
+void TDisplayMessage_FRM::FormShow()
 {
-    QDialog::showEvent(event);
+    TBaseDock_FRM::FormShow();
+    // Loading waits for the page: let the window appear first.
     if (!fOpened) {
         fOpened = true;
         QTimer::singleShot(0, this, &TDisplayMessage_FRM::OpenMessage);
     }
 }
 
+bool TDisplayMessage_FRM::FormKeyDown(QKeyEvent *Key)
+{
+    // In the page, Enter follows the current link and the arrows scroll.
+    if (wbMain->hasFocus())
+        return TBaseForm_FRM::FormKeyDown(Key);
+    return TBaseDock_FRM::FormKeyDown(Key);
+}
+
 void TDisplayMessage_FRM::OpenMessage()
 {
-    if (fParams.isEmpty()) {
+    const TCustomParam &param = CustomParameter();
+    if (!param.HasElement(0)) {
         Title_LBL->setText(QStringLiteral("نمايش پيام"));
         fWBW->LoadFromString(
             QStringLiteral("<p style=\"direction:rtl;font-family:Tahoma;font-size:12;font-weight:700\">%1</p>")
                 .arg(QStringLiteral("کاربر گرامي پيامي براي نمايش وجود ندارد")));
         return;
     }
-    Title_LBL->setText(fParams.value(1));
-    fWBW->NavigateToURL(fParams.value(2), PageTimeoutMs);
-    SaveSettingStr(8, 4, fParams.value(0));
+    // A message without an address has fewer items: the missing ones read as empty.
+    const auto item = [&param](int index) {
+        return param.HasElement(index) ? param.GetData(index).AsString() : QString();
+    };
+    Title_LBL->setText(item(1));
+    fWBW->NavigateToURL(item(2), PageTimeoutMs);
+    SaveSettingStr(8, 4, item(0));
 }
 
 void TDisplayMessage_FRM::LinkClicked(const QUrl &url)

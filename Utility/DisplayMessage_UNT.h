@@ -1,44 +1,50 @@
 #pragma once
 
-#include <QDialog>
-#include <QStringList>
+#include "Utility/BaseDock_UNT.h"
 
-class QFrame;
-class QLabel;
 class QProgressBar;
-class QPushButton;
 class TMessageBrowser;
 class TWebBrowserWrapper;
 
-// Shows one message of the maker's service as a web page. Its parameter
-// text holds the message ID, the subject and the page address, separated
-// by ";". Links in the page open in the user's own browser, and only when
-// they are http or https addresses.
-class TDisplayMessage_FRM : public QDialog
+// Shows one message of the maker's service as a web page. Opened with fmNone;
+// its parameter text holds the message ID, the subject and the page address.
+// Links in the page open in the user's own browser, and only when they are
+// http or https addresses.
+class TDisplayMessage_FRM : public TBaseDock_FRM
 {
     Q_OBJECT
 public:
-    explicit TDisplayMessage_FRM(const QString &Param = {}, QWidget *parent = nullptr);
+    explicit TDisplayMessage_FRM(QWidget *Parent = nullptr);
     ~TDisplayMessage_FRM() override;
 
-    QLabel *Title_LBL;
     TMessageBrowser *wbMain;
     QWidget *StatusBar_CXGP;
     QProgressBar *LoadPage_CXPB;
-    QPushButton *Close_BTN;
+    TSmartButton_NRL *Close_BTN;
     bool loadComplete = false;
 
     // Time limit of the page load.
     int PageTimeoutMs = 30000;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void SetBaseControls() override {}
+    void OpenData() override {}
+    void InitSearch(const QString &) override {}
+    void RefreshData() override {}
+    void InitSelective() override {}
+    QStringList GetPrintDescription() override { return {}; }
+    QStringList GetPrintListDescription() override { return {}; }
+
+    void FormShow() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
 
 private:
     void OpenMessage();
     void LinkClicked(const QUrl &url);
 
-    QStringList fParams;
     TWebBrowserWrapper *fWBW;
     bool fOpened = false;
 };
+
+// The message window while it is open.
+extern TDisplayMessage_FRM *DisplayMessage_FRM;

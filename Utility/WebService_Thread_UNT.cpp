@@ -105,9 +105,13 @@ void TWebService_Checker::Start()
                     // for it but gives up when the call is cancelled.
                     QMetaObject::invokeMethod(
                         QCoreApplication::instance(), [job, display, message] {
+                            // The worker goes on even when the window fails.
+                            struct Release {
+                                QSemaphore &closed;
+                                ~Release() { closed.release(); }
+                            } release{job->windowClosed};
                             if (!job->cancel)
                                 display(message);
-                            job->windowClosed.release();
                         },
                         Qt::QueuedConnection);
                     while (!job->cancel && !job->windowClosed.tryAcquire(1, kWindowPollMs)) {
@@ -170,7 +174,6 @@ bool TWebService_Checker::WaitDone(int ms)
 
 void DisplayMessage(const MessageStructure &message)
 {
-    TDisplayMessage_FRM form(
-        QStringLiteral("%1;%2;%3").arg(message.ID(), message.Subject(), message.URL()));
-    form.exec();
+    const QString param = QStringLiteral("%1;%2;%3").arg(message.ID(), message.Subject(), message.URL());
+    ExecuteForm(DisplayMessage_FRM, [&param](TDisplayMessage_FRM &form) { form.init(fmNone, param, QString()); });
 }

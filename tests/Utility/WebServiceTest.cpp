@@ -3,10 +3,13 @@
 #include "Utility/DisplayMessage_UNT.h"
 #include "Utility/Downloader_UNT.h"
 #include "DatabaseTestSupport.h"
+#include "FormTestSupport.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/WebBrowserWrapper_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
+#include "controls/SmartButton_NRL_UNT.h"
+#include "controls/SmartLabel_NRL_UNT.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -18,6 +21,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -325,8 +329,9 @@ protected:
 TEST_F(DisplayMessageTest, ShowsThePageAndOpensOnlyWebLinksOutside)
 {
     const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(server->port);
-    TDisplayMessage_FRM form(QStringLiteral("8;خبر تازه;") + page);
-    form.show();
+    TDisplayMessage_FRM form;
+    form.init(fmNone, QStringLiteral("8;خبر تازه;") + page, QString());
+    Activate(form);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.loadComplete; }, 10000));
     EXPECT_EQ(form.Title_LBL->text(), QStringLiteral("خبر تازه"));
     EXPECT_EQ(form.Title_LBL->textFormat(), Qt::PlainText);
@@ -335,39 +340,91 @@ TEST_F(DisplayMessageTest, ShowsThePageAndOpensOnlyWebLinksOutside)
     EXPECT_FALSE(text.contains(QStringLiteral("ran")));
     EXPECT_EQ(StoredMessageID(), QStringLiteral("8"));
     EXPECT_FALSE(form.StatusBar_CXGP->isVisible());
+    EXPECT_EQ(form.Close_BTN->text(), QStringLiteral("خروج Esc"));
 
-    // Walk the page's links with the keyboard and follow each.
-    form.activateWindow();
+    // Walk the page's links with the keyboard and follow each: Enter stays in the page.
     form.wbMain->setFocus();
     for (int link = 0; link < 3; ++link) {
-        QTest::keyClick(form.wbMain, Qt::Key_Tab);
-        QTest::keyClick(form.wbMain, Qt::Key_Return);
+        Key(Qt::Key_Tab);
+        ASSERT_TRUE(form.wbMain->hasFocus());
+        Key(Qt::Key_Return);
     }
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://nirel.example/news"))});
+
+    // Esc is the close button's: the window closes with Cancel.
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), int(mrCancel));
 }
 
 TEST_F(DisplayMessageTest, ParametersAndAddressesFromTheServerAreTakenAsTheyCome)
 {
-    // A ";" in the subject shifts the address: the window shows no page.
-    TDisplayMessage_FRM shifted(QStringLiteral("9;a;b;http://127.0.0.1:%1/page.html").arg(server->port));
-    shifted.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shifted.loadComplete; }, 10000));
-    EXPECT_EQ(shifted.Title_LBL->text(), QStringLiteral("a"));
-    EXPECT_EQ(StoredMessageID(), QStringLiteral("9"));
-    EXPECT_FALSE(shifted.wbMain->toPlainText().contains(QStringLiteral("پیام آزمایشی")));
-
-    TDisplayMessage_FRM local(QStringLiteral("10;s;file:///etc/passwd"));
-    local.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return local.loadComplete; }, 10000));
-    EXPECT_FALSE(local.wbMain->toPlainText().contains(QStringLiteral("root:")));
-    EXPECT_EQ(StoredMessageID(), QStringLiteral("10"));
+    struct Case {
+        QString param;
+        QString title;
+        QString stored;
+    };
+    const QString page = QStringLiteral("http://127.0.0.1:%1/page.html").arg(server->port);
+    const Case cases[] = {
+        // A ";" in the subject shifts the address: the window shows no page.
+        {QStringLiteral("9;a;b;") + page, QStringLiteral("a"), QStringLiteral("9")},
+        {QStringLiteral("10;s;file:///etc/passwd"), QStringLiteral("s"), QStringLiteral("10")},
+        // A message without an address: no page, and it is not shown again.
+        {QStringLiteral("11;s;"), QStringLiteral("s"), QStringLiteral("11")},
+    };
+    for (const Case &c : cases) {
+        TDisplayMessage_FRM form;
+        form.init(fmNone, c.param, QString());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.loadComplete; }, 10000)) << c.param.toStdString();
+        EXPECT_EQ(form.Title_LBL->text(), c.title);
+        EXPECT_EQ(StoredMessageID(), c.stored);
+        const QString text = form.wbMain->toPlainText();
+        EXPECT_FALSE(text.contains(QStringLiteral("پیام آزمایشی")) || text.contains(QStringLiteral("root:")))
+            << text.toStdString();
+    }
 
     TDisplayMessage_FRM none;
+    none.init(fmNone, QString());
     none.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return none.loadComplete; }, 10000));
     EXPECT_EQ(none.Title_LBL->text(), QStringLiteral("نمايش پيام"));
     EXPECT_EQ(none.wbMain->toPlainText(), QStringLiteral("کاربر گرامي پيامي براي نمايش وجود ندارد"));
+    EXPECT_EQ(StoredMessageID(), QStringLiteral("11"));
     EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
+TEST_F(DisplayMessageTest, TheWorkerShowsTheMessageModallyAndFreesTheWindow)
+{
+    MessageStructure message;
+    message.SetID(QStringLiteral("12"));
+    message.SetSubject(QStringLiteral("خبر <b>تازه</b>"));
+    message.SetURL(QStringLiteral("http://127.0.0.1:%1/page.html").arg(server->port));
+    QString title, text;
+    bool modal = false;
+    // Read the open window once its page is in, then close it with its button.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!DisplayMessage_FRM || !DisplayMessage_FRM->loadComplete)
+            return;
+        poll.stop();
+        modal = DisplayMessage_FRM->isModal();
+        title = DisplayMessage_FRM->Title_LBL->text();
+        text = DisplayMessage_FRM->wbMain->toPlainText();
+        QTest::mouseClick(DisplayMessage_FRM->Close_BTN, Qt::LeftButton);
+    });
+    poll.start(20);
+    // Should the window never load, it is closed so the test ends.
+    QTimer::singleShot(20000, [] {
+        if (DisplayMessage_FRM)
+            DisplayMessage_FRM->reject();
+    });
+    DisplayMessage(message);
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(title, QStringLiteral("خبر <b>تازه</b>"));
+    EXPECT_TRUE(text.contains(QStringLiteral("پیام آزمایشی"))) << text.toStdString();
+    EXPECT_EQ(DisplayMessage_FRM, nullptr);
+    EXPECT_EQ(StoredMessageID(), QStringLiteral("12"));
 }
 
 TEST(URLEncode, KeepsOnlyPlainCharacters)
