@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,14 +58,7 @@ QString GetGridSort(const QList<TGridSortMark> &Marks)
 
 QString GetGridSort(const TSmartDBGrid_NRL *AGrid)
 {
-    const QHeaderView *header = AGrid ? AGrid->horizontalHeader() : nullptr;
-    if (!header || !header->isSortIndicatorShown() || !AGrid->DataSet())
-        return QString();
-    const QStringList fields = AGrid->DataSet()->FieldNames();
-    const int column = header->sortIndicatorSection();
-    if (column < 0 || column >= fields.size())
-        return QString();
-    return GetGridSort({{fields.at(column), header->sortIndicatorOrder() == Qt::AscendingOrder}});
+    return AGrid ? GetGridSort(AGrid->SortMarks()) : QString();
 }
 
 namespace {

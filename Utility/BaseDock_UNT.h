@@ -9,6 +9,7 @@
 #include "Utility/BaseForm_UNT.h"
 #include "Utility/Enum_Type_UNT.h"
 #include "Utility/UtilityClasses_UNT.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
 
 class QAbstractButton;
 class QLabel;
@@ -18,7 +19,6 @@ class TSmartLabel_NRL;
 class TSmartPanel_NRL;
 class TGeneral_Search;
 class TSmartButton_NRL;
-class TSmartDBGrid_NRL;
 class TSmartSearchManager;
 class TSmartSettingManager_NRL;
 namespace Tarkeen::Db {
@@ -30,15 +30,9 @@ class Query;
 int ControlTag(const QObject *Control);
 void SetControlTag(QObject *Control, int Tag);
 
-// One sort-marked column of a grid, in marking order.
-struct TGridSortMark
-{
-    QString FieldName;
-    bool Ascending = true;
-};
 // "[Name], [Price] DESC": the marked columns in marking order; empty without marks.
 QString GetGridSort(const QList<TGridSortMark> &Marks);
-// The sort of a grid for a report: its sort-marked column.
+// The sort of a grid for a report: its sort-marked columns.
 QString GetGridSort(const TSmartDBGrid_NRL *AGrid);
 
 // The general search's saved choice: SearchHistory.ini under the data root's "Setting"

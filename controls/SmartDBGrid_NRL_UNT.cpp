@@ -132,6 +132,70 @@ private:
     TSmartDBGrid_NRL *m_grid;
 };
 
+// The column titles. A header shows one sort indicator only, so the sort marks are
+// painted here: an up or down triangle at the title's end, numbered when there are several.
+class TGridTitles : public QHeaderView {
+public:
+    explicit TGridTitles(TSmartDBGrid_NRL *grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+    {
+        connect(this, &QHeaderView::sectionClicked, grid,
+                [this](int column) { m_grid->titleClicked(column, m_clickModifiers & Qt::ControlModifier); });
+    }
+
+protected:
+    static constexpr int MarkWidth = 9;
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        m_clickModifiers = event->modifiers();  // the click signal carries none
+        QHeaderView::mouseReleaseEvent(event);
+    }
+
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        painter->save();  // the base leaves the painter clipped away
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
+        const int order = m_grid->sortKeyOf(logicalIndex);
+        if (order < 0)
+            return;
+        const QString number = m_grid->m_sortKeys.size() > 1 ? QString::number(order + 1) : QString();
+        const int numberWidth = number.isEmpty() ? 0 : painter->fontMetrics().horizontalAdvance(number) + 1;
+        QRect area(0, rect.top(), MarkWidth + numberWidth, rect.height());
+        if (isRightToLeft())
+            area.moveLeft(rect.left() + 3);
+        else
+            area.moveRight(rect.right() - 3);
+        const QPointF c(area.left() + MarkWidth / 2.0, area.center().y() + 0.5);
+        const double tip = m_grid->m_sortKeys.at(order).ascending ? -3.5 : 3.5;  // up for ascending
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(palette().color(QPalette::ButtonText));
+        painter->drawPolygon(QPolygonF({c + QPointF(-4, -tip), c + QPointF(4, -tip), c + QPointF(0, tip)}));
+        if (!number.isEmpty()) {
+            QFont small = painter->font();
+            small.setPointSizeF(small.pointSizeF() * 0.75);
+            painter->setFont(small);
+            painter->setPen(palette().color(QPalette::ButtonText));
+            painter->drawText(area.adjusted(MarkWidth + 1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, number);
+        }
+        painter->restore();
+    }
+
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (m_grid->sortKeyOf(logicalIndex) >= 0)
+            size.rwidth() += MarkWidth + fontMetrics().horizontalAdvance(QLatin1Char('9')) + 4;
+        return size;
+    }
+
+private:
+    TSmartDBGrid_NRL *m_grid;
+    Qt::KeyboardModifiers m_clickModifiers;
+};
+
 // The sum row under the cells, kept under the columns while they scroll and resize.
 class TGridFooter : public QWidget {
 public:
@@ -178,6 +242,7 @@ TSmartDBGrid_NRL::TSmartDBGrid_NRL(QWidget *parent) : QTableView(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
     setVerticalHeader(new TGridIndicator(this));
+    setHorizontalHeader(new TGridTitles(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -193,13 +258,6 @@ TSmartDBGrid_NRL::TSmartDBGrid_NRL(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setSortIndicatorShown(false);
     horizontalHeader()->setSectionsClickable(true);
     verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        if (!m_sortEnabled)
-            return;
-        // Our own record of the sort: the header flips its marker before this signal.
-        const bool ascending = !(m_sortColumn == column && m_sortOrder == Qt::AscendingOrder);
-        SortByColumn(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-    });
     setToolTip(QString());
 
     m_footer = new TGridFooter(this);
@@ -258,10 +316,9 @@ void TSmartDBGrid_NRL::modelReset()
             m_marks.clear();
         m_marksGeneration = generation;
     }
-    if (m_query && m_query->Sort().isEmpty()) {
-        m_sortColumn = -1;
-        horizontalHeader()->setSortIndicatorShown(false);
-    }
+    if (m_query && m_query->Sort().isEmpty())
+        m_sortKeys.clear();
+    horizontalHeader()->viewport()->update();
     FitColumns();
     followQuery(m_model ? m_model->CurrentRow() : -1);
     m_footer->update();
@@ -499,20 +556,57 @@ void TSmartDBGrid_NRL::SortByColumn(int column, Qt::SortOrder order)
 {
     if (!m_query || column < 0 || column >= m_query->FieldCount() || !m_sortEnabled)
         return;
-    const QString field = m_query->FieldNames().at(column);
-    m_query->SetSort(QStringLiteral("[%1] %2").arg(field, order == Qt::AscendingOrder ? "ASC" : "DESC"));
-    m_sortColumn = column;
-    m_sortOrder = order;
-    horizontalHeader()->setSortIndicator(column, order);
-    horizontalHeader()->setSortIndicatorShown(true);
+    m_sortKeys = {{column, order == Qt::AscendingOrder}};
+    applySort();
+}
+
+void TSmartDBGrid_NRL::titleClicked(int column, bool addKey)
+{
+    if (!m_query || column < 0 || column >= m_query->FieldCount() || !m_sortEnabled)
+        return;
+    const int at = sortKeyOf(column);
+    if (addKey && at >= 0)
+        m_sortKeys[at].ascending = !m_sortKeys.at(at).ascending;
+    else if (addKey)
+        m_sortKeys.append({column, true});
+    else
+        m_sortKeys = {{column, at < 0 || !m_sortKeys.at(at).ascending}};
+    applySort();
+}
+
+void TSmartDBGrid_NRL::applySort()
+{
+    QStringList keys;
+    for (const TGridSortMark &mark : SortMarks())
+        keys << QStringLiteral("[%1] %2").arg(mark.FieldName, mark.Ascending ? "ASC" : "DESC");
+    m_query->SetSort(keys.join(QStringLiteral(", ")));
+    horizontalHeader()->viewport()->update();
+}
+
+int TSmartDBGrid_NRL::sortKeyOf(int column) const
+{
+    for (int i = 0; i < m_sortKeys.size(); ++i)
+        if (m_sortKeys.at(i).column == column)
+            return i;
+    return -1;
+}
+
+QList<TGridSortMark> TSmartDBGrid_NRL::SortMarks() const
+{
+    QList<TGridSortMark> marks;
+    const QStringList fields = m_query ? m_query->FieldNames() : QStringList();
+    for (const SortKey &key : m_sortKeys)
+        if (key.column < fields.size())
+            marks.append({fields.at(key.column), key.ascending});
+    return marks;
 }
 
 void TSmartDBGrid_NRL::SetSortEnabled(bool on)
 {
     m_sortEnabled = on;
     if (!on) {
-        m_sortColumn = -1;
-        horizontalHeader()->setSortIndicatorShown(false);
+        m_sortKeys.clear();
+        horizontalHeader()->viewport()->update();
         if (m_query && !m_query->Sort().isEmpty())
             m_query->SetSort(QString());
     }
@@ -571,7 +665,9 @@ QByteArray TSmartDBGrid_NRL::SaveLayout() const
 
 bool TSmartDBGrid_NRL::RestoreLayout(const QByteArray &state)
 {
-    return horizontalHeader()->restoreState(state);
+    const bool restored = horizontalHeader()->restoreState(state);
+    horizontalHeader()->setSortIndicatorShown(false);  // the marks are painted by the titles
+    return restored;
 }
 
 bool TSmartDBGrid_NRL::FindNext(const QString &text)

@@ -45,6 +45,13 @@ QString CsvField(const QString &text);
 
 class TSmartDBGrid_NRL;
 
+// One sort-marked column of a grid, in marking order.
+struct TGridSortMark
+{
+    QString FieldName;
+    bool Ascending = true;
+};
+
 // The grid's visible columns in their shown order: what is printed and exported.
 class TGridVisibleColumnsModel : public QAbstractTableModel {
 public:
@@ -101,8 +108,10 @@ public:
     QWidget *Footer() const { return m_footer; }
     QRect FooterCellRect(int column) const;
 
-    // Local sort on a column; clicking a title toggles it. Disabling clears the sort.
+    // Local sort. Clicking a title sorts by that column alone, toggling its direction;
+    // Ctrl+click adds the column as the next key or toggles it. Disabling clears every mark.
     void SortByColumn(int column, Qt::SortOrder order);
+    QList<TGridSortMark> SortMarks() const;
     bool SortEnabled() const { return m_sortEnabled; }
     void SetSortEnabled(bool on);
 
@@ -143,6 +152,14 @@ protected:
 
 private:
     friend class TGridIndicator;
+    friend class TGridTitles;
+    struct SortKey {
+        int column;
+        bool ascending;
+    };
+    void titleClicked(int column, bool addKey);
+    void applySort();
+    int sortKeyOf(int column) const;
     void modelReset();
     void followQuery(int row);
     void placeFooter();
@@ -159,8 +176,7 @@ private:
     TColor m_oddRowColor = clWindow;
     bool m_multiSelect = false;
     bool m_sortEnabled = true;
-    int m_sortColumn = -1;
-    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<SortKey> m_sortKeys;  // in marking order
     bool m_following = false;
     bool m_placing = false;
     TAroundControls m_afterFocus;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -384,6 +385,21 @@ TEST(DockKeys, GridSortOfARealGrid)
     EXPECT_EQ(GetGridSort(form.Grid), QStringLiteral("[Price] DESC"));
     form.Grid->SortByColumn(0, Qt::AscendingOrder);
     EXPECT_EQ(GetGridSort(form.Grid), QStringLiteral("[Name]"));
+
+    // Marked by hand: Name, then Price added with Ctrl and turned down.
+    form.init(fmList, QString());
+    Activate(form);
+    QHeaderView *header = form.Grid->horizontalHeader();
+    auto click = [&](int column, Qt::KeyboardModifiers modifiers) {
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, QPoint(x, header->height() / 2),
+                          QApplication::doubleClickInterval() + 50);
+    };
+    click(2, Qt::NoModifier);
+    click(0, Qt::NoModifier);
+    click(2, Qt::ControlModifier);
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(GetGridSort(form.Grid), QStringLiteral("[Name], [Price] DESC"));
 }
 
 TEST(GeneralSearch, F10FocusesTheSearchAndUpGoesToTheGrid)

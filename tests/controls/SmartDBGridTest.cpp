@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -73,6 +74,15 @@ protected:
         for (int r = 0; r < query->RecordCount(); ++r)
             ids << query->Value(r, 0).toInt();
         return ids;
+    }
+
+    // The grid's sort marks in order, as "Field+" (ascending) or "Field-".
+    QString Marks() const
+    {
+        QStringList marks;
+        for (const TGridSortMark &m : grid->SortMarks())
+            marks << m.FieldName + (m.Ascending ? '+' : '-');
+        return marks.join(',');
     }
 
     QTemporaryDir dir;
@@ -148,19 +158,96 @@ TEST_F(Grid, ClickingATitleTogglesTheLocalSort)
     EXPECT_EQ(query->Sort(), "[Amount] ASC");
     QList<qint64> v = amounts();
     EXPECT_TRUE(std::is_sorted(v.begin(), v.end()));
-    EXPECT_TRUE(header->isSortIndicatorShown());
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(Marks(), "Amount+");
     click();
     EXPECT_EQ(query->Sort(), "[Amount] DESC");
     v = amounts();
     EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend()));
-    EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(Marks(), "Amount-");
 
     grid->SetSortEnabled(false);
     EXPECT_EQ(query->Sort(), "");
-    EXPECT_FALSE(header->isSortIndicatorShown());
+    EXPECT_EQ(Marks(), "");
     click();
     EXPECT_EQ(query->Sort(), "");
+}
+
+TEST_F(Grid, CtrlClickedTitlesSortOnSeveralKeysInMarkingOrder)
+{
+    // Goods with repeated names and prices, and missing prices.
+    connection.ExecScript(QStringLiteral("CREATE TABLE Goods (ID INTEGER PRIMARY KEY, Name TEXT, Price INTEGER);"));
+    const QStringList names = {"pear", "apple", "kiwi"};
+    for (int i = 1; i <= 24; ++i)
+        connection.Exec(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"),
+                        {i, names.at(i % 3), i % 5 == 0 ? QVariant() : QVariant((i * 7) % 4 * 100)});
+    Query goods(&connection);
+    goods.SetSQL(QStringLiteral("SELECT ID, Name, Price FROM Goods"));
+    goods.Open();
+    grid->SetDataSet(&goods);
+    const auto restore = qScopeGuard([&] { grid->SetDataSet(query.get()); });
+    QApplication::processEvents();
+
+    QHeaderView *header = grid->horizontalHeader();
+    const int name = grid->ColumnOfField(QStringLiteral("Name"));
+    const int price = grid->ColumnOfField(QStringLiteral("Price"));
+    auto click = [&](int column, Qt::KeyboardModifiers modifiers) {
+        const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, QPoint(x, header->height() / 2),
+                          QApplication::doubleClickInterval() + 50);
+        QTest::mouseMove(grid->viewport(), QPoint(5, 5));  // no hovered title in the pictures below
+        QApplication::processEvents();
+    };
+    const auto ids = [&] {
+        QStringList v;
+        for (int r = 0; r < goods.RecordCount(); ++r)
+            v << goods.Value(r, 0).toString();
+        return v.join(',');
+    };
+    // The database's own order; ties keep the read order, as the grid's stable sort does.
+    const auto ordered = [&](const QString &orderBy) {
+        return Shell(QStringLiteral("SELECT group_concat(ID) FROM (SELECT ID FROM Goods ORDER BY %1, ID);").arg(orderBy));
+    };
+    const auto title = [&](int column) {
+        return header->viewport()->grab(QRect(header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                              header->height())).toImage();
+    };
+    const QImage plainName = title(name), plainId = title(0);
+
+    click(name, Qt::NoModifier);
+    EXPECT_EQ(Marks(), "Name+");
+    const QImage nameAlone = title(name);
+    EXPECT_NE(nameAlone, plainName);
+    click(price, Qt::ControlModifier);
+    EXPECT_EQ(Marks(), "Name+,Price+");
+    EXPECT_EQ(ids(), ordered("Name, Price"));
+    const QImage priceUp = title(price);
+    EXPECT_NE(title(name), nameAlone) << "a numbered mark when several";
+    click(price, Qt::ControlModifier);
+    EXPECT_EQ(Marks(), "Name+,Price-");
+    EXPECT_EQ(ids(), ordered("Name, Price DESC"));
+    EXPECT_NE(title(price), priceUp) << "the down marker";
+    click(name, Qt::ControlModifier);
+    EXPECT_EQ(Marks(), "Name-,Price-");
+    EXPECT_EQ(ids(), ordered("Name DESC, Price DESC"));
+    EXPECT_EQ(title(0), plainId);
+
+    // A plain click sorts by that column alone, toggling its direction.
+    click(price, Qt::NoModifier);
+    EXPECT_EQ(Marks(), "Price+");
+    EXPECT_EQ(ids(), ordered("Price"));
+    click(name, Qt::ControlModifier);
+    EXPECT_EQ(Marks(), "Price+,Name+");
+    EXPECT_EQ(ids(), ordered("Price, Name"));
+
+    std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
+    menu->findChild<QAction *>(QStringLiteral("DisableSort"))->trigger();
+    EXPECT_EQ(Marks(), "");
+    EXPECT_EQ(goods.Sort(), "");
+    EXPECT_EQ(ids(), ordered("ID"));
+    QApplication::processEvents();
+    EXPECT_EQ(title(name), plainName);
+    click(name, Qt::ControlModifier);
+    EXPECT_EQ(Marks(), "");
 }
 
 TEST_F(Grid, MultiSelectMarksSurviveNavigationAndSorting)
