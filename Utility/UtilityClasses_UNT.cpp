@@ -90,8 +90,19 @@ void TCustomParam::SetInput(const QVariant &Value)
     FCount = static_cast<int>(Items().size());
 }
 
+bool TCustomParam::IsList() const
+{
+    return FData.metaType() == QMetaType::fromType<QStringList>();
+}
+
 QStringList TCustomParam::Items() const
 {
+    if (IsList()) {
+        QStringList items = FData.toStringList();
+        for (QString &item : items)
+            item = TrimControls(item);
+        return items;
+    }
     const QString text = FData.toString();
     QStringList items;
     // Only a single character splits; a longer delimiter leaves the text whole.
@@ -108,7 +119,7 @@ QStringList TCustomParam::Items() const
 
 TCustomParamValue TCustomParam::GetData(int Index) const
 {
-    if (!FData.toString().contains(FDelimiter) || FDelimiter.isEmpty())
+    if (!IsList() && (!FData.toString().contains(FDelimiter) || FDelimiter.isEmpty()))
         return TCustomParamValue(FData);
     const QStringList items = Items();
     if (Index < 0)
@@ -120,6 +131,8 @@ TCustomParamValue TCustomParam::GetData(int Index) const
 
 bool TCustomParam::HasElement(int Index) const
 {
+    if (IsList())
+        return Index >= 0 && Index < FCount;
     const QString text = FData.toString();
     if (Index == 0 && !FData.isNull() && !text.isEmpty())
         return true;

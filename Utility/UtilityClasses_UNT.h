@@ -32,7 +32,8 @@ public:
 };
 
 // A parameter text split at a one-character delimiter (";" for forms). A value has no
-// escape: a delimiter inside it shifts the later items.
+// escape: a delimiter inside it shifts the later items. A QStringList input is taken as
+// its items as they are (trimmed like split items), so an item may hold the delimiter.
 class TCustomParam
 {
 public:
@@ -51,6 +52,7 @@ public:
     bool HasElement(int Index) const;
 
 private:
+    bool IsList() const;
     QStringList Items() const;
 
     QVariant FData;

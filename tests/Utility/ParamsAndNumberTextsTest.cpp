@@ -78,6 +78,24 @@ TEST(CustomParam, IndexesAndElements)
     EXPECT_EQ(TCustomParam(QVariant(42), QStringLiteral(";")).GetData(0).AsInteger(), 42);
 }
 
+TEST(CustomParam, AListIsTakenAsItsItems)
+{
+    // Items may hold the delimiter; they are trimmed like split items, empty ones kept.
+    const TCustomParam params(QStringList{" 0 ", "a;b;;;;;;;;99", "", "-reverse"}, QStringLiteral(";"));
+    EXPECT_EQ(params.Count(), 4);
+    EXPECT_EQ(ItemsOf(params), (QStringList{"0", "a;b;;;;;;;;99", "", "-reverse"}));
+    EXPECT_EQ(params.GetData(0).AsInteger(), 0);
+    EXPECT_TRUE(params.HasElement(3));
+    EXPECT_FALSE(params.HasElement(4));
+    EXPECT_EQ(ErrorOf([&] { params.GetData(4); }), kCountError);
+
+    // A one-item list is still a list: no index beyond it reads the whole input.
+    const TCustomParam one(QStringList{"x;y"}, QStringLiteral(";"));
+    EXPECT_EQ(one.GetData(0).AsString(), QLatin1String("x;y"));
+    EXPECT_FALSE(one.HasElement(1));
+    EXPECT_FALSE(TCustomParam(QStringList{}, QStringLiteral(";")).HasElement(0));
+}
+
 TEST(CustomParam, TypedReads)
 {
     const TCustomParam params(QStringLiteral("5 ;x;2.5;True;false;0;yes;-1234.56789;12abc;1,234.5"), QStringLiteral(";"));

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+#include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
+
+// The cheque data module: the queries of the template list, the cheque form and
+// the banking forms, all on the program connection. Each form sets the statement
+// of the query it uses.
+class TTarkeen_DM : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TTarkeen_DM(QObject *parent = nullptr);
+    ~TTarkeen_DM() override;
+
+    Tarkeen::Db::Query *Templete_QRY;
+    Tarkeen::Db::QueryModel *Templete_DS;
+    Tarkeen::Db::Query *Tmp_QRY;
+    Tarkeen::Db::Query *Tmp1_QRY;
+    Tarkeen::Db::Query *Tmp2_QRY;
+    Tarkeen::Db::Query *Account_Info_QRY;
+    Tarkeen::Db::QueryModel *Account_Info_DS;
+    Tarkeen::Db::Query *Indorse_QRY;
+    Tarkeen::Db::QueryModel *Indorse_DS;
+    Tarkeen::Db::Query *ChequeAverage_QRY;
+    Tarkeen::Db::QueryModel *ChequeAverage_DS;
+    Tarkeen::Db::Query *DepositCheque_QRY;
+    Tarkeen::Db::QueryModel *DepositCheque_DS;
+};
+
+// The instance made at start-up; null before and after.
+extern TTarkeen_DM *Tarkeen_DM;
