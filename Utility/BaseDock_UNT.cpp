@@ -1,6 +1,7 @@
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/Report_FRM_UNT.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include "Utility/INI_Utility.h"
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Report_Interface_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartFlowPanel_NRL_UNT.h"
@@ -128,6 +130,9 @@ void giveManager(QWidget *root, TSmartSettingManager_NRL *manager)
 
 TBaseDock_FRM::TBaseDock_FRM(const QString &FormName, QWidget *Parent) : TBaseForm_FRM(FormName, Parent)
 {
+    // The grids' printed lists carry the company header, date and time of the reports.
+    if (!TSmartDBGrid_NRL::BeforePrintList)
+        TSmartDBGrid_NRL::BeforePrintList = [](Tarkeen::GridPrintOptions &Options) { FillGridPrintTexts(Options); };
     SettingManager_SSM = new TSmartSettingManager_NRL(this);
     designStyle(*SettingManager_SSM);
 
@@ -476,8 +481,9 @@ bool TBaseDock_FRM::moveFocus(QKeyEvent *Key)
         return false;
     const int key = Key->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        // Memos, list boxes and grids keep their own Enter.
-        if (exactly(active, TSmartMemo_NRL::staticMetaObject) || qobject_cast<QAbstractItemView *>(active))
+        // Memos, list boxes and grids keep their own Enter; a focused button presses.
+        if (exactly(active, TSmartMemo_NRL::staticMetaObject) || qobject_cast<QAbstractItemView *>(active) ||
+            qobject_cast<QAbstractButton *>(active))
             return false;
         focusNextPrevChild(true);
         return true;

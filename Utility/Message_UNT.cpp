@@ -225,6 +225,11 @@ TMessageBox::TMessageBox(const TMessageBoxRequest &r, QWidget *parent)
         FButtons << button;
     }
     layout->addLayout(buttons);
+    // The first focus is on the first answer, never on the details link or the check box.
+    if (!FButtons.isEmpty()) {
+        FButtons.first()->setDefault(true);
+        FButtons.first()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 bool TMessageBox::CheckBoxChecked() const

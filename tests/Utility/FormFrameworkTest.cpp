@@ -310,6 +310,22 @@ TEST(DockKeys, EnterAndArrowsMoveThroughTheControls)
     EXPECT_EQ(form.Combo->currentIndex(), 1);
 }
 
+TEST(DockKeys, EnterAndSpaceOnAFocusedButtonPressItOnce)
+{
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        TFooterDock picker;
+        picker.init(fmSelective, QString());
+        Activate(picker);
+        picker.Button("New_BTN")->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), picker.Button("New_BTN"));
+        Key(key);
+        // The focused button, not the select item of Enter, and the focus stays.
+        EXPECT_EQ(picker.Clicks, QStringList{"New_BTN"}) << key;
+        EXPECT_EQ(QApplication::focusWidget(), picker.Button("New_BTN"));
+    }
+}
+
 TEST(DockKeys, GridSortInMarkingOrder)
 {
     EXPECT_EQ(GetGridSort({{"Name", true}, {"Price", false}}), QStringLiteral("[Name], [Price] DESC"));

@@ -106,6 +106,20 @@ TEST(RealMessageBox, TextsDetailsAndCheckBox)
     EXPECT_EQ(MapMessageBoxResult(box->PressedButton(), 3), mrNo);
 }
 
+TEST(RealMessageBox, FocusStartsOnTheFirstAnswerAndEnterGivesIt)
+{
+    for (const SetCase &c : Sets) {
+        auto box = Shown(c.set, QStringLiteral("details"), true);
+        box->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(box.get()));
+        EXPECT_EQ(QApplication::focusWidget(), box->Buttons().first()) << c.set;
+        EXPECT_TRUE(box->Buttons().first()->isDefault());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(box->PressedButton(), 0) << c.set;
+    }
+}
+
 TEST(RealMessageBox, KindsIconsAndBeeps)
 {
     struct Case { int kind; unsigned beep; bool icon; };
