@@ -10,7 +10,28 @@
 
 #include "controls/Message_NRL_UNT.h"
 
-TRuledEdit::TRuledEdit(QWidget *parent) : QLineEdit(parent) {}
+TRuledEdit::TRuledEdit(QWidget *parent) : QLineEdit(parent)
+{
+    alignToReadingSide();
+}
+
+void TRuledEdit::changeEvent(QEvent *event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        alignToReadingSide();
+}
+
+void TRuledEdit::alignToReadingSide()
+{
+    // Qt aligns a line edit by its text's own direction, which would put a number at the
+    // left of a right-to-left edit; the edit's side is meant, unless set otherwise on purpose.
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    if (horizontal != Qt::AlignLeading && horizontal != m_readingAlignment)
+        return;
+    m_readingAlignment = Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    setAlignment(m_readingAlignment | (alignment() & Qt::AlignVertical_Mask));
+}
 
 EditState TRuledEdit::CurrentState() const
 {

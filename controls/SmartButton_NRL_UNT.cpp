@@ -1,5 +1,10 @@
 #include "controls/SmartButton_NRL_UNT.h"
 
+#include "controls/PopupPlacement.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+
 #include <QBitmap>
 #include <QDialog>
 #include <QFile>
@@ -201,7 +206,13 @@ void TSmartButton_NRL::rebuildCaption()
     if (s.isEmpty())
         return;
     const int extra = m_kind == bkSplitButton ? 22 : 8;
-    resize(fontMetrics().horizontalAdvance(s) + extra + m_glyphWidth + 15, height());
+    // Never narrower than the style draws glyph and caption with a few pixels of air.
+    const int textWidth = fontMetrics().horizontalAdvance(s);
+    const int frame = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) +
+                      style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int drawn = textWidth + (m_glyphWidth ? m_glyphWidth + 4 : 0) + 2 * (frame + 4) +
+                      (m_kind == bkSplitButton ? 14 : 0);
+    resize(std::max(textWidth + extra + m_glyphWidth + 15, drawn), height());
 }
 
 void TSmartButton_NRL::SetButtonKind(TButtonKind kind)
@@ -235,6 +246,39 @@ void TSmartButton_NRL::resizeEvent(QResizeEvent *event)
         placeDropButton();
 }
 
+namespace {
+
+bool pressKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
+}
+
+}  // namespace
+
+bool TSmartButton_NRL::event(QEvent *event)
+{
+    // A focused button presses on Enter and Space, before any form shortcut on those keys.
+    if (event->type() == QEvent::ShortcutOverride && pressKey(static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+void TSmartButton_NRL::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (pressKey(event) && key != Qt::Key_Space) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);  // Space presses on its release, as buttons do
+}
+
 void TSmartButton_NRL::focusInEvent(QFocusEvent *event)
 {
     QPushButton::focusInEvent(event);
@@ -247,7 +291,7 @@ void TSmartButton_NRL::ShowPopUpMenu()
     if (!m_menu)
         return;
     m_menu->setLayoutDirection(Qt::RightToLeft);
-    m_menu->popup(mapToGlobal(QPoint(width(), height())));
+    PopupMenuUnder(m_menu, this);
 }
 
 void TSmartButton_NRL::DropDownClick()

@@ -1,5 +1,7 @@
 #include "controls/SmartCalendar_NRL_UNT.h"
 
+#include "controls/PopupPlacement.h"
+
 #include <QActionGroup>
 #include <QDateTime>
 #include <QDir>
@@ -347,9 +349,9 @@ SCalendar::SCalendar(QWidget *parent) : QWidget(parent)
         months->addAction(a);
     }
     connect(m_monthButton, &QToolButton::clicked, this,
-            [this] { m_monthPopup->popup(m_monthButton->mapToGlobal(m_monthButton->rect().bottomRight())); });
+            [this] { PopupMenuUnder(m_monthPopup, m_monthButton); });
     connect(m_yearButton, &QToolButton::clicked, this,
-            [this] { m_yearPopup->popup(m_yearButton->mapToGlobal(m_yearButton->rect().bottomRight())); });
+            [this] { PopupMenuUnder(m_yearPopup, m_yearButton); });
     ShowMonth();
 }
 

@@ -132,6 +132,8 @@ public:
     void SetTitleHeight(int v);
 
     QString InitialDate() const { return m_initialDate; }
+    // Forgets the initial date, so that setting the same one shows its day again.
+    void ForgetInitialDate() { m_initialDate.clear(); }
     void SetInitialDate(QString text);
     QString SelectDate() const { return m_selectDate; }
     void SetSelectDate(const QString &text);

@@ -17,8 +17,7 @@ TSmartComboBox_NRL::TSmartComboBox_NRL(QWidget *parent) : QComboBox(parent)
 void TSmartComboBox_NRL::SetColor(TColor color)
 {
     m_color = color;
-    SetPaletteColor(this, QPalette::Base, color);
-    SetPaletteColor(this, QPalette::Button, color);
+    SetEditPalette(this, {QPalette::Base, QPalette::Button}, color, EditStyleColor(&TEditStyle::DisableColor));
 }
 
 void TSmartComboBox_NRL::SetReadOnly(bool value)

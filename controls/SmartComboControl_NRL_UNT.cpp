@@ -1,5 +1,7 @@
 #include "controls/SmartComboControl_NRL_UNT.h"
 
+#include "controls/PopupPlacement.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -19,7 +21,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_F4)
+        // Keys the hosted control leaves unused: Enter takes what it shows, Esc gives up.
+        const int key = event->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_F4 || key == Qt::Key_Escape || key == Qt::Key_Return ||
+            key == Qt::Key_Enter)
             hide();
         else
             QFrame::keyPressEvent(event);
@@ -151,7 +156,7 @@ void TSmartComboControl_NRL::showPopup()
     int top = bottomLeft.y();
     if (top + h > screenHeight - 20)
         top = bottomLeft.y() - h - height();
-    m_window->setGeometry(bottomLeft.x(), top, w, h);
+    m_window->setGeometry(DropDownLeft(this, w), top, w, h);
     m_window->show();
     if (m_control)
         m_control->setFocus(Qt::PopupFocusReason);

@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -16,8 +18,13 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyleOptionHeader>
+#include <numeric>
+#include <QScopedValueRollback>
 
 #include "controls/Message_NRL_UNT.h"
+#include "controls/PopupPlacement.h"
+#include "controls/SmartFaDate_NRL_UNT.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/report/GridPrinter.h"
@@ -98,12 +105,27 @@ public:
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
     {
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        if (!m_grid->MultiSelect())
+        if (!m_grid->MultiSelect()) {
+            QHeaderView::paintSection(painter, rect, logicalIndex);
             return;
+        }
+        // The record number beside the mark, not under it.
+        const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth);
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = logicalIndex;
+        option.state |= QStyle::State_Enabled;
+        painter->save();
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        option.text = model() ? model()->headerData(logicalIndex, Qt::Vertical).toString() : QString();
+        option.textAlignment = Qt::AlignCenter;
+        option.rect = isRightToLeft() ? rect.adjusted(0, 0, -(size + 6), 0) : rect.adjusted(size + 6, 0, 0, 0);
+        style()->drawControl(QStyle::CE_HeaderLabel, &option, painter, this);
+        painter->restore();
+
         QStyleOptionButton box;
         box.state = QStyle::State_Enabled | (m_grid->RowMarked(logicalIndex) ? QStyle::State_On : QStyle::State_Off);
-        const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth);
         box.rect = QRect(rect.left() + 3, rect.center().y() - size / 2, size, size);
         if (isRightToLeft())
             box.rect.moveRight(rect.right() - 3);
@@ -222,7 +244,10 @@ protected:
             p.setPen(palette().color(QPalette::Mid));
             p.drawLine(cell.topLeft(), cell.bottomLeft());
             p.setPen(palette().color(QPalette::ButtonText));
-            p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignRight, m_grid->FooterText(c));
+            // Under the cells' values: the same text margin, at the right whatever the direction.
+            const int margin = m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1;
+            p.drawText(cell.adjusted(margin, 0, -margin, 0), Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute,
+                       m_grid->FooterText(c));
         }
     }
 
@@ -262,6 +287,10 @@ TSmartDBGrid_NRL::TSmartDBGrid_NRL(QWidget *parent) : QTableView(parent)
 
     m_footer = new TGridFooter(this);
     connect(horizontalHeader(), &QHeaderView::sectionResized, m_footer, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting)
+            m_userWidths = true;  // from now on the grid keeps the user's proportions
+    });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, m_footer, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_footer, qOverload<>(&QWidget::update));
 
@@ -289,6 +318,8 @@ void TSmartDBGrid_NRL::SetDataSet(Query *query)
     delete oldSelection;  // the view does not free the one it replaces
     m_marks.clear();
     m_rowMap.clear();
+    m_userWidths = false;
+    m_fittedByContents = false;
     if (!m_model)
         return;
     connect(m_model, &QAbstractItemModel::modelReset, this, &TSmartDBGrid_NRL::modelReset);
@@ -319,7 +350,11 @@ void TSmartDBGrid_NRL::modelReset()
     if (m_query && m_query->Sort().isEmpty())
         m_sortKeys.clear();
     horizontalHeader()->viewport()->update();
-    FitColumns();
+    // Sorting and reading again keep the widths; only the first rows decide them.
+    if (m_userWidths || m_fittedByContents)
+        scaleColumns();
+    else
+        FitColumns();
     followQuery(m_model ? m_model->CurrentRow() : -1);
     m_footer->update();
     verticalHeader()->viewport()->update();
@@ -612,26 +647,82 @@ void TSmartDBGrid_NRL::SetSortEnabled(bool on)
     }
 }
 
+QList<int> FitWidths(const QList<int> &wanted, int available, int minimum)
+{
+    QList<int> widths;
+    if (wanted.isEmpty() || available <= 0)
+        return widths;
+    qint64 total = 0;
+    for (int w : wanted)
+        total += std::max(w, minimum);
+    if (total <= available) {
+        // Everything fits: the slack is shared in proportion to the contents.
+        int used = 0;
+        for (int i = 0; i < wanted.size(); ++i) {
+            const int w = std::max(wanted.at(i), minimum);
+            const int share = i + 1 == wanted.size() ? available - used : int(qint64(w) * available / total);
+            widths << share;
+            used += share;
+        }
+        return widths;
+    }
+    // Too wide: narrow columns keep their contents, the wide ones share what is left equally.
+    QList<int> order(wanted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return wanted.at(a) < wanted.at(b); });
+    widths = QList<int>(wanted.size(), minimum);
+    int left = available, remaining = int(wanted.size());
+    for (int i : order) {
+        const int fair = std::max(minimum, left / std::max(remaining, 1));
+        const int w = std::clamp(wanted.at(i), minimum, fair);
+        widths[i] = w;
+        left -= w;
+        --remaining;
+    }
+    if (left > 0)
+        widths[order.last()] += left;  // rounding: the widest column takes the rest
+    return widths;
+}
+
 void TSmartDBGrid_NRL::FitColumns()
 {
     if (!model() || model()->columnCount() == 0)
         return;
-    QList<int> visible;
-    int total = 0;
+    QList<int> visible, wanted;
     for (int c = 0; c < model()->columnCount(); ++c)
         if (!isColumnHidden(c)) {
             visible << c;
-            total += std::max(columnWidth(c), 10);
+            wanted << std::max(sizeHintForColumn(c), horizontalHeader()->sectionSizeHint(c));
+        }
+    const QList<int> widths = FitWidths(wanted, viewport()->width(), 10);
+    const QScopedValueRollback fitting(m_fitting, true);
+    for (int i = 0; i < widths.size(); ++i)
+        setColumnWidth(visible.at(i), widths.at(i));
+    m_fittedByContents = !widths.isEmpty() && model()->rowCount() > 0;
+    }
+
+void TSmartDBGrid_NRL::scaleColumns()
+{
+    if (!model() || model()->columnCount() == 0)
+        return;
+    QList<int> visible, current;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+            visible << c;
+            current << std::max(columnWidth(c), 10);
         }
     const int available = viewport()->width();
+    qint64 total = 0;
+    for (int w : current)
+        total += w;
     if (visible.isEmpty() || available <= 0 || total <= 0)
         return;
+    const QScopedValueRollback fitting(m_fitting, true);
     int used = 0;
     for (int i = 0; i < visible.size(); ++i) {
-        const int c = visible.at(i);
         const int w = i + 1 == visible.size() ? available - used
-                                              : std::max(10, int(qint64(std::max(columnWidth(c), 10)) * available / total));
-        setColumnWidth(c, std::max(10, w));
+                                              : std::max(10, int(qint64(current.at(i)) * available / total));
+        setColumnWidth(visible.at(i), std::max(10, w));
         used += w;
     }
 }
@@ -644,7 +735,11 @@ void TSmartDBGrid_NRL::OptimizeColumnWidths()
 void TSmartDBGrid_NRL::resizeEvent(QResizeEvent *event)
 {
     QTableView::resizeEvent(event);
-    FitColumns();
+    // Widths the user or a saved layout chose keep their proportions.
+    if (m_userWidths)
+        scaleColumns();
+    else
+        FitColumns();
 }
 
 void TSmartDBGrid_NRL::paintEvent(QPaintEvent *event)
@@ -666,6 +761,8 @@ QByteArray TSmartDBGrid_NRL::SaveLayout() const
 bool TSmartDBGrid_NRL::RestoreLayout(const QByteArray &state)
 {
     const bool restored = horizontalHeader()->restoreState(state);
+    if (restored)
+        m_userWidths = true;  // the saved widths are the user's
     horizontalHeader()->setSortIndicatorShown(false);  // the marks are painted by the titles
     return restored;
 }
@@ -697,18 +794,29 @@ QDialog *TSmartDBGrid_NRL::ShowFindDialog()
         dialog->setObjectName(QStringLiteral("GridFindDialog"));
         dialog->setWindowTitle(QStringLiteral("\u062C\u0633\u062A\u062C\u0648"));  // "جستجو"
         auto *layout = new QHBoxLayout(dialog);
+        auto *label = new QLabel(QStringLiteral("متن مورد جستجو:"), dialog);
+        label->setObjectName(QStringLiteral("FindLabel"));
         auto *edit = new QLineEdit(dialog);
+        edit->setObjectName(QStringLiteral("FindText"));
+        label->setBuddy(edit);
         auto *next = new QPushButton(QStringLiteral("\u0628\u0639\u062F\u06CC"), dialog);  // "بعدی"
-        layout->addWidget(edit);
+        next->setDefault(true);  // Enter in the field finds the next record
+        layout->addWidget(label);
+        layout->addWidget(edit, 1);
         layout->addWidget(next);
         connect(next, &QPushButton::clicked, this, [this, edit] {
             if (!FindNext(edit->text()))
                 Beep();
         });
-        connect(edit, &QLineEdit::returnPressed, next, &QPushButton::click);
         m_findDialog = dialog;
     }
     m_findDialog->show();
+    m_findDialog->raise();
+    m_findDialog->activateWindow();
+    if (auto *edit = m_findDialog->findChild<QLineEdit *>(QStringLiteral("FindText"))) {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+    }
     return m_findDialog;
 }
 
@@ -818,22 +926,37 @@ void TSmartDBGrid_NRL::ShowCornerMenu()
 {
     QMenu *menu = BuildCornerMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const QWidget *header = verticalHeader();
-    menu->popup(mapToGlobal(QPoint(isRightToLeft() ? width() : header->x(), horizontalHeader()->height())));
+    const QWidget *corner = findChild<QAbstractButton *>(QStringLiteral("GridCorner"));
+    PopupMenuUnder(menu, this, corner ? corner->geometry() : QRect(0, 0, width(), horizontalHeader()->height()));
+}
+
+Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList() const
+{
+    const TGridVisibleColumnsModel visible(*this);
+    Tarkeen::GridPrintOptions options;
+    // Margins that every printer can print inside.
+    options.margins = QMarginsF(10, 10, 10, 10);
+    options.headerFont = {QStringLiteral("Nirel"), 178, clWindowText, 10, Tarkeen::ReportFont::Bold};
+    options.cellFont = {QStringLiteral("NirelNum"), 178, clWindowText, 9, 0};
+    options.footerText = TFaDate::CreateByGregorianDate(QDateTime::currentDateTime()).ToDateString() +
+                         QStringLiteral(" - ") + QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    options.pageText = ListPageText();
+    if (BeforePrintList)
+        BeforePrintList(options);
+    return Tarkeen::PrepareGridReport(visible, options);
 }
 
 QDialog *TSmartDBGrid_NRL::PrintList()
 {
-    const TGridVisibleColumnsModel visible(*this);
-    Tarkeen::GridPrintOptions options;
-    options.margins = QMarginsF(1, 1, 1, 10);
-    options.headerText = QString();
-    options.headerFont = {QStringLiteral("Nirel"), 178, clWindowText, 10, Tarkeen::ReportFont::Bold};
-    options.cellFont = {QStringLiteral("NirelNum"), 178, clWindowText, 9, 0};
-    auto *preview = new Tarkeen::ReportPreview(Tarkeen::PrepareGridReport(visible, options), this);
+    auto *preview = new Tarkeen::ReportPreview(PrepareList(), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->open();
     return preview;
+}
+
+QString TSmartDBGrid_NRL::ListPageText()
+{
+    return QStringLiteral("صفحه [Page] از [TotalPages]");
 }
 
 bool TSmartDBGrid_NRL::eventFilter(QObject *watched, QEvent *event)

@@ -12,6 +12,11 @@
 class QMenu;
 class QDialog;
 
+namespace Tarkeen {
+struct GridPrintOptions;
+struct PreparedReport;
+}  // namespace Tarkeen
+
 namespace Tarkeen::Db {
 class Query;
 class QueryModel;
@@ -44,6 +49,10 @@ enum TFooterValueType { fvtNon, fvtSum, fvtCount, fvtStaticText };
 QString CsvField(const QString &text);
 
 class TSmartDBGrid_NRL;
+
+// Column widths that fill available pixels: when the wanted widths fit, the slack is
+// shared in proportion; when not, the narrow columns keep theirs and the wide share the rest.
+QList<int> FitWidths(const QList<int> &wanted, int available, int minimum);
 
 // One sort-marked column of a grid, in marking order.
 struct TGridSortMark
@@ -115,7 +124,9 @@ public:
     bool SortEnabled() const { return m_sortEnabled; }
     void SetSortEnabled(bool on);
 
-    void FitColumns();           // shares the grid's width among the visible columns
+    // Shares the grid's width among the visible columns by their contents: columns
+    // whose contents fit keep them, the wider ones share the rest.
+    void FitColumns();
     void OptimizeColumnWidths(); // every column as wide as its contents
     QByteArray SaveLayout() const;
     bool RestoreLayout(const QByteArray &state);
@@ -131,8 +142,14 @@ public:
     // The corner (indicator title) menu, built afresh on every call.
     QMenu *BuildCornerMenu();
     void ShowCornerMenu();
-    // Previews the visible columns as a printed list; answers the preview window.
+    // The visible columns as a printed list: the date and time at the foot's left, the page
+    // and page count at its right, and whatever BeforePrintList adds (the company header).
+    Tarkeen::PreparedReport PrepareList() const;
+    // Previews the printed list; answers the preview window.
     QDialog *PrintList();
+    // Set once by the core services: fills a printed list's header (and may change its texts).
+    static inline std::function<void(Tarkeen::GridPrintOptions &)> BeforePrintList;
+    static QString ListPageText();
 
     // Replaceable questions, so tests decide the answers.
     std::function<QString()> AskExportFile;
@@ -163,6 +180,7 @@ private:
     void modelReset();
     void followQuery(int row);
     void placeFooter();
+    void scaleColumns();  // the current widths stretched or shrunk to the grid's width
     int sourceRowOf(int row) const;
     void rebuildRowMap() const;
     void applyColors();
@@ -179,6 +197,9 @@ private:
     QList<SortKey> m_sortKeys;  // in marking order
     bool m_following = false;
     bool m_placing = false;
+    bool m_userWidths = false;  // widths set by the user or a saved layout
+    bool m_fitting = false;
+    bool m_fittedByContents = false;  // the first rows have set the widths
     TAroundControls m_afterFocus;
     TGridPrintOption m_printOptions;
     struct FooterCell {

@@ -1,5 +1,10 @@
 #include "controls/SmartDateEdit_NRL_UNT.h"
 
+#include "controls/PopupPlacement.h"
+
+#include <QCoreApplication>
+#include <QScopedValueRollback>
+
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
@@ -82,17 +87,8 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     m_privForm->installEventFilter(this);
     m_smartCalendar->Grid()->installEventFilter(this);
     m_smartCalendar->OnItemClick = [this](QObject *, const QString &, const QString &, const QString &) {
-        QString date = m_smartCalendar->SelectDate();
-        if (m_calendarType == ctGregorian) {
-            // The calendar is Persian; a Gregorian edit takes the same day.
-            try {
-                date = GregorianText(TFaDate(date).ToGregorianDate().date());
-            } catch (const std::exception &) {
-                return;
-            }
-        }
-        SetText(date);
-        CloseDropDown();
+        if (!m_browsing)
+            TakeCalendarDate();
     };
 
     Init();
@@ -281,7 +277,7 @@ void TSmartDateEdit_NRL::resizeEvent(QResizeEvent *e)
 
 void TSmartDateEdit_NRL::SetColor(TColor color)
 {
-    SetPaletteColor(this, QPalette::Base, color);
+    SetEditPalette(this, {QPalette::Base}, color, EditStyleColor(&TEditStyle::DisableColor));
 }
 
 void TSmartDateEdit_NRL::ApplyStyleColor(TColor TEditStyle::*which)
@@ -353,6 +349,11 @@ bool TSmartDateEdit_NRL::event(QEvent *e)
 
 void TSmartDateEdit_NRL::keyPressEvent(QKeyEvent *e)
 {
+    if (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)) {
+        if (m_calendarButton && isEnabled() && !isReadOnly() && !m_privForm->isVisible())
+            ShowDropDown();
+        return;
+    }
     if (const auto key = DateKeyOf(e->key())) {
         const TDateKeyDownResult r = DateEditKeyDown(State(), *key, CtrlAlone(e));
         if (r.leftPart)
@@ -471,6 +472,8 @@ void TSmartDateEdit_NRL::ShowDropDown()
         if (const auto d = GregorianDate())
             initial = TFaDate::CreateByGregorianDate(QDateTime(*d, QTime())).ToDateString();
     }
+    // Always opens on the edit's day, also when the calendar was left elsewhere last time.
+    m_smartCalendar->ForgetInitialDate();
     m_smartCalendar->SetInitialDate(initial);
     m_privForm->setFont(font());
     m_privForm->resize(m_smartCalendar->size().expandedTo(m_smartCalendar->minimumSizeHint()));
@@ -478,9 +481,25 @@ void TSmartDateEdit_NRL::ShowDropDown()
     const QScreen *s = screen();
     if (s && at.y() + m_privForm->height() > s->geometry().height() - 20)
         at.setY(at.y() - m_privForm->height() - height());
+    at.setX(DropDownLeft(this, m_privForm->width()));
     m_privForm->move(at);
     m_privForm->show();
     m_smartCalendar->Grid()->setFocus();
+}
+
+void TSmartDateEdit_NRL::TakeCalendarDate()
+{
+    QString date = m_smartCalendar->SelectDate();
+    if (m_calendarType == ctGregorian) {
+        // The calendar is Persian; a Gregorian edit takes the same day.
+        try {
+            date = GregorianText(TFaDate(date).ToGregorianDate().date());
+        } catch (const std::exception &) {
+            return;
+        }
+    }
+    SetText(date);
+    CloseDropDown();
 }
 
 void TSmartDateEdit_NRL::CloseDropDown()
@@ -494,6 +513,17 @@ bool TSmartDateEdit_NRL::eventFilter(QObject *watched, QEvent *e)
         const int key = static_cast<QKeyEvent *>(e)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_F4 || key == Qt::Key_Escape) {
             CloseDropDown();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            TakeCalendarDate();
+            return true;
+        }
+        // The arrows only move through the days; Enter or a click picks one.
+        const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+        if (arrow && watched == m_smartCalendar->Grid() && !m_browsing) {
+            const QScopedValueRollback browsing(m_browsing, true);
+            QCoreApplication::sendEvent(watched, e);
             return true;
         }
     } else if (watched == m_privForm && e->type() == QEvent::Hide) {

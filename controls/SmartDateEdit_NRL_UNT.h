@@ -71,6 +71,8 @@ public:
     TSmartCalendar_NRL *Calendar() const { return m_smartCalendar; }
     void ShowDropDown();
     void CloseDropDown();
+    // Takes the calendar's selected day into the text and closes the drop-down.
+    void TakeCalendarDate();
 
 protected:
     bool event(QEvent *e) override;
@@ -108,6 +110,7 @@ private:
     QString m_maxDate;
     QString m_minDate;
     bool m_calendarButton = false;
+    bool m_browsing = false;  // arrow keys move the calendar's day without picking it
     bool m_enabled = false;
     TSmartCalendar_NRL *m_smartCalendar = nullptr;
     QFrame *m_privForm = nullptr;

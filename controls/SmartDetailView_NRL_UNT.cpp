@@ -1,5 +1,7 @@
 #include "controls/SmartDetailView_NRL_UNT.h"
 
+#include "controls/PopupPlacement.h"
+
 #include <QLabel>
 #include <QMenu>
 #include <QRandomGenerator>
@@ -41,7 +43,7 @@ TSmartDetailView_NRL::TSmartDetailView_NRL(QWidget *parent) : QWidget(parent)
     m_menu = new QMenu(this);
     m_menu->setLayoutDirection(Qt::RightToLeft);
     connect(m_drop, &QToolButton::clicked, this,
-            [this] { m_menu->popup(mapToGlobal(QPoint(width(), height()))); });
+            [this] { PopupMenuUnder(m_menu, this); });
     SetFontColor(clBlack);
     resize(120, 32);
     placeParts();  // a hidden widget gets its resize event only when shown

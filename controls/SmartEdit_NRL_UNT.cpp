@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleOptionToolButton>
+#include <QTextOption>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -106,15 +107,30 @@ TCalculatorButton::TCalculatorButton(const QString &caption, int tag, QWidget *p
     setFocusPolicy(Qt::NoFocus);
 }
 
+QRect TCalculatorButton::CaptionRect() const
+{
+    // The trailing blanks of a caption only pad it; centring the visible characters keeps
+    // "00" and "+/-" whole on narrow keys.
+    const QFontMetrics metrics(font());
+    const QString visible = m_caption.trimmed();
+    QRect r(QPoint(0, 0), QSize(metrics.horizontalAdvance(visible), metrics.height()));
+    r.moveCenter(rect().center());
+    if (isDown())
+        r.translate(1, 1);
+    return r;
+}
+
 void TCalculatorButton::paintEvent(QPaintEvent *event)
 {
     QToolButton::paintEvent(event);
     QPainter p(this);
+    p.setFont(font());
+    p.setLayoutDirection(Qt::LeftToRight);  // "+/-" must not be mirrored into "-/+"
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    QRect r = rect().translated(4, 0);
-    if (isDown())
-        r.translate(2, 2);
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    QTextOption option(Qt::AlignCenter);
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    p.drawText(QRectF(CaptionRect()).adjusted(-2, 0, 2, 0), m_caption.trimmed(), option);
 }
 
 TTabForm::TTabForm(QWidget *edit, TCalculatorHost *host, const TCalculatorLook &look, const TExtraButtons &extra,
@@ -243,7 +259,7 @@ TCalcEditBase::~TCalcEditBase()
 void TCalcEditBase::SetColor(TColor color)
 {
     m_color = color;
-    SetPaletteColor(this, QPalette::Base, color);
+    SetEditPalette(this, {QPalette::Base}, color, EditStyleColor(&TEditStyle::DisableColor));
 }
 
 void TCalcEditBase::ApplyStyleColor(TColor TEditStyle::*which)

@@ -67,6 +67,8 @@ public:
     TCalculatorButton(const QString &caption, int tag, QWidget *parent);
     int Tag() const { return m_tag; }
     QString Caption() const { return m_caption; }
+    // Where the caption's visible characters are drawn: centred, read left to right.
+    QRect CaptionRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

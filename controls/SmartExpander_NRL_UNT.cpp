@@ -89,11 +89,18 @@ void TSmartExpander_NRL::SetExpanded(bool value)
             if (child && child->parentWidget() == this)
                 child->show();
         m_hiddenByCollapse.clear();
+        setMinimumHeight(m_expandedMinimumHeight);
+        setMaximumHeight(m_expandedMaximumHeight);
         if (m_resizeForm && form)
             form->resize(form->width(), form->height() + (m_fullHeight - height()));
         resize(width(), m_fullHeight);
     } else {
         m_fullHeight = height();
+        // Inside a layout only a maximum holds the band's height; resize alone would be undone.
+        m_expandedMinimumHeight = std::min(minimumHeight(), m_fullHeight);
+        m_expandedMaximumHeight = maximumHeight();
+        setMinimumHeight(m_headerHeight);
+        setMaximumHeight(m_headerHeight);
         resize(width(), m_headerHeight);
         if (m_resizeForm && form)
             form->resize(form->width(), form->height() - (m_fullHeight - m_headerHeight));

@@ -101,6 +101,8 @@ private:
     int m_buttonTop = 10;
     bool m_down = false;
     int m_fullHeight = 0;
+    int m_expandedMinimumHeight = 0;
+    int m_expandedMaximumHeight = QWIDGETSIZE_MAX;
     bool m_hover = false;
     bool m_expanded = true;
     TSmartMargins m_innerMargins;

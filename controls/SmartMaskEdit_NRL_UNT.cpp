@@ -39,7 +39,7 @@ TSmartMaskEdit_NRL::TSmartMaskEdit_NRL(QWidget *parent) : TRuledEdit(parent)
 void TSmartMaskEdit_NRL::SetColor(TColor color)
 {
     m_color = color;
-    SetPaletteColor(this, QPalette::Base, color);
+    SetEditPalette(this, {QPalette::Base}, color, color);  // the masked edit keeps its colour when disabled
 }
 
 MaskEditConfig TSmartMaskEdit_NRL::rulesConfig() const

@@ -3,13 +3,14 @@
 TSmartMemo_NRL::TSmartMemo_NRL(QWidget *parent) : QPlainTextEdit(parent)
 {
     ApplyStyleFont(this, TStyleFont::Pixels(QStringLiteral("Nirel"), -13));
+    setTabChangesFocus(true);  // Tab moves on; the notes never need a tab character
     SetColor(clWindow);
 }
 
 void TSmartMemo_NRL::SetColor(TColor color)
 {
     m_color = color;
-    SetPaletteColor(this, QPalette::Base, color);
+    SetEditPalette(this, {QPalette::Base}, color, EditStyleColor(&TEditStyle::DisableColor));
 }
 
 void TSmartMemo_NRL::SetEnabled(bool value)

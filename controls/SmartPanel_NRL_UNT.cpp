@@ -27,11 +27,34 @@ void TSmartPanel_NRL::SetShowHeader(bool v)
     if (v != m_showHeader) {
         m_showHeader = v;
         if (v)
-            setContentsMargins(3, m_headerHeight + 3, 3, 3);
+            applyHeaderMargins();
         else
             setContentsMargins(0, 0, 0, 0);
     }
     update();
+}
+
+void TSmartPanel_NRL::applyHeaderMargins()
+{
+    if (m_showHeader)
+        setContentsMargins(3, m_headerHeight + 3, 3, 3);
+}
+
+bool TSmartPanel_NRL::event(QEvent *event)
+{
+    const bool handled = QFrame::event(event);
+    // QFrame puts its frame widths into the contents margins whenever the style touches
+    // the frame; the header band's margin has to be put back after it.
+    if (event->type() == QEvent::Polish)
+        applyHeaderMargins();
+    return handled;
+}
+
+void TSmartPanel_NRL::changeEvent(QEvent *event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        applyHeaderMargins();
 }
 
 void TSmartPanel_NRL::takePanelStyle(TColor headerColor, TColor color)

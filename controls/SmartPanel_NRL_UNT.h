@@ -38,8 +38,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void applyHeaderMargins();
     void takePanelStyle(TColor headerColor, TColor color);
 
     TStyleFont m_headerFont = TStyleFont::Points(QStringLiteral("Tahoma"), 8, false);

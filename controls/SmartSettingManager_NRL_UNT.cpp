@@ -1,5 +1,6 @@
 #include "controls/SmartSettingManager_NRL_UNT.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -39,14 +40,35 @@ QFont TStyleFont::ToQFont() const
 void ApplyStyleFont(QWidget *widget, const TStyleFont &font)
 {
     widget->setFont(font.ToQFont());
-    SetPaletteColor(widget, QPalette::WindowText, font.Color);
-    SetPaletteColor(widget, QPalette::Text, font.Color);
+    // A disabled control keeps the palette's disabled text colour.
+    QPalette pal = widget->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text}) {
+        pal.setColor(QPalette::Active, role, ToQColor(font.Color));
+        pal.setColor(QPalette::Inactive, role, ToQColor(font.Color));
+    }
+    widget->setPalette(pal);
 }
 
 void SetPaletteColor(QWidget *widget, int role, TColor color)
 {
     QPalette pal = widget->palette();
     pal.setColor(static_cast<QPalette::ColorRole>(role), ToQColor(color));
+    widget->setPalette(pal);
+}
+
+void SetEditPalette(QWidget *widget, std::initializer_list<int> roles, TColor color, std::optional<TColor> disabledColor)
+{
+    QPalette pal = widget->palette();
+    const QPalette standard = QApplication::palette(widget);
+    for (int r : roles) {
+        const auto role = static_cast<QPalette::ColorRole>(r);
+        pal.setColor(QPalette::Active, role, ToQColor(color));
+        pal.setColor(QPalette::Inactive, role, ToQColor(color));
+        pal.setColor(QPalette::Disabled, role,
+                     disabledColor ? ToQColor(*disabledColor) : standard.color(QPalette::Disabled, role));
+    }
+    pal.setColor(QPalette::Disabled, QPalette::Text, standard.color(QPalette::Disabled, QPalette::Text));
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, standard.color(QPalette::Disabled, QPalette::ButtonText));
     widget->setPalette(pal);
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <optional>
+
 #include <QFont>
 #include <QObject>
 #include <QStringList>
@@ -29,10 +32,14 @@ struct TStyleFont {
     bool operator==(const TStyleFont &) const = default;
 };
 
-// Gives a widget the font and its colour as the text colour of its palette.
+// Gives a widget the font and its colour as the (enabled) text colour of its palette.
 void ApplyStyleFont(QWidget *widget, const TStyleFont &font);
 // Sets one palette role of a widget in every colour group.
 void SetPaletteColor(QWidget *widget, int role, TColor color);
+// The colours of an edit-like control: `color` behind its text while enabled; while it is
+// disabled, however that came about, `disabledColor` (the application palette's disabled
+// background when absent) behind the palette's disabled text colour.
+void SetEditPalette(QWidget *widget, std::initializer_list<int> roles, TColor color, std::optional<TColor> disabledColor);
 
 // Assigning a style object from an object of another class raises EConvertError.
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
 #include <QScreen>
 #include <QTest>
 
@@ -127,12 +128,45 @@ TEST_F(ComboControlTest, OpensBelowOrAboveByGeometry)
     combo->Deactivate();
     EXPECT_FALSE(combo->DroppedDown());
     // Near the bottom (20 pixels kept free) it opens above.
-    combo->setGeometry(50, screenHeight - 28 - 100, 200, 28);
+    combo->setGeometry(150, screenHeight - 28 - 100, 200, 28);
     combo->SetDropDownWidth(300);
     combo->showPopup();
     const QPoint top = combo->mapToGlobal(QPoint(0, 0));
-    EXPECT_EQ(combo->DropDownWindow()->geometry(), QRect(QPoint(top.x(), top.y() - 120), QSize(300, 120)));
+    // Wider than a right-to-left combo: the right edges line up, it grows into the form.
+    EXPECT_EQ(combo->DropDownWindow()->geometry(), QRect(QPoint(top.x() + 200 - 300, top.y() - 120), QSize(300, 120)));
     combo->Deactivate();
+}
+
+TEST_F(ComboControlTest, KeysOpenPickAndClose)
+{
+    auto *list = new QListWidget;
+    list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    list->setCurrentRow(0);
+    list->resize(150, 90);
+    combo->SetControl(list);
+    QObject::connect(list, &QListWidget::activated, combo,
+                     [this, list](const QModelIndex &) { combo->SetText(list->currentItem()->text()); });
+    combo->setGeometry(50, 40, 200, 28);
+    combo->setFocus();
+    QApplication::processEvents();
+    // Alt+Down opens, the arrows move in the hosted list, Enter takes it and closes.
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->DroppedDown());
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_TRUE(combo->DroppedDown());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), QStringLiteral("c"));
+    // Esc closes and changes nothing.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->DroppedDown());
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Escape);
+    EXPECT_FALSE(combo->DroppedDown());
+    EXPECT_EQ(combo->Text(), QStringLiteral("c"));
 }
 
 TEST_F(ComboControlTest, ClickThatClosesDoesNotReopen)

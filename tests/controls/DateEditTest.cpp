@@ -413,3 +413,57 @@ TEST_F(DateEditFixture, ColoursFollowTheStyleManager)
     EXPECT_EQ(base(), ToQColor(RGBColor(7, 8, 9)));
     EXPECT_FALSE(edit->Button()->isEnabled());
 }
+
+TEST_F(DateEditFixture, KeyboardOpensMovesPicksAndCloses)
+{
+    edit->SetCalendarButton(true);
+    TMyStringGrid *grid = edit->Calendar()->Grid();
+    // Each row: the keys pressed after Alt+Down, the text afterwards and whether still open.
+    // Farvardin 1403: day 5 is a Sunday; Left moves to the next day in a right-to-left week.
+    const struct {
+        const char *name;
+        std::vector<Qt::Key> keys;
+        const char *text;
+        bool open;
+    } rows[] = {
+        {"arrows only move", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Down}, "1403/01/05", true},
+        {"Enter picks the moved-to day", {Qt::Key_Left, Qt::Key_Left, Qt::Key_Down, Qt::Key_Return}, "1403/01/14", false},
+        // Saturday the 4th, then up into the last days of Esfand 1402.
+        {"Right and Up go back", {Qt::Key_Right, Qt::Key_Up, Qt::Key_Enter}, "1402/12/26", false},
+        {"Esc closes without a change", {Qt::Key_Left, Qt::Key_Escape}, "1403/01/05", false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        edit->SetText(QStringLiteral("1403/01/05"));
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(edit->DropDownForm()->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        for (Qt::Key key : row.keys)
+            QTest::keyClick(grid, key);
+        EXPECT_EQ(edit->Text(), QString::fromLatin1(row.text));
+        EXPECT_EQ(edit->DropDownForm()->isVisible(), row.open);
+        edit->CloseDropDown();
+    }
+    // Without the drop-down button Alt+Down opens nothing.
+    edit->SetCalendarButton(false);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_FALSE(edit->DropDownForm()->isVisible());
+}
+
+TEST_F(DateEditFixture, DropDownOpensTowardTheFormAndStaysOnTheScreen)
+{
+    edit->SetCalendarButton(true);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window.move(screen.right() - window.width() - 20, 10);
+    edit->move(window.width() - edit->width(), 0);
+    QApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QWidget *drop = edit->DropDownForm();
+    ASSERT_TRUE(drop->isVisible());
+    EXPECT_TRUE(screen.contains(drop->frameGeometry()));
+    // Its right edge at the edit's right edge: it grows to the left, into the form.
+    EXPECT_EQ(drop->geometry().right(), edit->mapToGlobal(QPoint(edit->width() - 1, 0)).x());
+    edit->CloseDropDown();
+}

@@ -1,6 +1,12 @@
 #include <QDialog>
 #include <QFile>
+#include <QGlyphRun>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRawFont>
+#include <QScreen>
+#include <QShortcut>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
@@ -82,20 +88,115 @@ TEST(SmartButton, SettingTheSameTypeChangesNothingAndFormsMayOverride)
     EXPECT_FALSE(button.HasGlyph());
 }
 
-TEST(SmartButton, AutoWidthMeasuresTheCaptionWithoutItsAmpersand)
+TEST(SmartButton, AutoWidthMeasuresTheCaptionWithoutItsAmpersandAndKeepsItOffTheBorder)
 {
+    auto window = ActiveWindow(600, 200);
     for (TButtonKind kind : {bkStandard, bkSplitButton}) {
-        TSmartButton_NRL button;
-        button.SetButtonType(btPrintList);
-        button.SetButtonKind(kind);
-        button.SetAutoWidth(true);
-        const int text = button.fontMetrics().horizontalAdvance(QStringLiteral("\u0686\u0627\u067E \u0644\u06CC\u0633\u062A"));
-        EXPECT_EQ(button.width(), text + (kind == bkSplitButton ? 22 : 8) + 16 + 15);
+        for (TButtonType type : {btPrintList, btReview, btPreview, btClose}) {
+            auto *button = new TSmartButton_NRL(window.get());
+            button->SetButtonType(type);
+            button->SetButtonKind(kind);
+            button->SetAutoWidth(true);
+            button->show();
+            QApplication::processEvents();
+            QString caption = button->text();
+            caption.remove(caption.indexOf(QLatin1Char('&')), caption.contains(QLatin1Char('&')) ? 1 : 0);
+            const int text = button->fontMetrics().horizontalAdvance(caption);
+            EXPECT_GE(button->width(), text + (kind == bkSplitButton ? 22 : 8) + 16 + 15);
+            // Glyph and caption drawn with air on both sides, inside the frame.
+            const QImage image = button->grab().toImage();
+            int first = image.width(), last = -1;
+            for (int y = 4; y < image.height() - 4; ++y)
+                for (int x = 3; x < image.width() - 3 - (kind == bkSplitButton ? 20 : 0); ++x)
+                    if (image.pixelColor(x, y).lightness() < 100) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+            EXPECT_GE(first, 5) << caption.toStdString();
+            if (kind == bkStandard) {
+                EXPECT_LE(last, image.width() - 6) << caption.toStdString();
+            }
+            delete button;
+        }
     }
     TSmartButton_NRL empty;
     empty.resize(77, 40);
     empty.SetAutoWidth(true);
     EXPECT_EQ(empty.width(), 77);
+}
+
+TEST(SmartButton, LatinKeyNamesUseTheSansFallbackOfTheProductFont)
+{
+    TSmartButton_NRL button;
+    button.SetButtonType(btClose);  // "خروج Esc"
+    QTextLayout layout(button.text(), button.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        families << run.rawFont().familyName();
+    EXPECT_TRUE(families.contains(QStringLiteral("Noto Sans"))) << families.join(',').toStdString();
+    // Menus, message boxes and check boxes take the product face from the application.
+    EXPECT_EQ(QApplication::font().family(), QStringLiteral("Nirel"));
+    EXPECT_EQ(QMenu().font().family(), QStringLiteral("Nirel"));
+}
+
+TEST(SmartButton, AFocusedButtonTakesEnterAndSpaceAsOnePress)
+{
+    auto window = ActiveWindow();
+    auto *button = new TSmartButton_NRL(window.get());
+    button->SetButtonType(btSave);
+    auto *edit = new QLineEdit(window.get());
+    edit->move(0, 60);
+    button->show();
+    edit->show();
+    // A form shortcut on Enter must not take the key from the focused button.
+    int shortcuts = 0;
+    auto *enter = new QShortcut(QKeySequence(Qt::Key_Return), window.get());
+    QObject::connect(enter, &QShortcut::activated, [&] { ++shortcuts; });
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    button->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    const struct {
+        Qt::Key key;
+        int clicks;
+    } keys[] = {{Qt::Key_Return, 1}, {Qt::Key_Enter, 2}, {Qt::Key_Space, 3}};
+    for (const auto &k : keys) {
+        QTest::keyClick(button, k.key);
+        EXPECT_EQ(clicks, k.clicks) << k.key;
+    }
+    EXPECT_EQ(shortcuts, 0);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+    // Elsewhere Enter stays the form's.
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(shortcuts, 1);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST(SmartButton, SplitButtonMenuOpensUnderTheButtonTowardTheForm)
+{
+    auto window = ActiveWindow(400, 200);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    window->move(screen.right() - window->width() - 20, 20);
+    auto *button = new TSmartButton_NRL(window.get());
+    QMenu menu;
+    menu.addAction(QStringLiteral("ویرایش قالب چاپ"));
+    button->SetDropDownMenu(&menu);
+    button->SetButtonType(btPrint);
+    button->SetButtonKind(bkSplitButton);
+    button->setGeometry(window->width() - 100, 10, 100, 40);
+    button->show();
+    QApplication::processEvents();
+    button->ShowPopUpMenu();
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_TRUE(screen.contains(menu.geometry()));
+    EXPECT_EQ(menu.geometry().right(), button->mapToGlobal(QPoint(button->width() - 1, 0)).x());
+    EXPECT_EQ(menu.geometry().top(), button->mapToGlobal(QPoint(0, button->height())).y());
+    menu.close();
 }
 
 TEST(SmartButton, SplitButtonPlacesItsDropPartAndReturnsToStandard)

@@ -3,6 +3,9 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -10,8 +13,13 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <numeric>
 
 #include "ControlTestSupport.h"
+#include "IcuOracle.h"
+#include "platform/ReportTestSupport.h"
+#include "platform/report/GridPrinter.h"
+#include "platform/report/ReportRender.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -518,4 +526,190 @@ TEST(GridCsv, FieldsAreQuotedAndFormulasDisarmed)
     EXPECT_EQ(CsvField("=SUM(A1)"), "\"'=SUM(A1)\"");
     EXPECT_EQ(CsvField("-12.5"), "-12.5");
     EXPECT_EQ(CsvField("@x"), "\"'@x\"");
+}
+
+namespace {
+
+// The rightmost dark pixel of a picture within the columns [left, right] and rows [top, bottom].
+int RightmostInk(const QImage &image, int left, int right, int top, int bottom)
+{
+    int last = -1;
+    for (int y = std::max(top, 0); y <= std::min(bottom, image.height() - 1); ++y)
+        for (int x = std::max(left, 0); x <= std::min(right, image.width() - 1); ++x)
+            if (image.pixelColor(x, y).lightness() < 100)
+                last = std::max(last, x);
+    return last;
+}
+
+}  // namespace
+
+TEST_F(Grid, MarkedRowsShowAMarkInTheirIndicatorCellsOnly)
+{
+    grid->SetMultiSelect(true);
+    QApplication::processEvents();
+    QHeaderView *indicator = grid->verticalHeader();
+    const QImage before = indicator->viewport()->grab().toImage();
+    const QList<int> marked = {0, 2, 5};
+    for (int row : marked)
+        grid->SetRowMarked(row, true);
+    QApplication::processEvents();
+    const QImage after = indicator->viewport()->grab().toImage();
+    ASSERT_EQ(before.size(), after.size());
+    for (int row = 0; row < 8; ++row) {
+        const int top = indicator->sectionViewportPosition(row);
+        int changed = 0;
+        for (int y = top; y < top + indicator->sectionSize(row) && y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                changed += before.pixel(x, y) != after.pixel(x, y);
+        if (marked.contains(row))
+            EXPECT_GT(changed, 4) << "row " << row << " has no mark";
+        else
+            EXPECT_EQ(changed, 0) << "row " << row << " changed";
+    }
+}
+
+TEST_F(Grid, FooterValuesLineUpWithTheColumnsValues)
+{
+    const int amount = grid->ColumnOfField(QStringLiteral("Amount"));
+    const int id = grid->ColumnOfField(QStringLiteral("ID"));
+    grid->SetFooter(QStringLiteral("Amount"), fvtSum);
+    grid->SetFooter(QStringLiteral("ID"), fvtCount);
+    query->SetRecNo(30);  // no selected row among the first ones
+    QApplication::processEvents();
+    const QImage image = grid->grab().toImage();
+    const QPoint viewport = grid->viewport()->mapTo(grid, QPoint(0, 0));
+    const QPoint footer = grid->Footer()->mapTo(grid, QPoint(0, 0));
+    for (int column : {amount, id}) {
+        SCOPED_TRACE(column);
+        const int left = viewport.x() + grid->columnViewportPosition(column);
+        const int right = left + grid->columnWidth(column) - 2;  // not the grid line
+        const int values = RightmostInk(image, left, right, viewport.y(), viewport.y() + grid->rowHeight(0) * 4);
+        const int sum = RightmostInk(image, left, right, footer.y() + 2, footer.y() + grid->Footer()->height() - 2);
+        ASSERT_GE(values, 0);
+        ASSERT_GE(sum, 0);
+        EXPECT_LE(std::abs(values - sum), 2);
+        EXPECT_GT(sum, left + grid->columnWidth(column) / 2);  // at the right, as the values
+    }
+}
+
+TEST(GridFit, WidthsFillTheRoomByContents)
+{
+    struct Case {
+        QList<int> wanted;
+        int available;
+        QList<int> expected;
+    } cases[] = {
+        // Room to spare: shared in proportion.
+        {{50, 100, 50}, 400, {100, 200, 100}},
+        // Too narrow: the short columns keep their contents, the long ones share the rest.
+        {{30, 300, 40, 200}, 330, {30, 130, 40, 130}},
+        {{30, 300, 40}, 200, {30, 130, 40}},
+        // Never below the minimum.
+        {{5, 500}, 100, {10, 90}},
+    };
+    for (const Case &c : cases) {
+        const QList<int> widths = FitWidths(c.wanted, c.available, 10);
+        EXPECT_EQ(widths, c.expected);
+        EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.available);
+    }
+    EXPECT_TRUE(FitWidths({}, 100, 10).isEmpty());
+}
+
+TEST_F(Grid, FittingKeepsThePayeeWholeWhileOtherColumnsHaveRoom)
+{
+    const int payee = grid->ColumnOfField(QStringLiteral("Payee"));
+    // The payees' width, as the corner menu's optimise item finds it.
+    TSmartDBGrid_NRL probe(window.get());
+    probe.SetDataSet(query.get());
+    probe.OptimizeColumnWidths();
+    const int contents = probe.columnWidth(payee);
+    grid->resize(grid->verticalHeader()->width() + contents + 300, 300);
+    QApplication::processEvents();
+    EXPECT_GE(grid->columnWidth(payee), contents);
+    // A width the user chose keeps its share when the grid is resized.
+    grid->setColumnWidth(0, 150);
+    const auto share = [&] { return grid->columnWidth(0) / double(grid->viewport()->width()); };
+    const double before = 150.0 / (grid->columnWidth(0) + grid->columnWidth(1) + grid->columnWidth(2) + grid->columnWidth(3));
+    grid->resize(grid->width() + 100, 300);
+    QApplication::processEvents();
+    EXPECT_NEAR(share(), before, 0.02);
+}
+
+TEST_F(Grid, FindDialogHasALabelledFieldWithTheFocusAndEnterFindsTheNext)
+{
+    query->SetRecNo(0);
+    QDialog *dialog = grid->ShowFindDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("FindText"));
+    ASSERT_TRUE(edit);
+    for (int i = 0; i < 50 && QApplication::focusWidget() != edit; ++i)
+        QTest::qWait(20);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    auto *label = dialog->findChild<QLabel *>(QStringLiteral("FindLabel"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->buddy(), edit);
+    EXPECT_FALSE(label->text().isEmpty());
+    TypeKeys(edit, QStringLiteral("\u0628\u0627\u0646\u06A9"));  // rows 2, 6, 10, ...
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(query->FieldByName(QStringLiteral("ID")).AsInteger(), 6);
+    dialog->close();
+}
+
+TEST_F(Grid, CornerMenuOpensInsideTheFormAndOnTheScreen)
+{
+    window->move(QGuiApplication::primaryScreen()->availableGeometry().right() - window->width() - 5, 50);
+    QApplication::processEvents();
+    grid->ShowCornerMenu();
+    QMenu *menu = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMenu *>(w); m && m->isVisible())
+            menu = m;
+    ASSERT_TRUE(menu);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(menu->geometry())) << menu->geometry().x() << "," << menu->geometry().width();
+    // Right-to-left: the menu's right edge at the grid's corner, growing into the grid.
+    EXPECT_LE(menu->geometry().right(), grid->mapToGlobal(QPoint(grid->width(), 0)).x());
+    menu->close();
+}
+
+TEST_F(Grid, PrintedListCarriesHeaderDatePagesInsideThePrintableArea)
+{
+    const auto restore = qScopeGuard([] { TSmartDBGrid_NRL::BeforePrintList = {}; });
+    TSmartDBGrid_NRL::BeforePrintList = [](Tarkeen::GridPrintOptions &o) { o.headerText = QStringLiteral("Acme Trading"); };
+    for (int i = 41; i <= 160; ++i)
+        connection.Exec(QStringLiteral("INSERT INTO Cheques VALUES (?, ?, ?, ?)"), {i, Payees.at(i % 4), i, 0.5});
+    query->Open();
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("list.pdf"));
+    ASSERT_TRUE(Tarkeen::ExportPdf(grid->PrepareList(), pdf));
+    const int pages = ReportTest::PdfPageCount(pdf);
+    ASSERT_GE(pages, 2);
+    const auto words = ReportTest::PdfWords(pdf);
+    IcuOracle::PersianCalendar icu;
+    const IcuOracle::PersianDate today = icu.FromGregorian(QDate::currentDate());
+    const QString date = QStringLiteral("%1/%2/%3").arg(today.year).arg(today.month, 2, 10, QLatin1Char('0')).arg(today.day, 2, 10, QLatin1Char('0'));
+    for (int page = 1; page <= pages; ++page) {
+        SCOPED_TRACE(page);
+        bool header = false, dated = false, number = false, count = false;
+        for (const auto &w : words) {
+            if (w.page != page)
+                continue;
+            header |= w.text == QLatin1String("Acme") && w.top < 30;
+            dated |= w.text == date && w.top > 297 - 30;
+            // "صفحه N از M" at the foot: the digits as words of their own.
+            number |= w.text == QString::number(page) && w.top > 297 - 30;
+            count |= w.text == QString::number(pages) && w.top > 297 - 30;
+            // Inside the 10 mm margins every printer can print in.
+            EXPECT_GE(w.left, 10 - 0.5) << w.text.toStdString();
+            EXPECT_LE(w.right, 210 - 10 + 0.5) << w.text.toStdString();
+            EXPECT_GE(w.top, 10 - 0.5) << w.text.toStdString();
+            EXPECT_LE(w.bottom, 297 - 10 + 0.5) << w.text.toStdString();
+        }
+        EXPECT_TRUE(header);
+        EXPECT_TRUE(dated);
+        EXPECT_TRUE(number);
+        EXPECT_TRUE(count);
+    }
 }

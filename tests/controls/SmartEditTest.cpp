@@ -7,7 +7,10 @@
 
 #include "ControlTestSupport.h"
 #include "controls/Alphabetic_NRL_UNT.h"
+#include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
+#include "controls/SmartMaskEdit_NRL_UNT.h"
+#include "controls/StyledControl.h"
 
 namespace {
 
@@ -571,3 +574,142 @@ TEST(Balloon, ShowsWithoutTakingFocusAndCloses)
 }
 
 }  // namespace
+
+TEST_F(CalculatorTest, EveryKeyShowsItsWholeCaptionCentred)
+{
+    TExtraButtons extra;
+    extra.Extra1 = u("×2");
+    edit->SetExtraButtons(extra);
+    open();
+    auto *calc = edit->CalculatorWindow();
+    const struct {
+        int tag;
+        const char *caption;
+    } keys[] = {{7, "7  "}, {0, "0  "}, {ckZeroZero, "00  "}, {ckEquals, "=  "}, {ckPlusMinus, "+/-  "},
+                {ckPercent, "%  "}, {ckDivide, "/  "}, {ckClear, "C  "}, {ckAdd, "+  "}, {20, "×2 "}};
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.caption);
+        TCalculatorButton *key = calc->Key(k.tag);
+        ASSERT_NE(key, nullptr);
+        EXPECT_EQ(key->Caption(), u(k.caption));
+        EXPECT_EQ(key->font(), edit->CalculatorLook().Font.ToQFont());
+        // The visible characters, measured in the key's font, inside the key and centred.
+        const QFontMetrics metrics(key->font());
+        const QRect text = key->CaptionRect();
+        EXPECT_EQ(text.width(), metrics.horizontalAdvance(u(k.caption).trimmed()));
+        EXPECT_TRUE(key->rect().contains(text)) << text.x() << "," << text.width() << " in " << key->width();
+        EXPECT_LE(std::abs(text.center().x() - key->rect().center().x()), 1);
+        // And the ink of the picture lies inside the key's frame.
+        const auto [first, last] = InkColumns(key);
+        if (key->isEnabled()) {
+            EXPECT_GE(first, 2);
+            EXPECT_LE(last, key->width() - 3);
+        }
+    }
+}
+
+namespace {
+
+// The rightmost column holding text ink (darker than the background) of an edit's picture.
+int TextRightEdge(QWidget *edit)
+{
+    const QImage image = edit->grab().toImage();
+    const QColor background = image.pixelColor(image.width() / 2, 3);
+    int last = -1;
+    for (int y = 4; y < image.height() - 4; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            if (background.lightness() - image.pixelColor(x, y).lightness() > 120)
+                last = std::max(last, x);
+    return last;
+}
+
+}  // namespace
+
+TEST(EditAlignment, NumbersAndCodesSitAtTheRightOfARightToLeftEdit)
+{
+    auto window = ActiveWindow(500, 300);
+    window->setLayoutDirection(Qt::RightToLeft);
+    struct Kind {
+        const char *name;
+        QLineEdit *edit;
+        QString text;
+    };
+    auto *currency = new TSmartEdit_NRL(window.get());
+    currency->SetEditType(etCurrency);
+    auto *number = new TSmartEdit_NRL(window.get());
+    number->SetEditType(etNumeric);
+    auto *code = new TSmartButtonEdit_NRL(window.get());
+    auto *masked = new TSmartMaskEdit_NRL(window.get());
+    auto *latin = new TSmartEdit_NRL(window.get());
+    const Kind kinds[] = {{"currency", currency, u("1,234,567,890")},
+                          {"number", number, u("42")},
+                          {"button edit", code, u("1024")},
+                          {"masked edit", masked, u("IR12")},
+                          {"text edit with Latin text", latin, u("ID 7")}};
+    int y = 10;
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        k.edit->setGeometry(10, y, 260, 28);
+        y += 40;
+        k.edit->setText(k.text);
+        k.edit->show();
+        QApplication::processEvents();
+        const int right = TextRightEdge(k.edit);
+        ASSERT_GE(right, 0);
+        EXPECT_GE(right, k.edit->width() - 14);
+    }
+    // An alignment set on purpose stays.
+    number->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    window->setLayoutDirection(Qt::LeftToRight);
+    window->setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(number->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+TEST(EditDisabledColours, DisabledBeforeOrAfterLoadingShowsTheDisabledColours)
+{
+    TSmartSettingManager_NRL manager;
+    TEditStyle style;
+    style.Color = RGBColor(255, 255, 255);
+    style.DisableColor = RGBColor(255, 230, 230);
+    manager.SetEditStyle(style);
+    const QColor disabledText = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    for (bool beforeLoading : {true, false}) {
+        SCOPED_TRACE(beforeLoading ? "disabled before loading" : "disabled after loading");
+        auto window = ActiveWindow(300, 100);
+        auto *edit = new TSmartEdit_NRL(window.get());
+        edit->SetEditType(etCurrency);
+        edit->SetSettingManager(&manager);
+        edit->setGeometry(10, 10, 200, 30);
+        edit->setText(u("1,111"));
+        edit->show();
+        if (beforeLoading)
+            edit->setEnabled(false);
+        LoadControls(window.get());
+        if (!beforeLoading)
+            edit->setEnabled(false);
+        QApplication::processEvents();
+        const QImage image = edit->grab().toImage();
+        EXPECT_EQ(image.pixelColor(edit->width() / 2, 4), ToQColor(style.DisableColor));
+        // The text pixel farthest from the background has the disabled text colour.
+        const QColor background = ToQColor(style.DisableColor);
+        QColor ink = background;
+        int distance = 0;
+        for (int y = 4; y < image.height() - 4; ++y)
+            for (int x = 3; x < image.width() - 3; ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                              std::abs(c.blue() - background.blue());
+                if (d > distance) {
+                    distance = d;
+                    ink = c;
+                }
+            }
+        EXPECT_NEAR(ink.red(), disabledText.red(), 12);
+        EXPECT_NEAR(ink.green(), disabledText.green(), 12);
+        EXPECT_NEAR(ink.blue(), disabledText.blue(), 12);
+        // Disabled with its window: the same colours.
+        edit->setEnabled(true);
+        window->setEnabled(false);
+        EXPECT_EQ(edit->grab().toImage().pixelColor(edit->width() / 2, 4), ToQColor(style.DisableColor));
+    }
+}

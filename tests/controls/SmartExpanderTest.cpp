@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "ControlTestSupport.h"
@@ -106,4 +107,31 @@ TEST(SmartExpander, ClientAreaAndStyle)
     EXPECT_EQ(expander.Color(), style.OnEnterContentColor);
     expander.DoExit();
     EXPECT_EQ(expander.HeaderColor(), style.HeaderColor);
+}
+
+TEST(SmartExpander, CollapsedInALayoutLeavesNoEmptyStrip)
+{
+    auto form = ActiveWindow(400, 500);
+    auto *layout = new QVBoxLayout(form.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *expander = new TSmartExpander_NRL(form.get());
+    auto *inner = new QVBoxLayout(expander);
+    inner->setContentsMargins(3, 31, 3, 3);
+    inner->addWidget(new QLabel(QStringLiteral("a"), expander));
+    auto *below = new QLabel(QStringLiteral("below"), form.get());
+    layout->addWidget(expander);
+    layout->addWidget(below);
+    layout->addStretch();
+    QApplication::processEvents();
+    const int expandedTop = below->y();
+
+    expander->SetExpanded(false);
+    QApplication::processEvents();
+    EXPECT_EQ(expander->height(), 28);
+    EXPECT_EQ(below->y(), expander->geometry().bottom() + 1);
+
+    expander->SetExpanded(true);
+    QApplication::processEvents();
+    EXPECT_EQ(below->y(), expandedTop);
 }

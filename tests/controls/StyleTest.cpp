@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 
 #include "ControlTestSupport.h"
@@ -47,6 +48,8 @@ struct Kind {
     std::function<QColor(QWidget *)> color;
     std::function<void(QWidget *)> disable;
     TColor defaults, loaded, entered, exited, disabled;
+    // Disabled without a manager: the application palette's disabled background.
+    bool paletteDisabled = false;
 };
 
 template <class T>
@@ -81,9 +84,9 @@ void Disable(QWidget *w)
 TEST(StyleMoments, ControlKindTimesManagerTimesMoment)
 {
     const Kind kinds[] = {
-        {"edit", Make<TSmartEdit_NRL>, Base, Disable, clWindow, kNormal, kFocused, kNormal, kDisabled},
-        {"button edit", Make<TSmartButtonEdit_NRL>, Base, Disable, clWindow, kNormal, kFocused, kNormal, kDisabled},
-        {"combo box", Make<TSmartComboBox_NRL>, Base, Disable, clWindow, kNormal, kFocused, kNormal, kDisabled},
+        {"edit", Make<TSmartEdit_NRL>, Base, Disable, clWindow, kNormal, kFocused, kNormal, kDisabled, true},
+        {"button edit", Make<TSmartButtonEdit_NRL>, Base, Disable, clWindow, kNormal, kFocused, kNormal, kDisabled, true},
+        {"combo box", Make<TSmartComboBox_NRL>, Base, Disable, clWindow, kNormal, kFocused, kNormal, kDisabled, true},
         // The masked edit keeps its colour when disabled.
         {"masked edit", Make<TSmartMaskEdit_NRL>, Base, Disable, clWindow, kNormal, kFocused, kNormal, kNormal},
         // The memo's own Enabled only chooses the colour.
@@ -128,7 +131,10 @@ TEST(StyleMoments, ControlKindTimesManagerTimesMoment)
             QApplication::processEvents();
             expect(kind.exited, "exit");
             kind.disable(control);
-            expect(kind.disabled, "disabled");
+            if (kind.paletteDisabled && !withManager)
+                EXPECT_EQ(kind.color(control), QApplication::palette().color(QPalette::Disabled, QPalette::Base));
+            else
+                expect(kind.disabled, "disabled");
         }
     }
 }
@@ -188,6 +194,34 @@ TEST(Panel, HeaderContentAndBorderFromAGrab)
         for (int y = 4; y < 24 && !white; ++y)
             white = image.pixelColor(x, y).green() > 200;  // on a dark red band
     EXPECT_TRUE(white);
+}
+
+TEST(Panel, ChildrenStartBelowTheHeaderBandAfterPolishing)
+{
+    auto window = ActiveWindow(400, 300);
+    auto *panel = new TSmartPanel_NRL(window.get());
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->SetShowHeader(true);
+    panel->SetCaption(u("مشخصات چک"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    QList<QWidget *> children;
+    for (int i = 0; i < 3; ++i) {
+        children << new QLineEdit(panel);
+        layout->addWidget(children.last());
+    }
+    panel->setGeometry(10, 10, 300, 200);
+    panel->show();
+    // A style change sets the frame again, as polishing does.
+    panel->setStyle(QApplication::style());
+    QApplication::processEvents();
+    EXPECT_EQ(panel->contentsMargins().top(), panel->HeaderHeight() + 3);
+    for (QWidget *child : children)
+        EXPECT_GE(child->geometry().top(), panel->HeaderHeight());
+    // In the grab the band's colour ends above the first field.
+    const QImage image = panel->grab().toImage();
+    const QColor band = image.pixelColor(panel->width() / 2, 8);
+    EXPECT_NE(image.pixelColor(panel->width() / 2, children.first()->geometry().top() + 2), band);
 }
 
 TEST(Panel, WithoutHeaderNeitherPaintsNorChangesColours)
@@ -345,3 +379,22 @@ TEST(StyleMoments, ContainersExitInnermostFirstAndEnterOutermostFirst)
 }
 
 }  // namespace
+
+TEST(Memo, TabMovesTheFocusOnInsteadOfTypingATab)
+{
+    auto window = ActiveWindow(300, 200);
+    auto *memo = new TSmartMemo_NRL(window.get());
+    auto *next = new QLineEdit(window.get());
+    next->move(0, 120);
+    memo->show();
+    next->show();
+    memo->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(memo->hasFocus());
+    QTest::keyClicks(memo, QStringLiteral("a"));
+    QTest::keyClick(memo, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("a"));
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), memo);
+}
