@@ -7,6 +7,7 @@
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/General_Search_UNT.h"
 #include "cheque/Description_Texts.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartExpander_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
@@ -89,6 +90,22 @@ void AddSearchItem(TGeneral_Search &Strip, const QString &Title, const QString &
     item.FiledName = Field;
     item.DataType = Type;
     item.FilterType = iftDataset;
+}
+
+void KeepColumnsThroughRequery(TSmartDBGrid_NRL *Grid)
+{
+    QAbstractItemModel *model = Grid->model();
+    if (!model)
+        return;
+    // A reset of the model gives the header fresh sections: carry the old ones over.
+    auto state = std::make_shared<QByteArray>();
+    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, Grid, [Grid, state] {
+        *state = Grid->model()->columnCount() > 0 ? Grid->SaveLayout() : QByteArray();
+    });
+    QObject::connect(model, &QAbstractItemModel::modelReset, Grid, [Grid, state] {
+        if (!state->isEmpty())
+            Grid->RestoreLayout(*state);
+    });
 }
 
 bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip)

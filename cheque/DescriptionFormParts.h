@@ -12,6 +12,7 @@ class QLabel;
 class QWidget;
 class TBaseDock_FRM;
 class TGeneral_Search;
+class TSmartDBGrid_NRL;
 class TSmartEdit_NRL;
 class TSmartExpander_NRL;
 
@@ -37,6 +38,10 @@ TSmartExpander_NRL *BuildSearchExpander(QWidget *Parent, TGeneral_Search *&Strip
 
 // A field of the general search that filters the dataset in memory.
 void AddSearchItem(TGeneral_Search &Strip, const QString &Title, const QString &Field, TItemDataType Type);
+
+// The grid's columns (order, widths, hidden ones) stay as they are when its dataset is
+// queried or filtered again. Call after each SetDataSet.
+void KeepColumnsThroughRequery(TSmartDBGrid_NRL *Grid);
 
 // The first search's editor takes the focus when the expander is open; false otherwise.
 bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip);

@@ -86,6 +86,7 @@ void TDescriptionGroup_List_FRM::OpenData()
     DescriptionGroup_GRD->SetDataSet(q);
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("ID"), DescriptionTexts::CodeWord);
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("Name"), DescriptionTexts::GroupNameWord);
+    KeepColumnsThroughRequery(DescriptionGroup_GRD);
 }
 
 void TDescriptionGroup_List_FRM::RefreshData()

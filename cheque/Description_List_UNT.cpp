@@ -100,6 +100,8 @@ void TDescription_List_FRM::BuildDescriptionPart(QWidget *Part)
         SmartSearchManager1->ExecuteDataSetFilter();
     };
     connect(Description_GRD, &QAbstractItemView::doubleClicked, this, [this] { GridDoubleClicked(); });
+    if (Feature_DM)
+        connect(Feature_DM->TempQuery_QRY, &Tarkeen::Db::Query::CurrentChanged, this, [this] { GroupRowChanged(); });
 }
 
 void TDescription_List_FRM::BuildFooterButtons()
@@ -173,6 +175,7 @@ void TDescription_List_FRM::OpenData()
     SmartSearchManager1->SetDataSource(descriptions);
     Description_GRD->SetDataSet(descriptions);
     ShowDescriptionColumns();
+    KeepColumnsThroughRequery(Description_GRD);
 
     Tarkeen::Db::Query *groups = Feature_DM->TempQuery_QRY;
     groups->SetSQL(FeatureSql::GroupColumn());
@@ -181,7 +184,7 @@ void TDescription_List_FRM::OpenData()
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("Name"), DescriptionTexts::GroupTitleColumn);
     DescriptionGroup_GRD->setColumnHidden(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("ID")), true);
     DescriptionGroup_GRD->FitColumns();
-    connect(groups, &Tarkeen::Db::Query::CurrentChanged, this, [this] { GroupRowChanged(); }, Qt::UniqueConnection);
+    KeepColumnsThroughRequery(DescriptionGroup_GRD);
 }
 
 void TDescription_List_FRM::RefreshData()

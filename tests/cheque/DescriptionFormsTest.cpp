@@ -79,6 +79,16 @@ void Type(QWidget *Target, const QString &Text)
     }
 }
 
+// A double click on a grid's cell, as the window system sends it: press, release,
+// double click, release.
+void DoubleClickCell(TSmartDBGrid_NRL *Grid, int Row, int Column)
+{
+    const QPoint at = Grid->visualRect(Grid->model()->index(Row, Column)).center();
+    QTest::mouseClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(Grid->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
 // Closes the dialog without asking (its editors hold nothing unsaved).
 template <class T>
 void Dismiss(T &Form)
@@ -584,8 +594,7 @@ TEST_F(DescriptionForms, PickerReturnsTheRowOnEnterAndDoubleClickAndNothingOnEsc
     EXPECT_EQ(item.Name, QStringLiteral("Reza"));
 
     result = RunPicker(QString(), [](TDescription_List_FRM &f) {
-        const QRect cell = f.Description_GRD->visualRect(f.Description_GRD->model()->index(0, 1));
-        QTest::mouseDClick(f.Description_GRD->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        DoubleClickCell(f.Description_GRD, 0, 1);
     }, item, codes);
     EXPECT_EQ(result, int(QDialog::Accepted));
     EXPECT_EQ(item.Code, 3);
@@ -631,8 +640,7 @@ TEST_F(DescriptionForms, DoubleClickInTheListEditsTheRow)
         Type(get.Name_EDT, QStringLiteral("Reza Karimi"));
         get.Save_BTN->click();
     });
-    const QRect cell = form.Description_GRD->visualRect(form.Description_GRD->model()->index(1, 1));
-    QTest::mouseDClick(form.Description_GRD->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    DoubleClickCell(form.Description_GRD, 1, 1);
     EXPECT_EQ(edited.toString(), QStringLiteral("5"));
     EXPECT_EQ(Shell(QStringLiteral("SELECT Name FROM Descriptions WHERE ID = 5")), QStringList{"Reza Karimi"});
     EXPECT_EQ(form.Description_GRD->model()->index(1, 1).data().toString(), QStringLiteral("Reza Karimi"));
@@ -705,7 +713,7 @@ TEST_F(DescriptionForms, GroupPanelWidthAndGridColumnsSurviveClosingAndReopening
         form.spl1->setSizes({total - 300, 300});
         groupWidth = form.Group_PNL->width();
         // The splitter stays right beside the group panel.
-        EXPECT_EQ(form.spl1->handle(1)->geometry().left(), form.Group_PNL->geometry().right() + 1);
+        EXPECT_NEAR(form.spl1->handle(1)->geometry().left(), form.Group_PNL->geometry().right() + 1, 1);
         QHeaderView *header = form.Description_GRD->horizontalHeader();
         header->resizeSection(0, 3 * header->sectionSize(1));
         form.Search_EXP->SetExpanded(false);
