@@ -38,7 +38,7 @@ public:
     double TextWidth(const ReportFont &font, const QString &text, double letterSpacing) const override
     {
         if (text.isEmpty()) return 0;
-        return QFontMetricsF(Font(font, letterSpacing), &Tarkeen::MeasureDevice()).horizontalAdvance(text) / kPxPerUnit;
+        return Metrics(font, letterSpacing).horizontalAdvance(text) / kPxPerUnit;
     }
 
     QStringList WrapLines(const ReportFont &font, const QString &text, double width) const override
@@ -62,10 +62,23 @@ public:
 
     double LineHeight(const ReportFont &font) const override
     {
-        return QFontMetricsF(Font(font, 0), &Tarkeen::MeasureDevice()).lineSpacing() / kPxPerUnit;
+        return Metrics(font, 0).lineSpacing() / kPxPerUnit;
     }
 
 private:
+    // A batch measures the same few fonts thousands of times.
+    static const QFontMetricsF &Metrics(const ReportFont &font, double letterSpacing)
+    {
+        thread_local QHash<QString, QFontMetricsF> cache;
+        const QString key = font.toText() + QLatin1Char('|') + QString::number(letterSpacing);
+        auto it = cache.find(key);
+        if (it == cache.end()) {
+            if (cache.size() > 256) cache.clear();
+            it = cache.insert(key, QFontMetricsF(Font(font, letterSpacing), &Tarkeen::MeasureDevice()));
+        }
+        return *it;
+    }
+
     static constexpr double kPxPerUnit = Tarkeen::kMeasureDpi / 96.0;
 
     static QFont Font(const ReportFont &font, double letterSpacing)
