@@ -1,6 +1,7 @@
 #include "cheque/DescriptionFormParts.h"
 
 #include <QGridLayout>
+#include <QMenu>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -105,6 +106,16 @@ void KeepColumnsThroughRequery(TSmartDBGrid_NRL *Grid)
     QObject::connect(model, &QAbstractItemModel::modelReset, Grid, [Grid, state] {
         if (!state->isEmpty())
             Grid->RestoreLayout(*state);
+    });
+}
+
+void UseGridMenu(TBaseDock_FRM &Form, TSmartDBGrid_NRL *Grid)
+{
+    Grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QMenu *menu = Form.Grid_PUM;
+    QObject::connect(Grid, &QWidget::customContextMenuRequested, menu, [Grid, menu](const QPoint &At) {
+        if (!menu->isEmpty())
+            menu->popup(Grid->viewport()->mapToGlobal(At));
     });
 }
 

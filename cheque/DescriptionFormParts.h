@@ -43,6 +43,9 @@ void AddSearchItem(TGeneral_Search &Strip, const QString &Title, const QString &
 // queried or filtered again. Call after each SetDataSet.
 void KeepColumnsThroughRequery(TSmartDBGrid_NRL *Grid);
 
+// The form's grid menu (its footer buttons) on a right click in Grid.
+void UseGridMenu(TBaseDock_FRM &Form, TSmartDBGrid_NRL *Grid);
+
 // The first search's editor takes the focus when the expander is open; false otherwise.
 bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip);
 

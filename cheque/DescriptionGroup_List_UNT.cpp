@@ -64,6 +64,7 @@ void TDescriptionGroup_List_FRM::BuildContent()
         SetEnableButton(Footer_PNL, Feature_DM->DescriptionGroups_QRY);
     };
     connect(DescriptionGroup_GRD, &QAbstractItemView::doubleClicked, this, [this] { Edit_BTNClick(); });
+    UseGridMenu(*this, DescriptionGroup_GRD);
 }
 
 void TDescriptionGroup_List_FRM::BuildFooterButtons()

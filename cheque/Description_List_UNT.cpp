@@ -101,6 +101,7 @@ void TDescription_List_FRM::BuildDescriptionPart(QWidget *Part)
         SmartSearchManager1->ExecuteDataSetFilter();
     };
     connect(Description_GRD, &QAbstractItemView::doubleClicked, this, [this] { GridDoubleClicked(); });
+    UseGridMenu(*this, Description_GRD);
     if (Feature_DM)
         connect(Feature_DM->TempQuery_QRY, &Tarkeen::Db::Query::CurrentChanged, this, [this] { GroupRowChanged(); });
 }

@@ -729,3 +729,23 @@ TEST_F(DescriptionForms, GroupPanelWidthAndGridColumnsSurviveClosingAndReopening
     EXPECT_FALSE(again.Search_EXP->Expanded());
     again.reject();
 }
+
+TEST_F(DescriptionForms, RightClickInTheListOffersTheFooterButtons)
+{
+    Seed({{1, QStringLiteral("Bank")}}, {{1, kAli, 1}});
+    TDescription_List_FRM form;
+    form.init(fmList, QString());
+    Activate(form);
+    QStringList offered;
+    for (QAction *item : form.Grid_PUM->actions())
+        if (item->isVisible())
+            offered << item->text();
+    EXPECT_EQ(offered, (QStringList{form.New_BTN->text(), form.Edit_BTN->text(), form.Delete_BTN->text(),
+                                    form.Select_BTN->text()}));
+    QWidget *viewport = form.Description_GRD->viewport();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 10), viewport->mapToGlobal(QPoint(20, 10)));
+    QApplication::sendEvent(viewport, &click);
+    EXPECT_TRUE(form.Grid_PUM->isVisible());
+    form.Grid_PUM->close();
+    form.reject();
+}
