@@ -70,8 +70,8 @@ private:
 
 // Compacts the database file in place through DATA/tempdb.db; reconnects
 // DM.ADOConnection whatever happens. False on any error, also when a
-// tempdb.db is in the way.
-bool CompactDatabase();
+// tempdb.db is in the way, with the cause in ErrorText when given.
+bool CompactDatabase(QString *ErrorText = nullptr);
 // A compacted, zipped copy of the database in Folder, with messages.
 // Answers the full path of the archive made, empty when none was.
 QString BackupDatabase(const QString &Folder);
