@@ -65,6 +65,8 @@ struct ReportObject {
     bool rightToLeft = false;
     bool wordWrap = false;
     bool stretch = false;
+    // Extra space after each character, in millimetres; set by code, not stored.
+    double letterSpacing = 0;
 
     // Frame (sides as ReportFrameSide bits), line and fill; widths in millimetres.
     int frame = 0;
