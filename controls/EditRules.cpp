@@ -604,7 +604,7 @@ KeyOutcome MaskEditKey(const MaskEditConfig &cfg, const EditState &state, char16
     }
     if (key == kEnter)
         return o;
-    if (auto s = plainKey(state, key, cfg.maxLength))
+    if (auto s = plainKey(state, cfg.keepDigitScript ? rawKey : key, cfg.maxLength))
         return finish(o, *s, false);
     return refused(o);
 }

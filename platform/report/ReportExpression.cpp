@@ -11,7 +11,7 @@
 namespace Tarkeen {
 
 struct ReportText::Node {
-    enum Kind { Empty, Literal, Field, Description, Page, TotalPages, Call } kind = Empty;
+    enum Kind { Empty, Literal, Field, Description, Page, TotalPages, Call, Line } kind = Empty;
     QVariant value;
     const ReportDataset *dataset = nullptr;
     int field = -1;
@@ -23,7 +23,9 @@ struct ReportText::Node {
         switch (kind) {
         case Empty: return {};
         case Literal: return value;
-        case Field: return dataset->value(dataset == pos.dataset ? pos.row : 0, field);
+        case Field:
+            return dataset->value(dataset == pos.dataset ? pos.row : dataset == pos.masterDataset ? pos.masterRow : 0, field);
+        case Line: return pos.line;
         case Description: {
             bool ok = false;
             const int i = args.front().evaluate(pos, description).toInt(&ok);
@@ -161,6 +163,10 @@ private:
         if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0) {
             *m_constant = false;
             Node n; n.kind = Node::Page; return n;
+        }
+        if (name.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0) {
+            *m_constant = false;
+            Node n; n.kind = Node::Line; return n;
         }
         if (name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0) {
             *m_constant = false;
