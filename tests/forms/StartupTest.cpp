@@ -11,7 +11,7 @@
 #include "Utility/Library_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 #include "Utility/Setting_UNT.h"
 
 class ProgramStart : public ::testing::Test
