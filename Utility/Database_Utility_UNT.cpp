@@ -14,11 +14,13 @@
 #include "Utility/Data_Module.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/Update_UNT.h"
 #include "Utility/Zip_UNT.h"
+#include "controls/ControlMessages.h"
 
 using Tarkeen::Db::Connection;
 using Tarkeen::Db::Error;
@@ -133,7 +135,10 @@ void RefreshQuery(Tarkeen::Db::Query *Query)
         return;
     try {
         Query->Requery();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        WriteLog(QStringLiteral("RefreshQuery -- ") + error);
+        ShowMessageOK(QStringLiteral("خواندن اطلاعات"), ListNotReadText, mkError, error);
     }
 }
 

@@ -20,7 +20,7 @@
 #include "Utility/Library_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "DatabaseTestSupport.h"
 #include "platform/ReportTestSupport.h"
 
@@ -647,7 +650,18 @@ TEST_F(ReportMailing, AFailedSendingIsShownWithoutThePassword)
     ReportMail mail = ReportTest::BaseMail(sink.port);
     mail.attachments = {attachment};
     mail.timeoutSeconds = 3;
+    // The server holds back its answer to the bad login for a while; meanwhile
+    // this thread keeps running its timers (and so painting its windows).
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_FALSE(frm.frxMailExport1SendMail(mail));
+    timer.stop();
+    ASSERT_GE(clock.elapsed(), 500) << "the server answered at once";
+    EXPECT_GE(ticks, clock.elapsed() / 20 / 4);
     EXPECT_EQ(events, (QStringList{QStringLiteral("show:") + SendingText, "close"}));
     ASSERT_EQ(Boxes().size(), 1);
     EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("هشدار"));

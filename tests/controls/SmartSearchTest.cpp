@@ -334,6 +334,38 @@ TEST_F(SearchOnDatabase, FaultsAreShownAndHideEveryRow)
     EXPECT_EQ(messages, QStringList{QStringLiteral(u"DataSource انتساب داده شده غیر فعال است")});
 }
 
+TEST_F(SearchOnDatabase, ASqlFilterThatCannotReadTheListIsLoggedAndToldOnce)
+{
+    QStringList logged;
+    SetControlLogHook([&](const QString &line) { logged << line; });
+    auto search = Search(SearchField(QStringLiteral("Name"), idtString), QStringLiteral("ali"));
+    Query query(&connection);
+    query.SetSQL(QStringLiteral("SELECT * FROM People"));
+    query.Open();
+    TSmartSearchManager manager;
+    manager.SetDataSource(&query);
+    manager.SQLScript = QStringLiteral("SELECT * FROM Peeple");  // a table that is not there
+    manager.WithWhere = true;
+    manager.SearchCollection().Add().SmartSearch = search.get();
+    int afterSQL = 0, afterBoth = 0;
+    manager.OnAfterFilterSQL = [&](QObject *) { ++afterSQL; };
+    manager.OnAfterExecute = [&](QObject *) { ++afterBoth; };
+
+    manager.ExecuteSQLFilter();
+    manager.ExecuteFilter();
+    SetControlLogHook({});
+    EXPECT_EQ(afterSQL, 1);
+    EXPECT_EQ(afterBoth, 1);
+    ASSERT_EQ(messages.size(), 2);  // one for each call, never one per step
+    for (const QString &message : messages) {
+        EXPECT_TRUE(message.startsWith(ListNotReadText)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Peeple"))) << message.toStdString();
+    }
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("TSmartSearchManager.ExecuteSQLFilter -- ")));
+    EXPECT_TRUE(logged[1].startsWith(QStringLiteral("TSmartSearchManager.ExecuteFilter -- ")));
+}
+
 TEST(SearchManager, SearchKeyGoesToTheGeneralSearch)
 {
     auto range = Search(SearchField(QStringLiteral("ID"), idtDigit), QStringLiteral("1"), stRangeDigit, QStringLiteral("2"));
