@@ -46,6 +46,9 @@ bool PrepareFolders()
     OverrideDataPath(QString());
     OverrideRegistryStoreFile(QString());
     OverrideSystemLanguageName(QString());
+    for (const TShownMessage &shown : presenter.Shown)
+        if (!started)
+            std::fprintf(stderr, "%s\n%s\n", qPrintable(shown.Request.Content), qPrintable(shown.Request.Details));
     return started;
 }
 

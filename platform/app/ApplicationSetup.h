@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QFont;
 
 namespace Tarkeen {
 
@@ -8,8 +9,11 @@ namespace Tarkeen {
 // Stored font texts keep the original names.
 void InstallFontSubstitutions();
 
-// Right-to-left layout, the Fusion style (so palettes colour every control alike)
-// and the font substitutions. The program and the widget tests both use this.
+// The program's own face ("Nirel", bold, 13 pixels): the application font.
+QFont ProductFont();
+
+// Right-to-left layout, the Fusion style (so palettes colour every control alike),
+// the font substitutions and the product font. The program and the widget tests both use this.
 void ConfigureApplication(QApplication &app);
 
 }  // namespace Tarkeen
