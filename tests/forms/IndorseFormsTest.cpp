@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "Utility/General_Search_UNT.h"
@@ -290,19 +291,37 @@ TEST_F(IndorseForms, BothSheetsPrintEachValueInItsPlace)
         MoveTo(list, e.Id);
         list.Print_BTN->click();
         ASSERT_EQ(ReportTest::PdfPageCount(report.Pdf), 1);
-        // Single-word values sit at the right edge of their boxes (right-aligned, right to left).
         const auto words = ReportTest::PdfWords(report.Pdf);
-        for (const auto &[object, value] : {std::pair{QStringLiteral("NationalCodeValue"), e.NationalCode},
-                                            {QStringLiteral("IDNumberValue"), e.IDNumber},
-                                            {QStringLiteral("BrithDayValue"), e.BrithDay},
-                                            {QStringLiteral("TelValue"), e.Tel}}) {
-            const QRectF box = boxOf(object);
+        // Every value's letters are printed inside its box (within 1 mm), whatever order
+        // the extraction lists right-to-left glyphs in.
+        const std::pair<QString, QString> values[] = {{QStringLiteral("BankAccount"), e.Bank + QStringLiteral(" - ") + e.Account},
+                                                      {QStringLiteral("HolderName"), e.Name},
+                                                      {QStringLiteral("NationalCodeValue"), e.NationalCode},
+                                                      {QStringLiteral("IDNumberValue"), e.IDNumber},
+                                                      {QStringLiteral("FatherNameValue"), e.FatherName},
+                                                      {QStringLiteral("BrithDayValue"), e.BrithDay},
+                                                      {QStringLiteral("TelValue"), e.Tel},
+                                                      {QStringLiteral("AddressValue"), e.Address}};
+        auto letters = [](QString s) {
+            s = s.normalized(QString::NormalizationForm_KC);
+            s.remove(QRegularExpression(QStringLiteral("\\s")));
+            std::sort(s.begin(), s.end());
+            return s;
+        };
+        for (const auto &[object, value] : values) {
+            const QRectF box = boxOf(object).adjusted(-1, -1, 1, 1);
             ASSERT_FALSE(box.isNull()) << object.toStdString();
+            QString inside;
+            for (const auto &w : words)
+                if (w.left >= box.left() && w.right <= box.right() && w.top >= box.top() && w.bottom <= box.bottom())
+                    inside += w.text;
+            EXPECT_EQ(letters(inside), letters(value)) << object.toStdString();
+        }
+        // Single-word values sit at the right edge of their boxes (right-aligned, right to left).
+        for (const auto &[object, value] : {values[2], values[3], values[5], values[6]}) {
             auto word = std::find_if(words.begin(), words.end(), [&](const auto &w) { return w.text == value; });
             ASSERT_NE(word, words.end()) << value.toStdString();
-            EXPECT_NEAR(word->right, box.right() - Tarkeen::kTextGapX, 1.0) << object.toStdString();
-            EXPECT_GE(word->top, box.top() - 1.0) << object.toStdString();
-            EXPECT_LE(word->bottom, box.bottom() + 1.0) << object.toStdString();
+            EXPECT_NEAR(word->right, boxOf(object).right() - Tarkeen::kTextGapX, 1.0) << object.toStdString();
         }
         const QString text = ReportTest::PdfText(report.Pdf);
         for (const QString &expected : {QStringLiteral("لطفا پس از وصول بحساب"), QStringLiteral("واریز نمایید."), e.Bank,
