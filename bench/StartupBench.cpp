@@ -20,7 +20,7 @@
 #include "Utility/Library_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 
 namespace {
 
@@ -46,6 +46,9 @@ bool PrepareFolders()
     OverrideDataPath(QString());
     OverrideRegistryStoreFile(QString());
     OverrideSystemLanguageName(QString());
+    for (const TShownMessage &shown : presenter.Shown)
+        if (!started)
+            std::fprintf(stderr, "%s\n%s\n", qPrintable(shown.Request.Content), qPrintable(shown.Request.Details));
     return started;
 }
 

@@ -86,6 +86,9 @@ void TDescriptionGroup_List_FRM::OpenData()
     DescriptionGroup_GRD->SetDataSet(q);
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("ID"), DescriptionTexts::CodeWord);
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("Name"), DescriptionTexts::GroupNameWord);
+    DescriptionGroup_GRD->setColumnWidth(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("ID")), 60);
+    DescriptionGroup_GRD->setColumnWidth(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("Name")), 400);
+    DescriptionGroup_GRD->FitColumns();
     KeepColumnsThroughRequery(DescriptionGroup_GRD);
 }
 

@@ -60,6 +60,7 @@ void TDescription_List_FRM::BuildGroupPanel()
     Group_PNL->SetShowHeader(true);
     Group_PNL->setMinimumWidth(120);
     auto *layout = new QVBoxLayout(Group_PNL);
+    layout->setContentsMargins(4, Group_PNL->HeaderHeight() + 4, 4, 4);
     DescriptionGroup_GRD = new TSmartDBGrid_NRL(Group_PNL);
     DescriptionGroup_GRD->setObjectName(QStringLiteral("DescriptionGroup_GRD"));
     DescriptionGroup_GRD->SetSortEnabled(false);
@@ -160,6 +161,9 @@ void TDescription_List_FRM::ShowDescriptionColumns()
     const int group = Description_GRD->ColumnOfField(QStringLiteral("Group_ID"));
     if (group >= 0)
         Description_GRD->setColumnHidden(group, true);
+    // A narrow code beside a wide text, until the user's own widths come back.
+    Description_GRD->setColumnWidth(Description_GRD->ColumnOfField(QStringLiteral("ID")), 60);
+    Description_GRD->setColumnWidth(Description_GRD->ColumnOfField(QStringLiteral("Name")), 400);
     if (!m_pendingGridLayout.isEmpty())
         Description_GRD->RestoreLayout(std::exchange(m_pendingGridLayout, QByteArray()));
     Description_GRD->FitColumns();

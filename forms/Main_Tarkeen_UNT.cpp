@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QVariantAnimation>
 
+#include "cheque/Description_List_UNT.h"
 #include "forms/ChequeCommandLine.h"
 #include "forms/MainWindowParts.h"
 #include "platform/color/Color.h"
@@ -390,6 +391,7 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
     return {
         {402, [this] { DoBackup(); }},
         {403, [this] { DoRestore(); }},
+        {307, [] { ExecuteForm(Description_List_FRM, [](TDescription_List_FRM &f) { f.init(fmList, QString()); }); }},
         {404, [] { MsgOptimizeResult(CompactDatabase()); }},
         {501, [] { ShowHelp(QStringLiteral("Index")); }},
         {506, [] { OpenURL(TGlobalResources::Nirel_URL()); }},

@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "cheque/Feature_DM_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "forms/ChequeCommandLine.h"
 #include "forms/Main_Tarkeen_UNT.h"
@@ -55,8 +56,9 @@ void TTarkeenProgram::FreeObjects()
         delete report;
     delete DescriptionAutoCompletion;
     DescriptionAutoCompletion = nullptr;
-    // Data modules in reverse order of creation: the contact book's, the descriptions',
-    // then the cheques'.
+    // Data modules in reverse order of creation: the contact book's (freed here), the
+    // descriptions', then the cheques'.
+    FFeature_DM.reset();
     FTarkeen_DM.reset();
     FDM.reset();
 }
@@ -83,9 +85,10 @@ bool TTarkeenProgram::Start()
         after(4);
         // 5: the data modules of the cheques, the descriptions and the contact book.
         FTarkeen_DM = std::make_unique<TTarkeen_DM>();
-        Tarkeen_DM = FTarkeen_DM.get();
         Track(FTarkeen_DM.get(), QStringLiteral("Tarkeen_DM"));
-        // Feature_DM (descriptions) is created here, then PhoneBook_DM (contact book).
+        FFeature_DM = std::make_unique<TFeature_DM>();
+        Track(FFeature_DM.get(), QStringLiteral("Feature_DM"));
+        // PhoneBook_DM (contact book) is created here.
         after(5);
         // 6: the schema version.
         if (!CheckDatabaseVersion())

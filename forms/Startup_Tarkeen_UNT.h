@@ -8,6 +8,7 @@
 class QObject;
 class TDM;
 class TMain_Tarkeen_FRM;
+class TFeature_DM;
 class TTarkeen_DM;
 
 // The program block of Tarkeen after the application object exists: the start-up
@@ -46,7 +47,8 @@ private:
     QStringList FArguments;
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TTarkeen_DM> FTarkeen_DM;
-    // The descriptions' and the contact book's data modules join here, in that order.
+    std::unique_ptr<TFeature_DM> FFeature_DM;
+    // The contact book's data module joins here.
     std::unique_ptr<TMain_Tarkeen_FRM> FMainForm;
 };
 

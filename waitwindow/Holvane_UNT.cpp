@@ -217,7 +217,9 @@ void THolvane_FRM::FormCreate(const QString &message)
     if (!message.isEmpty())
         flags |= Qt::FramelessWindowHint;
     setWindowFlags(flags);
+    m_message = message;
     Message_LBL->setText(message);
+    Message_LBL->setToolTip(message);
     resize(Scaled(FormWidth), Scaled(message.isEmpty() ? HeightWithoutMessage : HeightWithMessage));
 
     const QRect area = (screen() ? screen() : QGuiApplication::primaryScreen())->geometry();
@@ -238,6 +240,8 @@ void THolvane_FRM::ArrangeControls()
     const int right = AdvCircularProgress1->x() - Scaled(Gap);
     const int messageHeight = Message_LBL->sizeHint().height();
     Message_LBL->setGeometry(left, Scaled(MessageTop), qMax(0, right - left), messageHeight);
+    // The window keeps its size: a longer message ends in "…" where it is cut.
+    Message_LBL->setText(Message_LBL->fontMetrics().elidedText(m_message, Qt::ElideRight, Message_LBL->width()));
     Wait_LBL->setGeometry(left, Message_LBL->geometry().bottom() + 1, qMax(0, right - left),
                           Wait_LBL->sizeHint().height());
 }

@@ -65,6 +65,8 @@ public:
 
     // A length given at 120 dpi, in pixels at the screen's logical resolution.
     int Scaled(int length) const;
+    // The whole message; the label shows it cut with "…" when it is longer than the window.
+    QString Message() const { return m_message; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -73,5 +75,7 @@ protected:
 private:
     void FormCreate(const QString &message);
     void ArrangeControls();
+
+    QString m_message;
     void SetWindowManagerHints();
 };

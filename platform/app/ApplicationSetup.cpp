@@ -2,18 +2,30 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QStyleFactory>
 
 namespace Tarkeen {
 
 void InstallFontSubstitutions()
 {
-    const QStringList persian{QStringLiteral("Noto Naskh Arabic"), QStringLiteral("Nazli")};
+    // Each Persian face is followed by a Latin face of the same kind, so key names and
+    // Latin words ("F8", "Esc") inside a Persian text are never drawn in a serif fallback.
+    const QString latin = QStringLiteral("Noto Sans");
+    const QStringList persian{QStringLiteral("Noto Naskh Arabic"), latin, QStringLiteral("Nazli")};
     for (const char *name : {"Nirel", "Nirelk", "NirelNum", "Tahoma"})
         QFont::insertSubstitutions(QString::fromLatin1(name), persian);
-    QFont::insertSubstitution(QStringLiteral("B Titr"), QStringLiteral("Titr"));
-    QFont::insertSubstitution(QStringLiteral("IranNastaliq"), QStringLiteral("Noto Nastaliq Urdu"));
+    QFont::insertSubstitutions(QStringLiteral("B Titr"), {QStringLiteral("Titr"), latin});
+    QFont::insertSubstitutions(QStringLiteral("IranNastaliq"), {QStringLiteral("Noto Nastaliq Urdu"), latin});
     QFont::insertSubstitution(QStringLiteral("Chisel"), QStringLiteral("DejaVu Sans"));
+}
+
+QFont ProductFont()
+{
+    QFont font(QStringLiteral("Nirel"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
 }
 
 void ConfigureApplication(QApplication &app)
@@ -21,6 +33,10 @@ void ConfigureApplication(QApplication &app)
     InstallFontSubstitutions();
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setLayoutDirection(Qt::RightToLeft);
+    // Menus, message boxes, check boxes and drop-down lists take the product's face too.
+    QApplication::setFont(ProductFont());
+    // Tool bars take their pictures from the desktop's icon theme, or from this common one.
+    QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
 }
 
 }  // namespace Tarkeen

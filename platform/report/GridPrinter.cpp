@@ -124,19 +124,30 @@ ReportTemplate GridReportTemplate(const QAbstractItemModel &model, const GridPri
     page.bands.push_back(header);
     page.bands.push_back(rows);
 
-    if (!options.footerText.isEmpty()) {
+    if (!options.footerText.isEmpty() || !options.pageText.isEmpty()) {
         ReportBand footer;
         footer.type = ReportBandType::PageFooter;
         footer.name = QStringLiteral("Footer");
         footer.height = kRowHeight + 1;
-        ReportObject o = text(QStringLiteral("FooterText"), options.cellFont, Qt::AlignLeft);
-        o.text = OneLineBreak(options.footerText);
-        o.expressions = false;
-        o.rightToLeft = false;
-        o.top = 1;
-        o.width = width / 2;
-        o.height = kRowHeight;
-        footer.objects.push_back(o);
+        if (!options.footerText.isEmpty()) {
+            ReportObject o = text(QStringLiteral("FooterText"), options.cellFont, Qt::AlignLeft);
+            o.text = OneLineBreak(options.footerText);
+            o.expressions = false;
+            o.rightToLeft = false;
+            o.top = 1;
+            o.width = width / 2;
+            o.height = kRowHeight;
+            footer.objects.push_back(o);
+        }
+        if (!options.pageText.isEmpty()) {
+            ReportObject o = text(QStringLiteral("PageText"), options.cellFont, Qt::AlignRight);
+            o.text = options.pageText;
+            o.top = 1;
+            o.left = width / 2;
+            o.width = width / 2;
+            o.height = kRowHeight;
+            footer.objects.push_back(o);
+        }
         page.bands.push_back(footer);
     }
     t.pages.push_back(page);

@@ -14,6 +14,7 @@ namespace Tarkeen {
 struct GridPrintOptions {
     QString headerText;   // centred above the columns on every page
     QString footerText;   // at the left of every page's foot
+    QString pageText;     // at the right of every page's foot; may hold [Page] and [TotalPages]
     double paperWidth = 210, paperHeight = 297;
     bool landscape = false;
     QMarginsF margins{10, 10, 10, 10};

@@ -82,7 +82,8 @@ public:
 private:
     void fail(const QString &message)
     {
-        if (m_ok) m_errors << QStringLiteral("[%1]: %2").arg(m_text, message);
+        const QString shown = m_text.size() > 200 ? m_text.left(200) + QChar(0x2026) : m_text;
+        if (m_ok) m_errors << QStringLiteral("[%1]: %2").arg(shown, message);
         m_ok = false;
     }
     void skipSpace() { while (m_pos < m_text.size() && m_text[m_pos].isSpace()) ++m_pos; }
@@ -119,6 +120,17 @@ private:
     Node literal(QVariant v) { Node n; n.kind = Node::Literal; n.value = std::move(v); return n; }
 
     Node expression()
+    {
+        // Templates come from files and packages: a nesting no person writes must not
+        // exhaust the stack here, in evaluation or when the tree is freed.
+        if (m_depth >= kMaxNesting) { fail(QStringLiteral("nested more than %1 deep").arg(kMaxNesting)); return {}; }
+        ++m_depth;
+        Node n = nestedExpression();
+        --m_depth;
+        return n;
+    }
+
+    Node nestedExpression()
     {
         skipSpace();
         if (m_pos >= m_text.size()) { fail(QStringLiteral("empty expression")); return {}; }
@@ -243,6 +255,8 @@ private:
     const ReportScope &m_scope;
     QStringList &m_errors;
     int m_pos = 0;
+    static constexpr int kMaxNesting = 64;
+    int m_depth = 0;
     bool m_ok = true;
     bool *m_usesPageCount = nullptr;
     bool *m_constant = nullptr;

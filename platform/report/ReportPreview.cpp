@@ -15,7 +15,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -122,32 +124,56 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent) : QDialog(p
     auto action = [&](const char *name, const QString &text, const QKeySequence &key, auto slot) {
         return AddToolAction(bar, name, text, key, this, slot);
     };
-    action("print", QStringLiteral("چاپ"), QKeySequence::Print, [this] { print(); });
+    const bool rtl = isRightToLeft();
+    QStyle *st = style();
+    SetToolIcon(action("print", QStringLiteral("چاپ"), QKeySequence::Print, [this] { print(); }),
+                QStringLiteral("document-print"));
     QMenu *exportMenu = AddToolMenu(bar, "export", QStringLiteral("خروجی"));
+    if (auto *exportButton = bar->findChild<QToolButton *>(QStringLiteral("export"))) {
+        const QIcon icon = QIcon::fromTheme(QStringLiteral("document-save-as"), st->standardIcon(QStyle::SP_DialogSaveButton));
+        exportButton->setIcon(icon);
+        exportButton->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    }
     for (const FormatInfo &f : kFormats) {
         QAction *a = exportMenu->addAction(QLatin1String(f.caption));
         a->setObjectName(QStringLiteral("export") + QLatin1String(f.caption));
         connect(a, &QAction::triggered, this, [this, format = f.format] { exportAs(format); });
     }
-    action("mail", QStringLiteral("ارسال با پست الکترونیک"), QKeySequence(), [this] { mailFromDialog(); });
+    SetToolIcon(action("mail", QStringLiteral("ارسال با پست الکترونیک"), QKeySequence(), [this] { mailFromDialog(); }),
+                QStringLiteral("mail-send"));
     bar->addSeparator();
-    action("zoomIn", QStringLiteral("بزرگنمایی"), QKeySequence::ZoomIn, [this] { setZoom(m_zoom * 1.25); });
-    action("zoomOut", QStringLiteral("کوچک نمایی"), QKeySequence::ZoomOut, [this] { setZoom(m_zoom / 1.25); });
-    action("zoomWidth", QStringLiteral("عرض صفحه"), QKeySequence(), [this] { zoomToWidth(); });
+    SetToolIcon(action("zoomIn", QStringLiteral("بزرگنمایی"), QKeySequence::ZoomIn, [this] { setZoom(m_zoom * 1.25); }),
+                QStringLiteral("zoom-in"));
+    SetToolIcon(action("zoomOut", QStringLiteral("کوچک نمایی"), QKeySequence::ZoomOut, [this] { setZoom(m_zoom / 1.25); }),
+                QStringLiteral("zoom-out"));
+    SetToolIcon(action("zoomWidth", QStringLiteral("عرض صفحه"), QKeySequence(), [this] { zoomToWidth(); }),
+                QStringLiteral("zoom-fit-best"));
     bar->addSeparator();
-    action("firstPage", QStringLiteral("اولین صفحه"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setCurrentPage(0); });
-    action("previousPage", QStringLiteral("صفحه قبل"), QKeySequence(Qt::Key_PageUp), [this] { setCurrentPage(m_page - 1); });
+    // In a right-to-left bar the first page lies to the right: its arrows point that way
+    // (theme arrows are drawn for left-to-right reading).
+    SetToolIcon(action("firstPage", QStringLiteral("اولین صفحه"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { setCurrentPage(0); }),
+                rtl ? QStringLiteral("go-last") : QStringLiteral("go-first"), st->standardIcon(rtl ? QStyle::SP_MediaSkipForward : QStyle::SP_MediaSkipBackward));
+    SetToolIcon(action("previousPage", QStringLiteral("صفحه قبل"), QKeySequence(Qt::Key_PageUp), [this] { setCurrentPage(m_page - 1); }),
+                rtl ? QStringLiteral("go-next") : QStringLiteral("go-previous"), st->standardIcon(rtl ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
     m_pageBox = new QSpinBox(bar);
     m_pageBox->setObjectName(QStringLiteral("pageNumber"));
     m_pageBox->setRange(1, std::max(1, pageCount()));
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { setCurrentPage(v - 1); });
     bar->addWidget(m_pageBox);
-    m_pageCount = new QLabel(QStringLiteral(" / %1 ").arg(pageCount()), bar);
+    // The page count reads after the page number in the bar's own direction ("[1] / 3").
+    m_pageCount = new QLabel(QStringLiteral("/ %1").arg(pageCount()), bar);
+    m_pageCount->setObjectName(QStringLiteral("pageCount"));
+    m_pageCount->setContentsMargins(4, 0, 4, 0);
+    if (rtl)
+        m_pageCount->setText(QChar(0x200F) + m_pageCount->text());  // a right-to-left paragraph
     bar->addWidget(m_pageCount);
-    action("nextPage", QStringLiteral("صفحه بعد"), QKeySequence(Qt::Key_PageDown), [this] { setCurrentPage(m_page + 1); });
-    action("lastPage", QStringLiteral("آخرین صفحه"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setCurrentPage(pageCount() - 1); });
+    SetToolIcon(action("nextPage", QStringLiteral("صفحه بعد"), QKeySequence(Qt::Key_PageDown), [this] { setCurrentPage(m_page + 1); }),
+                rtl ? QStringLiteral("go-previous") : QStringLiteral("go-next"), st->standardIcon(rtl ? QStyle::SP_ArrowLeft : QStyle::SP_ArrowRight));
+    SetToolIcon(action("lastPage", QStringLiteral("آخرین صفحه"), QKeySequence(Qt::CTRL | Qt::Key_End), [this] { setCurrentPage(pageCount() - 1); }),
+                rtl ? QStringLiteral("go-first") : QStringLiteral("go-last"), st->standardIcon(rtl ? QStyle::SP_MediaSkipBackward : QStyle::SP_MediaSkipForward));
     bar->addSeparator();
-    action("close", QStringLiteral("بستن"), QKeySequence(), [this] { accept(); });
+    SetToolIcon(action("close", QStringLiteral("بستن"), QKeySequence(), [this] { accept(); }),
+                QStringLiteral("window-close"), st->standardIcon(QStyle::SP_DialogCloseButton));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,7 @@
 #include "platform/report/ReportTemplate.h"
 
+#include "platform/font/FontText.h"
+
 #include <QBuffer>
 #include <climits>
 #include <QFile>
@@ -289,23 +291,20 @@ private:
 
 std::optional<ReportFont> ReportFont::fromText(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() < 2) return std::nullopt;
+    const auto parts = Font::ParseFontText(text);
+    if (!parts) return std::nullopt;
     ReportFont f;
-    const QString name = parts[0].trimmed();
-    if (!name.isEmpty()) f.name = name;
-    bool ok = false;
-    // Charset, colour and size count only when a comma follows them; the style is the rest.
-    if (parts.size() > 2) { const int v = parts[1].trimmed().toInt(&ok); if (ok && v >= 0 && v <= 255) f.charset = v; }
-    if (parts.size() > 3) { const int v = parts[2].trimmed().toInt(&ok); if (ok) f.color = v; }
-    if (parts.size() > 4) { const double v = C().toDouble(parts[3].trimmed(), &ok); if (ok && v > 0 && v < 1000) f.size = v; }
-    if (parts.size() > 4) { const int v = parts.mid(4).join(QLatin1Char(',')).trimmed().toInt(&ok); if (ok && v >= 0 && v <= 15) f.style = v; }
+    if (!parts->name.isEmpty()) f.name = parts->name;
+    f.charset = parts->charset.value_or(f.charset);
+    f.color = parts->color.value_or(f.color);
+    f.size = parts->size.value_or(f.size);
+    f.style = parts->style.value_or(f.style);
     return f;
 }
 
 QString ReportFont::toText() const
 {
-    return QStringLiteral("%1,%2,%3,%4,%5").arg(name).arg(charset).arg(color).arg(Num(size)).arg(style);
+    return Font::FormatFontText(name, charset, color, size, style);
 }
 
 QFont ReportFont::toQFont() const

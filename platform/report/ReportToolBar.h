@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QIcon>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -14,9 +15,19 @@ QAction *AddToolAction(QToolBar *bar, const char *name, const QString &text, con
 {
     QAction *action = bar->addAction(text);
     action->setObjectName(QLatin1String(name));
+    action->setToolTip(text);
     action->setShortcut(key);
     QObject::connect(action, &QAction::triggered, receiver, slot);
     return action;
+}
+
+// Gives an action the icon of that name from the desktop's icon theme (or the style's own
+// picture); the words stay as its tool tip, and show only where no picture exists.
+inline void SetToolIcon(QAction *action, const QString &themeName, const QIcon &fallback = {})
+{
+    const QIcon icon = QIcon::fromTheme(themeName, fallback);
+    if (!icon.isNull())
+        action->setIcon(icon);
 }
 
 // A button that opens a menu; the caller fills the menu.
@@ -25,6 +36,7 @@ inline QMenu *AddToolMenu(QToolBar *bar, const char *name, const QString &text)
     auto *button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
     button->setText(text);
+    button->setToolTip(text);
     button->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(button);
     button->setMenu(menu);

@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 
+#include "cheque/Description_List_UNT.h"
 #include "forms/ChequeCommandLine.h"
 #include "forms/MainWindowParts.h"
 #include "Utility/Data_Module.h"
@@ -252,14 +253,13 @@ TEST_F(MainWindow, AThrowingCommandIsReportedAndTheWindowStillTakesKeys)
 TEST_F(MainWindow, CommandsWithoutAFormAreDisabledAndTheirKeysDoNothing)
 {
     form->SetCommandTable(form->DefaultCommands());
-    const QList<int> wired{402, 403, 404, 501, 506, 507};
+    const QList<int> wired{307, 402, 403, 404, 501, 506, 507};
     for (int id : AllCommands) {
         SCOPED_TRACE(id);
         EXPECT_EQ(form->CommandAvailable(id), wired.contains(id));
         EXPECT_EQ(bool(ItemOf(id)->flags() & Qt::ItemIsEnabled), wired.contains(id));
     }
-    for (int key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F8, Qt::Key_F9,
-                    Qt::Key_F11})
+    for (int key : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6, Qt::Key_F7, Qt::Key_F9, Qt::Key_F11})
         Key(key);
     EXPECT_TRUE(presenter.Shown.isEmpty());
     EXPECT_EQ(form->ActiveMenu(), 2);
@@ -521,4 +521,29 @@ TEST(CommandLineStart, TheChequeFormGetsTheItemsAndTheProgramEndsWithoutTheQuest
                                      QStringLiteral("7,000"), e, QStringLiteral("a;b;;;;;;;;99"), e, e, e, e, e,
                                      QStringLiteral("100")}));
     EXPECT_TRUE(presenter.Shown.isEmpty()) << "no exit question";
+}
+
+TEST_F(MainWindow, TheDescriptionsCommandOpensItsListFromTheMenuAndF8)
+{
+    form->SetCommandTable(form->DefaultCommands());
+    // Closes whatever modal form opens, as the user's Esc would.
+    QStringList opened;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened << modal->objectName();
+            modal->reject();
+        }
+    });
+    closer.start();
+    Key(Qt::Key_F8);
+    Show(2);
+    const QRect rect = form->Tarkeen_LST->visualItemRect(ItemOf(307));
+    QTest::mouseClick(form->Tarkeen_LST->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_TRUE(WaitFor([&] { return opened.size() == 2; }));
+    closer.stop();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("Description_List_FRM"), QStringLiteral("Description_List_FRM")}));
+    EXPECT_EQ(Description_List_FRM, nullptr);
+    EXPECT_TRUE(presenter.Shown.isEmpty());
 }

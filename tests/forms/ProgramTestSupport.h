@@ -17,7 +17,7 @@
 #include "Utility/Library_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 
 // Processes events until Condition holds or TimeoutMs has passed.
 inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = 5000)

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -84,6 +85,38 @@ TEST(ReportPreview, NavigatesZoomsAndTellsWhetherTheUserPrinted)
     Click(preview, "print");
     EXPECT_TRUE(preview.printed());
     EXPECT_EQ(ReportTest::PdfPageCount(pdf), 3);
+}
+
+TEST(ReportPreview, ToolBarShowsPicturesWithWordsAsTipsAndTheCounterReadsInOrder)
+{
+    ReportPreview preview(PrepareReport(ReportTest::SampleTemplate(), Scope(120)));
+    preview.setLayoutDirection(Qt::RightToLeft);
+    preview.show();
+    QApplication::processEvents();
+    for (const char *name : {"print", "mail", "zoomIn", "zoomOut", "firstPage", "previousPage", "nextPage", "lastPage", "close"}) {
+        auto *action = preview.findChild<QAction *>(QLatin1String(name));
+        ASSERT_TRUE(action) << name;
+        EXPECT_EQ(action->toolTip(), action->text()) << name;
+    }
+    // The arrows have pictures wherever the theme lacks them: the style draws its own.
+    for (const char *name : {"firstPage", "previousPage", "nextPage", "lastPage", "close"})
+        EXPECT_FALSE(preview.findChild<QAction *>(QLatin1String(name))->icon().isNull()) << name;
+
+    // Right to left: "[1] / 3" — the page box, then the slash, then the count.
+    auto *box = preview.findChild<QSpinBox *>(QStringLiteral("pageNumber"));
+    auto *count = preview.findChild<QLabel *>(QStringLiteral("pageCount"));
+    ASSERT_TRUE(box && count);
+    EXPECT_LT(count->geometry().right(), box->geometry().left());
+    const QString text = count->text();
+    QTextLayout layout(text, count->font());  // direction from the text itself, as a label finds it
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const int slash = int(text.indexOf(QLatin1Char('/')));
+    const int digits = int(text.indexOf(QString::number(preview.pageCount())));
+    ASSERT_GE(slash, 0);
+    ASSERT_GE(digits, 0);
+    EXPECT_GT(line.cursorToX(slash), line.cursorToX(digits));  // the slash stands right of the count
 }
 
 TEST(ReportPreview, ExportsAndMailsTheReport)

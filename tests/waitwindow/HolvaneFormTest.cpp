@@ -108,3 +108,27 @@ TEST(HolvaneForm, CloseButtonHasHotAndPressedPictures)
 }
 
 }  // namespace
+
+TEST(HolvaneForm, ALongMessageEndsInAnEllipsisAtTheFixedSize)
+{
+    QString message;
+    for (int i = 0; i < 20; ++i)
+        message += QStringLiteral(u"\u062F\u0631 \u062D\u0627\u0644 \u0686\u0627\u067E \u0686\u06A9 ");
+    message = message.trimmed();
+    THolvane_FRM form(message);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_EQ(form.size(), QSize(AtScreenDpi(572), AtScreenDpi(80)));
+    EXPECT_EQ(form.Message(), message);
+    const QString shown = form.Message_LBL->text();
+    // "…", or three dots where the font has no ellipsis; a joiner may keep the cut letter joined.
+    const QString ellipsis = shown.endsWith(QChar(0x2026)) ? QString(QChar(0x2026)) : QStringLiteral("...");
+    ASSERT_TRUE(shown.endsWith(ellipsis)) << shown.toStdString();
+    QString kept = shown.chopped(ellipsis.size());
+    if (kept.endsWith(QChar(0x200D)))
+        kept.chop(1);
+    EXPECT_FALSE(kept.isEmpty());
+    EXPECT_TRUE(message.startsWith(kept));
+    EXPECT_LE(form.Message_LBL->fontMetrics().horizontalAdvance(shown), form.Message_LBL->width());
+    EXPECT_EQ(form.Message_LBL->toolTip(), message);
+}
