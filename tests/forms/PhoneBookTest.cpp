@@ -442,44 +442,6 @@ TEST_F(PhoneBookTest, ContactDialogKeysAndHiddenPersonGroup)
 }
 
 // ---------------------------------------------------------------------------------------
-// The list
-
-TEST_F(PhoneBookTest, ListShowsContactsWithTheirNumbersAndSearches)
-{
-    SeedTwoContacts();
-    Exec(QStringLiteral("Insert Into PhoneBook (ID, FName, LName, City) Values (3, 'Reza', 'O''Neil', '100%');"
-                        "Insert Into PhoneBook (ID, FName, LName, City) Values (4, 'Mina', 'Sohrabi', '1000');"));
-    TPhoneBook_List_FRM list;
-    list.init(fmList, QString());
-    Activate(list);
-    EXPECT_GE(list.minimumWidth(), 750);
-    EXPECT_GE(list.minimumHeight(), 550);
-    EXPECT_FALSE(list.Select_BTN->isVisible());
-    EXPECT_EQ(list.General_Search->Search_CMB->currentIndex(), 1);
-    EXPECT_EQ(list.General_Search->Search_CMB->count(), 13);
-    EXPECT_TRUE(list.PhoneBook_GRD->isColumnHidden(list.PhoneBook_GRD->ColumnOfField(QStringLiteral("ID"))));
-    ASSERT_TRUE(book->PhoneBook_QRY->Locate(QStringLiteral("ID"), 1));
-    EXPECT_EQ(book->PhoneNumber_QRY->RecordCount(), 3);
-    ASSERT_TRUE(book->PhoneBook_QRY->Locate(QStringLiteral("ID"), 2));
-    ASSERT_EQ(book->PhoneNumber_QRY->RecordCount(), 1);
-    EXPECT_EQ(book->PhoneNumber_QRY->FieldByName(QStringLiteral("TypeName")).AsString(), QStringLiteral("فکس"));
-    EXPECT_EQ(list.DetailView[0]->Fields()->FieldsCollection().Count(), 13);
-    EXPECT_EQ(list.DetailView[2]->ItemIndex(), 10);
-
-    // A quote or a "%" in the search matches itself.
-    list.General_Search->Search_CMB->SetItemIndex(9);
-    list.General_Search->String_EDT->setFocus();
-    TypeKeys(list.General_Search->String_EDT, QStringLiteral("100%"));
-    EXPECT_EQ(book->PhoneBook_QRY->RecordCount(), 1);
-    list.General_Search->Search_CMB->SetItemIndex(1);
-    list.General_Search->String_EDT->setFocus();
-    TypeKeys(list.General_Search->String_EDT, QStringLiteral("O'"));
-    ASSERT_EQ(book->PhoneBook_QRY->RecordCount(), 1);
-    EXPECT_EQ(book->PhoneBook_QRY->FieldByName(QStringLiteral("ID")).AsInteger(), 3);
-    EXPECT_EQ(book->PhoneNumber_QRY->RecordCount(), 0);
-}
-
-// ---------------------------------------------------------------------------------------
 // The printed book
 
 namespace {
@@ -554,6 +516,53 @@ std::vector<PrintedLine> Lines(std::vector<ReportTest::PdfWord> Words)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The list
+
+TEST_F(PhoneBookTest, ListShowsContactsWithTheirNumbersAndSearches)
+{
+    SeedTwoContacts();
+    Exec(QStringLiteral("Insert Into PhoneBook (ID, FName, LName, City) Values (3, 'Reza', 'O''Neil', '100%');"
+                        "Insert Into PhoneBook (ID, FName, LName, City) Values (4, 'Mina', 'Sohrabi', '1000');"));
+    TPhoneBook_List_FRM list;
+    list.init(fmList, QString());
+    Activate(list);
+    EXPECT_GE(list.minimumWidth(), 750);
+    EXPECT_GE(list.minimumHeight(), 550);
+    EXPECT_FALSE(list.Select_BTN->isVisible());
+    EXPECT_EQ(list.General_Search->Search_CMB->currentIndex(), 1);
+    EXPECT_EQ(list.General_Search->Search_CMB->count(), 13);
+    EXPECT_TRUE(list.PhoneBook_GRD->isColumnHidden(list.PhoneBook_GRD->ColumnOfField(QStringLiteral("ID"))));
+    ASSERT_TRUE(book->PhoneBook_QRY->Locate(QStringLiteral("ID"), 1));
+    EXPECT_EQ(book->PhoneNumber_QRY->RecordCount(), 3);
+    ASSERT_TRUE(book->PhoneBook_QRY->Locate(QStringLiteral("ID"), 2));
+    ASSERT_EQ(book->PhoneNumber_QRY->RecordCount(), 1);
+    EXPECT_EQ(book->PhoneNumber_QRY->FieldByName(QStringLiteral("TypeName")).AsString(), QStringLiteral("فکس"));
+    EXPECT_EQ(list.DetailView[0]->Fields()->FieldsCollection().Count(), 13);
+    EXPECT_EQ(list.DetailView[2]->ItemIndex(), 10);
+
+    // A quote or a "%" in the search matches itself.
+    list.General_Search->Search_CMB->SetItemIndex(9);
+    list.General_Search->String_EDT->setFocus();
+    TypeKeys(list.General_Search->String_EDT, QStringLiteral("100%"));
+    EXPECT_EQ(book->PhoneBook_QRY->RecordCount(), 1);
+    list.General_Search->Search_CMB->SetItemIndex(1);
+    list.General_Search->String_EDT->setFocus();
+    TypeKeys(list.General_Search->String_EDT, QStringLiteral("O'"));
+    ASSERT_EQ(book->PhoneBook_QRY->RecordCount(), 1);
+    EXPECT_EQ(book->PhoneBook_QRY->FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    EXPECT_EQ(book->PhoneNumber_QRY->RecordCount(), 0);
+    // The print takes the same condition, its quote bound as a value.
+    QTemporaryDir dir;
+    const PrintedBook printed = PrintBook(list, dir.filePath(QStringLiteral("quote.pdf")));
+    QStringList names;
+    for (const auto &w : printed.words)
+        if (w.text.contains(QStringLiteral("Neil")) || w.text == QStringLiteral("Rezaei") || w.text == QStringLiteral("Karimi") ||
+            w.text == QStringLiteral("Sohrabi"))
+            names << w.text;
+    EXPECT_EQ(names, QStringList{QStringLiteral("O'Neil")});
+}
 
 TEST_F(PhoneBookTest, PrintedBookListsEveryContactWithItsNumbersInFiveColumns)
 {
