@@ -5,15 +5,9 @@
 
 #include <QThread>
 
-#include <sqlcipher/sqlite3.h>
-
 #include <atomic>
 
 TAutoCompletion *DescriptionAutoCompletion = nullptr;
-
-namespace {
-constexpr int kBusyTimeoutMs = 5000;
-} // namespace
 
 // What one loader reads and hands over.
 struct TAutoCompletion::Load {
@@ -50,7 +44,6 @@ void TAutoCompletion::Refresh()
             TWorkerConnection connection;
             if (!connection.Connect(&load->error))
                 return;
-            sqlite3_busy_timeout(connection.Handle(), kBusyTimeoutMs);
             Tarkeen::Db::Query query(&connection);
             query.SetSQL(QStringLiteral("Select Name from [Descriptions] order by Name"));
             query.Open();

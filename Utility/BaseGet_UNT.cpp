@@ -35,9 +35,26 @@ void TBaseGet_FRM::init(const QString &AParam)
     init(fmNew, code, AParam);
 }
 
+void TBaseGet_FRM::init(const QStringList &AParam)
+{
+    QVariant code;
+    GetNewCode(code);
+    initDialog(fmNew, code, QVariant(AParam));
+}
+
 void TBaseGet_FRM::init(TFormMode AMode, const QVariant &ACode, const QString &AParam)
 {
-    TBaseDock_FRM::init(AMode, QVariant(AParam), QString());
+    initDialog(AMode, ACode, QVariant(AParam));
+}
+
+void TBaseGet_FRM::init(TFormMode AMode, const QVariant &ACode, const QStringList &AParam)
+{
+    initDialog(AMode, ACode, QVariant(AParam));
+}
+
+void TBaseGet_FRM::initDialog(TFormMode AMode, const QVariant &ACode, const QVariant &AParam)
+{
+    TBaseDock_FRM::init(AMode, AParam, QString());
     FCode = ACode;
     FIsChange = false;
     if (BaseSave_BTN)

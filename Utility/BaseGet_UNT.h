@@ -25,6 +25,9 @@ public:
     void init(const QString &AParam);
     // fmNew or fmEdit on ACode.
     void init(TFormMode AMode, const QVariant &ACode, const QString &AParam);
+    // The same with the parameter given as its items, so an item may hold the delimiter.
+    void init(const QStringList &AParam);
+    void init(TFormMode AMode, const QVariant &ACode, const QStringList &AParam);
 
     bool IsSaved() const { return FIsSaved; }
     void SetIsSaved(bool Value);
@@ -69,6 +72,7 @@ protected:
     void SaveRecord();
 
 private:
+    void initDialog(TFormMode AMode, const QVariant &ACode, const QVariant &AParam);
     void showCode(const QVariant &ACode);
 
     bool FIsSaved = true;

@@ -5,22 +5,41 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 
 #include "Utility/Data_Module.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/Update_UNT.h"
 #include "Utility/Zip_UNT.h"
+#include "controls/ControlMessages.h"
 
 using Tarkeen::Db::Connection;
 using Tarkeen::Db::Error;
 
 namespace {
+
+// No database of this program comes near it; an archive entry unpacking past it is refused.
+constexpr qint64 kMaxRestoredDatabaseSize = qint64(4) << 30;
+
+// How far the database entry of a backup archive may unpack: within half the
+// free space of the extraction folder (room is left for the safety backup and
+// the swap) and the maximum, and, since a database of ours is enciphered and
+// does not compress, within a small multiple of the archive's own size.
+qint64 RestoredEntryBound(const QString &Archive)
+{
+    const qint64 room = QStorageInfo(QDir::tempPath()).bytesAvailable() / 2;
+    const qint64 packed = QFileInfo(Archive).size() * 16 + (qint64(16) << 20);
+    return std::min({room, packed, kMaxRestoredDatabaseSize});
+}
 
 bool IsPlainName(const QString &name)
 {
@@ -38,6 +57,17 @@ bool ReplaceFile(const QString &Source, const QString &Target, QString &ErrorTex
     return !error;
 }
 
+
+// Whether a new file can be made in Folder: tried, since neither permissions
+// nor a read-only mount or an immutable folder show in one flag for every user.
+bool FolderTakesFiles(const QString &Folder, QString &ErrorText)
+{
+    QTemporaryFile probe(QDir(Folder).filePath(QStringLiteral(".write-probe-XXXXXX")));
+    if (probe.open())
+        return true;
+    ErrorText = probe.errorString();
+    return false;
+}
 
 }  // namespace
 
@@ -75,6 +105,14 @@ bool ConnectDatabase()
             c.Close();
             throw Error(QStringLiteral("the database file cannot be written: ") + GetConnectionString());
         }
+        // Changes write a journal beside the file: a folder that takes no new
+        // file would make each of them fail with "unable to open database file".
+        QString folderError;
+        if (!FolderTakesFiles(GetDatabaseFolder(), folderError)) {
+            c.Close();
+            throw Error(QStringLiteral("the database folder cannot be written: ") + GetDatabaseFolder() + QStringLiteral(" (")
+                        + folderError + QLatin1Char(')'));
+        }
         return true;
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
@@ -97,7 +135,10 @@ void RefreshQuery(Tarkeen::Db::Query *Query)
         return;
     try {
         Query->Requery();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        const QString error = QString::fromUtf8(e.what());
+        WriteLog(QStringLiteral("RefreshQuery -- ") + error);
+        ShowMessageOK(QStringLiteral("خواندن اطلاعات"), ListNotReadText, mkError, error);
     }
 }
 
@@ -235,18 +276,24 @@ bool CompactFile(const QString &Database, const QString &Temp, QString &ErrorTex
 
 }  // namespace
 
-bool CompactDatabase()
+bool CompactDatabase(QString *ErrorText)
 {
     bool ok = false;
+    QString error;
     {
         TExclusiveFileUse hold;
         if (DM)
             DM->ADOConnection.Close();
-        QString error;
-        ok = hold.Locked()
-             && CompactFile(GetDatabaseFileName(), GetDatabaseFolder() + QStringLiteral("tempdb.db"), error);
+        if (!hold.Locked())
+            error = QStringLiteral("the database is in use by another task");
+        else
+            ok = CompactFile(GetDatabaseFileName(), GetDatabaseFolder() + QStringLiteral("tempdb.db"), error);
     }
     const bool connected = DM ? ConnectDatabase() : true;
+    if (ok && !connected)
+        error = QStringLiteral("the database could not be opened again");
+    if (ErrorText)
+        *ErrorText = error;
     return ok && connected;
 }
 
@@ -283,7 +330,9 @@ QString BackupDatabase(const QString &Folder)
         if (QFile::exists(target) && !AskOverwriteFile())
             return QString();
 
-        CompactDatabase();
+        // A database that cannot be compacted is still backed up as it stands, and the user is told.
+        QString compactError;
+        const bool compacted = CompactDatabase(&compactError);
         if (!QDir().mkpath(folder))
             throw Error(QStringLiteral("cannot create the folder ") + folder);
         QFile::remove(target);
@@ -295,7 +344,11 @@ QString BackupDatabase(const QString &Folder)
             return QString();
         }
         const QString archive = QDir(folder).filePath(QFileInfo(target).completeBaseName() + QStringLiteral(".zip"));
-        ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("فايل پشتيبان با موفقيت ايجاد گردید."), mkInformation, QDir::toNativeSeparators(archive));
+        QString details = QDir::toNativeSeparators(archive);
+        if (!compacted)
+            details += QLatin1Char('\n') + QStringLiteral("بانک اطلاعاتی پیش از پشتیبان گیری فشرده نشد: ") + compactError;
+        ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("فايل پشتيبان با موفقيت ايجاد گردید."),
+                      compacted ? mkInformation : mkWarning, details);
         return archive;
     } catch (const std::exception &e) {
         ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("مشکلي در انجام عمليات رخ داده است."), mkError, QString::fromUtf8(e.what()));
@@ -307,21 +360,49 @@ QString BackupDatabase(const QString &Folder)
 
 bool CheckDatabaseCandidate(const QString &File, QString &Reason)
 {
+    const QString damaged = QStringLiteral("فایل انتخابی آسیب دیده است.");
+    const QString truncated = QStringLiteral("فایل انتخابی ناقص است؛ انتهای آن از دست رفته است.");
+    // A database is made of whole pages; a shorter last one means its end is lost.
+    const bool wholePages = QFileInfo(File).size() % 512 == 0;
+    bool ours = false;
     try {
         Connection c;
         c.Open(File, TGlobalResources::db_Password());
-        const QString check = c.Scalar(QStringLiteral("PRAGMA integrity_check")).toString();
-        if (check != QLatin1String("ok")) {
-            Reason = QStringLiteral("فایل انتخابی آسیب دیده است.");
+        ours = true;  // its first page reads with our password
+        if (!wholePages) {
+            Reason = truncated;
             return false;
         }
-        if (!c.TableNames().contains(QStringLiteral("Cheques_Print"))) {
+        const QString check = c.Scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        if (check != QLatin1String("ok")) {
+            Reason = damaged;
+            return false;
+        }
+        const QStringList present = c.TableNames();
+        QString version;
+        if (present.contains(QStringLiteral("Version")))
+            version = c.Scalar(QStringLiteral("SELECT Max(Name) FROM Version")).toString();
+        QStringList missing;
+        for (const QString &table : ProgramTables(version))
+            if (!present.contains(table))
+                missing << table;
+        if (missing.contains(QStringLiteral("Cheques_Print"))) {
             Reason = QStringLiteral("فایل انتخابی بانک اطلاعاتی این برنامه نیست.");
             return false;
         }
+        if (!missing.isEmpty()) {
+            Reason = QStringLiteral("فایل انتخابی کامل نیست؛ این جدول ها را ندارد: ") + missing.join(QStringLiteral(", "));
+            return false;
+        }
         return true;
-    } catch (const Error &) {
-        Reason = QStringLiteral("فایل انتخابی بانک اطلاعاتی برنامه نیست یا با رمز دیگری ساخته شده است.");
+    } catch (const Error &e) {
+        // A wrong password and a damaged first page read alike; damage further in is told apart.
+        if (ours || e.Text().contains(QLatin1String("malformed"), Qt::CaseInsensitive))
+            Reason = ours && !wholePages ? truncated : damaged;
+        else if (e.Text().contains(QLatin1String(Tarkeen::Db::UnrecognizedFormatText)))
+            Reason = QStringLiteral("فایل انتخابی بانک اطلاعاتی برنامه نیست یا با رمز دیگری ساخته شده است.");
+        else
+            Reason = QStringLiteral("فایل انتخابی خوانده نشد: ") + e.Text();
         return false;
     }
 }
@@ -337,7 +418,7 @@ bool RestoreDatabase(const QString &FileName)
         cleanup{extracted};
     if (QFileInfo(FileName).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
         QString error;
-        if (!UnzipFile(FileName, QStringLiteral("*.db"), extracted, error)) {
+        if (!UnzipFile(FileName, QStringLiteral("*.db"), extracted, error, RestoredEntryBound(FileName))) {
             ShowMessageOK(QStringLiteral("خطا"), QStringLiteral("در انجام عملیات فشرده سازی خطایی رخ داده است، ادامه عملیات امکان پذیر نیست."), mkError, error);
             return false;
         }

@@ -31,7 +31,8 @@ bool ConnectDatabase();
 // Runs one statement with "?" values; answers the number of rows changed.
 int ExecSQL(const QString &SQL, const QVariantList &Params = {});
 // Opens Query again on the record that was current (else the last); ignores
-// a null query and swallows every error.
+// a null query. A failure raises nothing: it writes a log line and tells the
+// user that the list could not be read.
 void RefreshQuery(Tarkeen::Db::Query *Query);
 // MAX(Field)+1 over Table as text, or Default when the table is empty.
 // Table and Field must be plain names.
@@ -70,8 +71,8 @@ private:
 
 // Compacts the database file in place through DATA/tempdb.db; reconnects
 // DM.ADOConnection whatever happens. False on any error, also when a
-// tempdb.db is in the way.
-bool CompactDatabase();
+// tempdb.db is in the way, with the cause in ErrorText when given.
+bool CompactDatabase(QString *ErrorText = nullptr);
 // A compacted, zipped copy of the database in Folder, with messages.
 // Answers the full path of the archive made, empty when none was.
 QString BackupDatabase(const QString &Folder);

@@ -5,6 +5,7 @@
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
+#include "controls/ControlMessages.h"
 
 void HandleApplicationException(const QString &FormName, const QString &Message)
 {
@@ -46,6 +47,11 @@ QString ActiveFormName()
 {
     const QWidget *form = QApplication::activeWindow();
     return form ? form->objectName() : QString();
+}
+
+TGuardedApplication::TGuardedApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    SetControlLogHook([](const QString &Line) { WriteLog(Line); });
 }
 
 bool TGuardedApplication::notify(QObject *Receiver, QEvent *Event)

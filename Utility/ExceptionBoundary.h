@@ -16,12 +16,13 @@ bool Guarded(const QString &FormName, const std::function<void()> &Step) noexcep
 
 // The program's application object: every event is delivered inside the
 // boundary, so an exception in any handler reaches HandleApplicationException
-// with the active form's name instead of ending the program.
+// with the active form's name instead of ending the program. The failures
+// that the control library reports reach the program's log.
 
 class TGuardedApplication : public QApplication
 {
 public:
-    using QApplication::QApplication;
+    TGuardedApplication(int &argc, char **argv);
     bool notify(QObject *Receiver, QEvent *Event) override;
 };
 

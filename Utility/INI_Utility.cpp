@@ -1,109 +1,9 @@
 #include "Utility/INI_Utility.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
-
-#include <optional>
 
 #include "Utility/Library_UNT.h"
-
-namespace {
-
-QStringList ReadLines(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-bool WriteLines(const QString &fileName, const QStringList &lines)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QByteArray bytes;
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
-    }
-    return file.write(bytes) == bytes.size() && file.commit();
-}
-
-std::optional<QString> SectionName(const QString &line)
-{
-    const QString trimmed = line.trimmed();
-    if (!trimmed.startsWith(QLatin1Char('[')))
-        return std::nullopt;
-    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
-    if (close < 0)
-        return std::nullopt;
-    return trimmed.mid(1, close - 1).trimmed();
-}
-
-bool IsComment(const QString &line)
-{
-    const QString trimmed = line.trimmed();
-    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
-}
-
-// The key of a "key=value" line, or an empty text for any other line.
-QString KeyOf(const QString &line)
-{
-    if (IsComment(line))
-        return {};
-    const qsizetype eq = line.indexOf(QLatin1Char('='));
-    return eq < 0 ? QString() : line.left(eq).trimmed();
-}
-
-bool SameName(const QString &a, const QString &b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-struct TKeyPlace
-{
-    qsizetype SectionLine = -1;  // the "[section]" line
-    qsizetype SectionEnd = -1;   // one past the section's last key line
-    qsizetype KeyLine = -1;
-};
-
-TKeyPlace Find(const QStringList &lines, const QString &section, const QString &ident)
-{
-    TKeyPlace place;
-    bool inSection = false;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (const auto name = SectionName(lines[i])) {
-            if (inSection)
-                break;
-            inSection = SameName(*name, section);
-            if (inSection)
-                place.SectionLine = i, place.SectionEnd = i + 1;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const QString key = KeyOf(lines[i]);
-        if (key.isEmpty())
-            continue;
-        place.SectionEnd = i + 1;
-        if (place.KeyLine < 0 && SameName(key, ident))
-            place.KeyLine = i;
-    }
-    return place;
-}
-
-}  // namespace
+#include "platform/ini/IniFile.h"
 
 TSmartINI::TSmartINI(const QString &FileName) : FFileName(GetDataPath() + FileName) {}
 
@@ -115,12 +15,7 @@ TSmartINI::TSmartINI(const QString &Path, const QString &FileName)
 QString TSmartINI::ReadString(const QString &Section, const QString &Ident,
                               const QString &Default) const
 {
-    const QStringList lines = ReadLines(FFileName);
-    const TKeyPlace place = Find(lines, Section, Ident);
-    if (place.KeyLine < 0)
-        return Default;
-    const QString &line = lines[place.KeyLine];
-    return line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    return Tarkeen::Ini::ReadValue(FFileName, Section, Ident).value_or(Default);
 }
 
 int TSmartINI::ReadInteger(const QString &Section, const QString &Ident, int Default) const
@@ -137,27 +32,7 @@ bool TSmartINI::ReadBool(const QString &Section, const QString &Ident, bool Defa
 
 bool TSmartINI::WriteString(const QString &Section, const QString &Ident, const QString &Value)
 {
-    if (Ident.trimmed().isEmpty())
-        return false;
-    // A line break inside a value would start a new line of the file and so
-    // could plant keys of its own: values stay on one line.
-    QString value = Value;
-    value.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    value.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    const QString line = Ident.trimmed() + QLatin1Char('=') + value;
-
-    QStringList lines = ReadLines(FFileName);
-    const TKeyPlace place = Find(lines, Section, Ident.trimmed());
-    if (place.KeyLine >= 0)
-        lines[place.KeyLine] = line;
-    else if (place.SectionLine >= 0)
-        lines.insert(place.SectionEnd, line);
-    else {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
-        lines << QLatin1Char('[') + Section + QLatin1Char(']') << line;
-    }
-    return WriteLines(FFileName, lines);
+    return Tarkeen::Ini::WriteValue(FFileName, Section, Ident, Value);
 }
 
 bool TSmartINI::WriteInteger(const QString &Section, const QString &Ident, int Value)
@@ -172,10 +47,5 @@ bool TSmartINI::WriteBool(const QString &Section, const QString &Ident, bool Val
 
 bool TSmartINI::DeleteKey(const QString &Section, const QString &Ident)
 {
-    QStringList lines = ReadLines(FFileName);
-    const TKeyPlace place = Find(lines, Section, Ident);
-    if (place.KeyLine < 0)
-        return true;
-    lines.removeAt(place.KeyLine);
-    return WriteLines(FFileName, lines);
+    return Tarkeen::Ini::DeleteValue(FFileName, Section, Ident);
 }

@@ -5,7 +5,7 @@
 // One INI-format file (sections in brackets, "key=value" lines), read and
 // written as UTF-8. Nothing is cached: every read looks at the file and every
 // write reaches it at once. Section and key names are matched without case,
-// as the Windows profile routines did. Write errors are swallowed (the writes
+// as INI files have always been read. Write errors are swallowed (the writes
 // answer false); a missing file or key gives the caller's default.
 class TSmartINI
 {

@@ -12,13 +12,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTcpSocket>
-#include <QtGui/qguiapplication_platform.h>
-
-#include <dlfcn.h>
-#include <xcb/xcb.h>
+#include <QTimer>
 
 #include "Utility/GlobalResource_UNT.h"
-#include "Utility/SpecialMessages_UNT.h"
+#include "platform/font/FontText.h"
+#include "platform/x11/KeyboardLayout.h"
 
 #include <grp.h>
 #include <unistd.h>
@@ -131,24 +129,6 @@ bool DeleteToRecycleBin(const QString &Path)
     return QFile::moveToTrash(Path);
 }
 
-void ShowHelp(const QString &Topic)
-{
-    if (Topic.isEmpty()) {
-        MsgHelpTopicMissing();
-        return;
-    }
-    const QString help = GetProgramFolder() + QStringLiteral("help.chm");
-    if (!QFileInfo::exists(help)) {
-        MsgHelpFileMissing();
-        return;
-    }
-    const QString page = Topic + QStringLiteral(".htm");
-    if (const QString xchm = QStandardPaths::findExecutable(QStringLiteral("xchm")); !xchm.isEmpty())
-        QProcess::startDetached(xchm, {QStringLiteral("file:") + help + QStringLiteral("#xchm:/") + page});
-    else if (const QString kchm = QStandardPaths::findExecutable(QStringLiteral("kchmviewer")); !kchm.isEmpty())
-        QProcess::startDetached(kchm, {QStringLiteral("-showPage"), page, help});
-}
-
 QString UrlWithScheme(const QString &Address)
 {
     if (Address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
@@ -205,9 +185,20 @@ bool IsInternetConnected()
     const QUrl site(TGlobalResources::Nirel_URL());
     if (site.host().isEmpty())
         return false;
+    // The probe, name lookup included, is over within a moment, and this thread
+    // goes on painting meanwhile.
     QTcpSocket probe;
+    QEventLoop loop;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&probe, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&probe, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(InternetProbeBoundMs);
     probe.connectToHost(site.host(), site.port(site.scheme() == QLatin1String("https") ? 443 : 80));
-    return probe.waitForConnected(3000);
+    if (probe.state() != QAbstractSocket::ConnectedState && probe.state() != QAbstractSocket::UnconnectedState)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return probe.state() == QAbstractSocket::ConnectedState;
 }
 
 QString FormatFileSize(qint64 Bytes)
@@ -253,55 +244,24 @@ void FitImageInBox(QLabel *Image, int BoxHeight, int BoxWidth, int BoxTop, int B
     }
 }
 
+namespace {
+
+QByteArray LayoutOfLanguage(int Language)
+{
+    return Language == 0 ? QByteArrayLiteral("us") : Language == 1 ? QByteArrayLiteral("ir") : QByteArray();
+}
+
+}  // namespace
+
 int KeyboardLayoutGroup(const QByteArray &RuleNames, int Language)
 {
-    const char *wanted = Language == 0 ? "us" : Language == 1 ? "ir" : nullptr;
-    const QList<QByteArray> names = RuleNames.split('\0');
-    if (!wanted || names.size() < 3)
-        return -1;
-    const QList<QByteArray> layouts = names[2].split(',');
-    for (int i = 0; i < layouts.size() && i < 4; ++i)
-        if (layouts[i].trimmed() == wanted)
-            return i;
-    return -1;
+    return Tarkeen::X11::KeyboardLayoutGroup(RuleNames, LayoutOfLanguage(Language));
 }
 
 void SwitchKeyboardLayout(int Language)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection() || !x11->display())
-        return;
-    xcb_connection_t *c = x11->connection();
-    const QByteArray atomName = QByteArrayLiteral("_XKB_RULES_NAMES");
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, atomName.size(), atomName.constData()), nullptr), &free);
-    if (!atom || atom->atom == XCB_NONE)
-        return;
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
-        xcb_get_property_reply(c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_STRING, 0, 1024), nullptr),
-        &free);
-    if (!property)
-        return;
-    const int group = KeyboardLayoutGroup(
-        QByteArray(static_cast<const char *>(xcb_get_property_value(property.get())),
-                   xcb_get_property_value_length(property.get())),
-        Language);
-    if (group < 0)
-        return;
-    // The lock request lives in Xlib's XKB part, which the xcb platform has loaded.
-    using LockGroup = int (*)(void *, unsigned, unsigned);
-    using Flush = int (*)(void *);
-    static void *xlib = dlopen("libX11.so.6", RTLD_LAZY);
-    if (!xlib)
-        return;
-    const auto lock = reinterpret_cast<LockGroup>(dlsym(xlib, "XkbLockGroup"));
-    const auto flush = reinterpret_cast<Flush>(dlsym(xlib, "XFlush"));
-    constexpr unsigned XkbUseCoreKbd = 0x0100;
-    if (lock && flush) {
-        lock(x11->display(), XkbUseCoreKbd, unsigned(group));
-        flush(x11->display());
-    }
+    if (const QByteArray layout = LayoutOfLanguage(Language); !layout.isEmpty())
+        Tarkeen::X11::LockKeyboardLayout(layout);
 }
 
 QFont TStoredFont::ToQFont() const
@@ -317,7 +277,7 @@ QFont TStoredFont::ToQFont() const
 
 QString FontToString(const TStoredFont &Font)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5").arg(Font.Name).arg(Font.Charset).arg(Font.Color).arg(Font.Size).arg(Font.Style);
+    return Tarkeen::Font::FormatFontText(Font.Name, Font.Charset, Font.Color, Font.Size, Font.Style);
 }
 
 TStoredFont MainWindowFont()
@@ -338,29 +298,16 @@ TStoredFont MainWindowFont()
 
 TStoredFont StringToFont(const QString &Text)
 {
-    const QStringList parts = Text.split(QLatin1Char(','));
-    if (Text.isEmpty() || parts.size() < 2)
+    const auto parts = Tarkeen::Font::ParseFontText(Text);
+    if (!parts)
         return MainWindowFont();
-    const auto number = [](const QString &part, int fallback) {
-        bool ok = false;
-        const int value = part.trimmed().toInt(&ok, 10);
-        return ok ? value : fallback;
-    };
     TStoredFont font;
-    if (const QString name = parts[0].trimmed(); !name.isEmpty())
-        font.Name = name;
-    // Each number counts only when a comma follows it; the style is all that
-    // follows the fourth comma.
-    if (parts.size() > 2) {
-        const int charset = number(parts[1], font.Charset);
-        font.Charset = charset >= 0 && charset <= 255 ? charset : font.Charset;
-    }
-    if (parts.size() > 3)
-        font.Color = number(parts[2], font.Color);
-    if (parts.size() > 4) {
-        font.Size = number(parts[3], font.Size);
-        font.Style = number(parts.mid(4).join(QLatin1Char(',')), font.Style);
-    }
+    if (!parts->name.isEmpty())
+        font.Name = parts->name;
+    font.Charset = parts->charset.value_or(font.Charset);
+    font.Color = parts->color.value_or(font.Color);
+    font.Size = parts->size ? qRound(*parts->size) : font.Size;
+    font.Style = parts->style.value_or(font.Style);
     return font;
 }
 

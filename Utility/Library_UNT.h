@@ -4,6 +4,7 @@
 #include <QFont>
 
 #include "platform/color/Color.h"
+#include "Utility/Help_UNT.h"  // ShowHelp
 
 class QLabel;
 
@@ -45,10 +46,6 @@ bool SaveResourceToFile(const QString &FileName, const QString &ResourceName);
 // Moves a file or folder (with its contents) to the trash; false on any error.
 bool DeleteToRecycleBin(const QString &Path);
 
-// Opens topic Topic of help.chm beside the program in the system's CHM
-// viewer. An empty topic or a missing help file shows its message instead.
-void ShowHelp(const QString &Topic);
-
 // Address with "http://" put in front unless it begins, ignoring case, with
 // "http://" or "https://".
 QString UrlWithScheme(const QString &Address);
@@ -61,8 +58,10 @@ void OpenURL(const QString &Address);
 bool DownloadFile(const QString &Address, const QString &FileName);
 
 // True when the system reports being online; without a reachability backend,
-// true when the maker's web host answers a short connection probe.
+// true when the maker's web host answers a connection probe within
+// InternetProbeBoundMs (name lookup included).
 bool IsInternetConnected();
+constexpr int InternetProbeBoundMs = 700;
 
 // "#.## bytes" up to 1024 bytes, then KB up to 1 MB, MB up to 1 GB, then GB.
 QString FormatFileSize(qint64 Bytes);

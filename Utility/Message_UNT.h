@@ -21,7 +21,7 @@ enum TMessageKind : int { mkInformation = 1, mkWarning = 2, mkError = 3, mkQuest
 // 1 OK; 2 Cancel, OK; 3 No, Yes; 4 Cancel, No, Yes; 5 Cancel, Retry; 6 Abort, Retry, Ignore.
 enum TButtonSet : int { bsOk = 1, bsCancelOk = 2, bsNoYes = 3, bsCancelNoYes = 4, bsCancelRetry = 5, bsAbortRetryIgnore = 6 };
 
-// The beep of a kind (the values of the Windows message-beep types).
+// The beep of a kind, by the usual message-beep type values.
 enum TMessageBeepType : unsigned {
     MB_ICONHAND = 0x10,
     MB_ICONQUESTION = 0x20,

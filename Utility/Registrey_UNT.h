@@ -5,9 +5,7 @@
 // The program's key; its values are kept as strings.
 inline const QString TarkeenRegistryKey = QStringLiteral("\\Software\\NIREL CO\\Tarkeen");
 
-// The values live in one INI file under the user's configuration folder
-// (XDG), one section per key: "\Software\NIREL CO\Tarkeen" is the section
-// [Software/NIREL CO/Tarkeen].
+// The values live in the program's store (platform/registry).
 
 // The value Name under Key; empty when the key or value is missing.
 QString ReadRegistryString(const QString &Key, const QString &Name);

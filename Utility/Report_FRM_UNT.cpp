@@ -11,6 +11,7 @@
 #include "Utility/Data_Module.h"
 #include "Utility/FastReport_Function_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Report_Interface_UNT.h"
 #include "Utility/Setting_UNT.h"
@@ -75,7 +76,9 @@ TReport_FRM::TReport_FRM(QObject *parent) : QObject(parent), CompanyInfo_QRY(new
         SetUpPrinter(Report, printer);
         return PrintReport(Report, printer, Error);
     };
-    SendMail = [](const ReportMail &Mail, QString *Error) { return SendReportMail(Mail, Error); };
+    SendMail = [](const ReportMail &Mail, QString *Error, const std::atomic<bool> *Cancel) {
+        return SendReportMail(Mail, Error, Cancel);
+    };
 }
 
 TReport_FRM::~TReport_FRM() = default;
@@ -233,9 +236,18 @@ bool TReport_FRM::frxMailExport1SendMail(const ReportMail &Mail)
     ShowWait(QStringLiteral("سيستم درحال ارسال پست الکترونيک مي باشد."));
     QString error;
     bool sent = false;
+    bool cancelled = false;
     {
         const auto close = qScopeGuard([&] { CloseWait(); });
-        sent = SendMail(Mail, &error);
+        // The transfer may take up to its time-out: it runs off this thread, so the
+        // windows keep painting, and closing the wait window stops it.
+        cancelled = RunWhileWaiting([&](const std::atomic<bool> &Cancelled) {
+            sent = SendMail(Mail, &error, &Cancelled);
+        });
+    }
+    if (!sent && cancelled) {
+        WriteLog(QStringLiteral("TReport_FRM -- mail sending cancelled"));
+        return false;
     }
     if (sent)
         ShowFlashBox(QStringLiteral("ارسال پست الکترونيک با موفقیت انجام شد."));

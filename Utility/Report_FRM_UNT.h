@@ -54,8 +54,9 @@ public:
     // the template cannot be read.
     std::optional<QStringList> LoadReport_GetDescription(const QString &FileName, QString *Error = nullptr);
 
-    // Sends a mail with an exported report, showing the wait window meanwhile
-    // and the outcome as a notice or a warning box. Answers whether it was sent.
+    // Sends a mail with an exported report on a worker thread, showing the wait
+    // window meanwhile and the outcome as a notice or a warning box; closing the
+    // wait window cancels the sending quietly. Answers whether it was sent.
     bool frxMailExport1SendMail(const Tarkeen::ReportMail &Mail);
 
     // The page texts of a printed grid: the company header and today's date and time.
@@ -78,7 +79,8 @@ public:
     std::function<void(Tarkeen::ReportDesigner &)> RunDesigner;             // default: exec()
     // Prints on the default printer without a dialog.
     std::function<bool(const Tarkeen::PreparedReport &, QString *Error)> PrintDirect;
-    std::function<bool(const Tarkeen::ReportMail &, QString *Error)> SendMail;   // default: SendReportMail
+    // Sends on a worker thread; stops early once *Cancel turns true.
+    std::function<bool(const Tarkeen::ReportMail &, QString *Error, const std::atomic<bool> *Cancel)> SendMail;  // default: SendReportMail
 
 private:
     bool ShowPreview(Tarkeen::PreparedReport Report);

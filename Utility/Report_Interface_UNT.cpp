@@ -7,10 +7,10 @@
 
 #include "Utility/Data_Module.h"
 #include "Utility/Message_UNT.h"
-#include "Utility/Report_FRM_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
+#include "platform/report/ReportTemplate.h"
 
 QString GetReportFileName(const QString &Name)
 {
@@ -55,7 +55,12 @@ bool ExtractPrintFile(int ID, QString &FileName)
 
 std::optional<QStringList> GetReportDescription(const QString &FileName)
 {
-    return TReport_FRM::Instance()->LoadReport_GetDescription(FileName);
+    if (!IsValidReportName(FileName))
+        return std::nullopt;
+    const auto report = Tarkeen::ReportTemplate::loadFile(GetReportFileName(FileName));
+    if (!report)
+        return std::nullopt;
+    return report->description;
 }
 
 QString GetBackupFileName(const QString &Name, int Index)

@@ -8,6 +8,9 @@
 #include "Utility/Data_Module.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Logs_UNT.h"
+#include "Utility/Message_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
 
 using Tarkeen::Db::Error;
 
@@ -228,37 +231,62 @@ void WriteSetting(int Category, int Code, bool Value1, const QVariant &Value2, c
     t.Commit();
 }
 
-void SaveSetting(int Category, int Code, bool Value1, const QVariant &Value2, const QVariant &Value3)
+namespace {
+
+// WriteSetting with its failure written to the log; Error receives the reason.
+bool TryWriteSetting(int Category, int Code, bool Value1, const QVariant &Value2, const QVariant &Value3,
+                     QString &Error)
 {
     try {
         WriteSetting(Category, Code, Value1, Value2, Value3);
-    } catch (...) {
+        return true;
+    } catch (const std::exception &e) {
+        Error = QString::fromUtf8(e.what());
     }
+    WriteLog(QStringLiteral("SaveSetting (%1,%2) -- %3").arg(Category).arg(Code).arg(Error));
+    return false;
 }
 
-void SaveSettingBool(int Category, int Code, bool On)
+void MsgSettingNotSaved(const QString &Details)
 {
-    SaveSetting(Category, Code, On);
+    ShowMessageOK(QStringLiteral("ذخیره تنظیمات"),
+                  QStringLiteral("تغییر تنظیمات ذخیره نشد و مقدار قبلی آن به جای خود باقی ماند."), mkError, Details);
 }
 
-void SaveSettingInt(int Category, int Code, int Number)
+}  // namespace
+
+bool SaveSetting(int Category, int Code, bool Value1, const QVariant &Value2, const QVariant &Value3)
 {
-    SaveSetting(Category, Code, true, Number);
+    QString error;
+    if (TryWriteSetting(Category, Code, Value1, Value2, Value3, error))
+        return true;
+    MsgSettingNotSaved(error);
+    return false;
 }
 
-void SaveSettingStr(int Category, int Code, const QString &Text)
+bool SaveSettingBool(int Category, int Code, bool On)
 {
-    SaveSetting(Category, Code, true, QVariant(), Text);
+    return SaveSetting(Category, Code, On);
 }
 
-void SaveSettingBoolInt(int Category, int Code, bool On, int Number)
+bool SaveSettingInt(int Category, int Code, int Number)
 {
-    SaveSetting(Category, Code, On, Number);
+    return SaveSetting(Category, Code, true, Number);
 }
 
-void SaveSettingBoolStr(int Category, int Code, bool On, const QString &Text)
+bool SaveSettingStr(int Category, int Code, const QString &Text)
 {
-    SaveSetting(Category, Code, On, QVariant(), Text);
+    return SaveSetting(Category, Code, true, QVariant(), Text);
+}
+
+bool SaveSettingBoolInt(int Category, int Code, bool On, int Number)
+{
+    return SaveSetting(Category, Code, On, Number);
+}
+
+bool SaveSettingBoolStr(int Category, int Code, bool On, const QString &Text)
+{
+    return SaveSetting(Category, Code, On, QVariant(), Text);
 }
 
 void InitDefaultSettings()
@@ -267,36 +295,45 @@ void InitDefaultSettings()
         QStringLiteral("SELECT count(*) FROM Settings WHERE Category = 0 AND Code = 0 AND Type = 2 AND User_ID = 1"));
     if (done.toInt() > 0)
         return;
+    // Every step is tried; the user hears once of the steps that failed.
+    QString failure;
+    const auto Migrate = [&failure](int Category, int Code, bool Value1, const QVariant &Value2 = {},
+                                    const QVariant &Value3 = {}) {
+        QString error;
+        if (!TryWriteSetting(Category, Code, Value1, Value2, Value3, error) && failure.isEmpty())
+            failure = error;
+    };
     const TSmartINI configuration(QStringLiteral("Configuration.ini"));
     const TSmartINI lastValues(QStringLiteral("Setting.dat"));
     const auto flag = [&](const char *key, const char *fallback) {
         return configuration.ReadString(QStringLiteral("General"), QLatin1String(key), QLatin1String(fallback))
                    .compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     };
-    SaveSetting(2, 1, flag("SaveFromSetting", "false"));
-    SaveSetting(4, 3, true);
-    SaveSetting(8, 0, true, QVariant(),
-                configuration.ReadString(QStringLiteral("General"), QStringLiteral("BackupPath"),
-                                         GetDataPath() + QStringLiteral("Backup")));
+    Migrate(2, 1, flag("SaveFromSetting", "false"));
+    Migrate(4, 3, true);
+    Migrate(8, 0, true, QVariant(),
+            configuration.ReadString(QStringLiteral("General"), QStringLiteral("BackupPath"),
+                                     GetDataPath() + QStringLiteral("Backup")));
     const int windows = GetWindowsVersionCode();
     if (windows >= 2 && windows <= 4)
-        SaveSetting(8, 1, flag("AutoCompletion", "true"));
-    SaveSetting(3, 0, true);
+        Migrate(8, 1, flag("AutoCompletion", "true"));
+    Migrate(3, 0, true);
     for (int code : {0, 7, 8})
-        SaveSetting(6, code, true);
+        Migrate(6, code, true);
     for (int code : {30, 2, 3, 103, 104, 101, 102, 105, 107, 108})
-        SaveSetting(7, code, true);
+        Migrate(7, code, true);
     const struct { int code; const char *section; const char *key; } numbers[] = {
         {12, "Margin", "Top"}, {13, "Margin", "Buttom"}, {14, "Margin", "Right"}, {15, "Margin", "Left"},
         {20, "PrintSetting", "Orientation"}, {21, "PrintSetting", "Position"}};
     for (const auto &n : numbers)
-        SaveSetting(7, n.code, true,
-                    lastValues.ReadInteger(QLatin1String(n.section), QLatin1String(n.key), 0));
-    SaveSetting(7, 34, true);
-    SaveSetting(11, 0, true, 1);
-    SaveSetting(12, 0, true, 1);
+        Migrate(7, n.code, true, lastValues.ReadInteger(QLatin1String(n.section), QLatin1String(n.key), 0));
+    Migrate(7, 34, true);
+    Migrate(11, 0, true, 1);
+    Migrate(12, 0, true, 1);
     // Last, so that an interrupted migration runs again at the next start.
-    SaveSetting(0, 0, true);
+    Migrate(0, 0, true);
+    if (!failure.isEmpty())
+        MsgSettingNotSaved(failure);
 }
 
 void LoadSettings()

@@ -98,16 +98,17 @@ void InitDefaultSettings();
 void SetDefaultSettingOption(TSettingOption &Option);
 
 // Replaces the option's row in one transaction: removes it, then writes it
-// again when Value1 is on. An invalid QVariant stores null. Errors are
-// ignored and keep the old row.
-void SaveSetting(int Category, int Code, bool Value1, const QVariant &Value2 = {}, const QVariant &Value3 = {});
+// again when Value1 is on. An invalid QVariant stores null. A failure keeps
+// the old row, writes a log line and tells the user; the answer is false
+// then, so the form can show the stored value again.
+bool SaveSetting(int Category, int Code, bool Value1, const QVariant &Value2 = {}, const QVariant &Value3 = {});
 // The same, raising Tarkeen::Db::Error (for steps that must fail whole).
 void WriteSetting(int Category, int Code, bool Value1, const QVariant &Value2 = {}, const QVariant &Value3 = {});
-void SaveSettingBool(int Category, int Code, bool On);
-void SaveSettingInt(int Category, int Code, int Number);
-void SaveSettingStr(int Category, int Code, const QString &Text);
-void SaveSettingBoolInt(int Category, int Code, bool On, int Number);
-void SaveSettingBoolStr(int Category, int Code, bool On, const QString &Text);
+bool SaveSettingBool(int Category, int Code, bool On);
+bool SaveSettingInt(int Category, int Code, int Number);
+bool SaveSettingStr(int Category, int Code, const QString &Text);
+bool SaveSettingBoolInt(int Category, int Code, bool On, int Number);
+bool SaveSettingBoolStr(int Category, int Code, bool On, const QString &Text);
 
 // The folder of the report templates, with a trailing "/".
 QString GetPrintsFolder();

@@ -33,6 +33,13 @@ std::int64_t DayNumber(const TFaDate &date)
     return TFaDate::PersianToDayNumber(date.Year(), date.Month(), date.Day());
 }
 
+// Dates are written with four-digit years; a count that leaves them is an error, not a wrapped year.
+void RequireYearInRange(std::int64_t year, const QString &date, const QString &step)
+{
+    if (year < 1 || year > 9999)
+        throw EConvertError(QStringLiteral("'%1' %2 is outside the years 1 to 9999").arg(date, step).toStdString());
+}
+
 }  // namespace
 
 QString PersianWeekdayName(int dayOfWeek)
@@ -90,10 +97,11 @@ QString AddPersianMonths(const QString &Date, int Months)
     if (!TFaDate::IsValidPersianDate(year, month, day))
         throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(Date).toStdString());
 
-    const int t = month - 1 + Months;
-    const int yearsOn = t >= 0 ? t / 12 : -((11 - t) / 12);
-    year += yearsOn;
-    const int newMonth = t - yearsOn * 12 + 1;
+    const std::int64_t t = std::int64_t(month) - 1 + Months;
+    const std::int64_t yearsOn = t >= 0 ? t / 12 : -((11 - t) / 12);
+    RequireYearInRange(year + yearsOn, Date, QStringLiteral("plus %1 months").arg(Months));
+    year += int(yearsOn);
+    const int newMonth = int(t - yearsOn * 12 + 1);
     // The last day of a longer month becomes the last day of the new month.
     day = std::min(day, TFaDate::PersianDaysInMonth(year, newMonth));
     return QStringLiteral("%1/%2/%3").arg(year).arg(TwoDigits(newMonth), TwoDigits(day));
@@ -103,6 +111,7 @@ QString AddPersianDays(const QString &Date, int Days)
 {
     int year = 0, month = 0, day = 0;
     TFaDate::DayNumberToPersian(DayNumber(TFaDate(Date)) + Days, year, month, day);
+    RequireYearInRange(year, Date, QStringLiteral("plus %1 days").arg(Days));
     return TFaDate(year, month, day).ToDateString();
 }
 

@@ -1,6 +1,8 @@
 #include "Utility/SpecialMessages_UNT.h"
 
 #include <QAbstractItemView>
+#include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 #include "Utility/GlobalResource_UNT.h"
@@ -192,15 +194,20 @@ void MsgSoftwareUpdated()
           QStringLiteral("عملیات بروزرسانی نرم افزار با موفقیت به پایان رسید."));
 }
 
-void MsgPathAccessDenied(const QString &Details)
+void MsgPathAccessDenied(const QString &Details, const QString &Folder)
 {
-    QString content = QStringLiteral("دسترسی مسیر نرم افزار محدود می باشد، ادامه اجرا امکان پذیر نیست.");
-    if (GetWindowsVersionCode() == 1)
-        content += NewLine + QStringLiteral("راه حل : ") + NewLine
-                   + QStringLiteral("دسترسی به مسیر زیر را Full Control نمایید : ") + NewLine + GetProgramFolder();
-    else
-        content += NewLine + NewLine + QStringLiteral("راه حل : ") + NewLine
-                   + QStringLiteral(" بروی آیکون برنامه راست کلیک کرده گزینه Properties تب Compatibility گزینه Run this program as an administrator را فعال نمایید.");
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(Folder.isEmpty() ? GetDataPath() : Folder));
+    // A folder not made yet takes the owner of the nearest folder above it.
+    QFileInfo existing(folder);
+    while (!existing.exists() && !existing.isRoot() && existing.absolutePath() != existing.absoluteFilePath())
+        existing.setFile(existing.absolutePath());
+    const QString owner = existing.owner().isEmpty() ? QString::number(existing.ownerId()) : existing.owner();
+    const QString content =
+        QStringLiteral("دسترسی مسیر نرم افزار محدود می باشد، ادامه اجرا امکان پذیر نیست.") + NewLine + NewLine
+        + QStringLiteral("راه حل : ") + NewLine
+        + QStringLiteral("پوشه زیر باید برای کاربری که برنامه را اجرا می کند قابل نوشتن باشد؛ مالک پوشه یا مدیر "
+                         "سیستم می تواند اجازه نوشتن در آن را به این کاربر بدهد یا مالکیت پوشه را به او بسپارد :")
+        + NewLine + folder + NewLine + QStringLiteral("مالک پوشه : ") + owner;
     OkBox(mkError, QStringLiteral("اجرای ناموفق برنامه"), content, Details);
 }
 

@@ -35,7 +35,9 @@ bool AskRunOlderVersion(const QString &Version);
 void MsgDatabaseVersionMismatch(const QString &Version);
 bool AskUpgradeDatabase(const QString &DbVersion, const QString &AppVersion);
 void MsgSoftwareUpdated();
-void MsgPathAccessDenied(const QString &Details);
+// Its advice names Folder (by default the data root), the folder's owner and
+// the write permission the program needs there.
+void MsgPathAccessDenied(const QString &Details, const QString &Folder = QString());
 void MsgStartFailure(const QString &ErrorText);
 void MsgOptimizeResult(bool Success);
 // A notice, not a box.

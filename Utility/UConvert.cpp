@@ -8,10 +8,14 @@
 
 namespace {
 
+// Far beyond every amount that has words; keeps the arithmetic in 128 bits.
+constexpr __int128 kRawLimit = static_cast<__int128>(1000000000000000000LL) * 1000000000000000000LL;
+
 // The amount in ten-thousandths, as the four-decimal money type holds it; more
-// decimals are rounded half to even. Nothing for a text that is not an amount or
-// does not fit in 64 bits.
-std::optional<qint64> ParseFixedPoint(const QString &text)
+// decimals are rounded half to even. Wider than 64 bits, so every amount the
+// edits take (fifteen digits) has words here as it has on screen. Nothing for a
+// text that is not an amount.
+std::optional<__int128> ParseFixedPoint(const QString &text)
 {
     const QString t = text.trimmed();
     qsizetype i = 0;
@@ -41,7 +45,7 @@ std::optional<qint64> ParseFixedPoint(const QString &text)
             continue;
         }
         raw = raw * 10 + d;
-        if (raw > std::numeric_limits<qint64>::max())
+        if (raw > kRawLimit)
             return std::nullopt;
         if (point)
             ++decimals;
@@ -52,23 +56,31 @@ std::optional<qint64> ParseFixedPoint(const QString &text)
         raw *= 10;
     if (beyond && (lastDigit > 5 || (lastDigit == 5 && (beyondHalf || raw % 2 == 1))))
         ++raw;
-    if (raw > std::numeric_limits<qint64>::max())
-        return std::nullopt;
-    return static_cast<qint64>(negative ? -raw : raw);
+    return negative ? -raw : raw;
+}
+
+QString Digits(__int128 n)
+{
+    QString digits;
+    do {
+        digits.prepend(QLatin1Char(char('0' + int(n % 10))));
+        n /= 10;
+    } while (n != 0);
+    return digits;
 }
 
 }  // namespace
 
 QString NumberToWords(const QString &Text)
 {
-    const std::optional<qint64> amount = ParseFixedPoint(Text);
+    const std::optional<__int128> amount = ParseFixedPoint(Text);
     if (!amount || *amount < 0)
         return {};
-    qint64 whole = *amount / 10000;
-    const qint64 rest = *amount % 10000;
+    __int128 whole = *amount / 10000;
+    const __int128 rest = *amount % 10000;
     if (rest > 5000 || (rest == 5000 && whole % 2 == 1))
         ++whole;
-    return SpellAmount(QString::number(whole));
+    return SpellAmount(Digits(whole));
 }
 
 QString ThreeDigitsToWords(int n)

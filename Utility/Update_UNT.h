@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <QString>
 
 // The start-up check of the schema version: compares the program's version,
@@ -18,3 +20,7 @@ void RebuildVersionTable();
 void SaveVersionToRegistry();
 // Moves the forms' stored layouts to the trash and says so.
 void ResetFormSettings();
+// The program tables a database of DatabaseVersion holds: Cheques_Print, the
+// tables made by the upgrade steps up to that version, and Version from 3.85
+// on. A version that is not a number asks for Cheques_Print alone.
+QStringList ProgramTables(const QString &DatabaseVersion);

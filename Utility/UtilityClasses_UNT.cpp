@@ -1,8 +1,12 @@
 #include "Utility/UtilityClasses_UNT.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -23,6 +27,44 @@ double ToNumber(const QString &text, bool *ok)
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     return c.toDouble(text, ok);
+}
+
+// A decimal text ("-12.5", "3e2") read exactly into ten-thousandths; digits
+// past the fourth decimal round half away from zero. Nothing when the text is
+// no such number or the amount lies outside the 64-bit range.
+std::optional<qint64> TenThousandths(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^([+-]?)([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,4}))?$"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+        return std::nullopt;
+    QString digits = m.captured(2) + m.captured(3);
+    // The amount is digits x 10^shift ten-thousandths.
+    qsizetype shift = 4 - m.captured(3).size() + m.captured(4).toInt();
+    qsizetype lead = 0;
+    while (lead < digits.size() && digits.at(lead) == QLatin1Char('0'))
+        ++lead;
+    digits.remove(0, lead);
+    bool roundUp = false;
+    if (shift < 0) {
+        const qsizetype keep = digits.size() + shift;
+        roundUp = keep >= 0 && keep < digits.size() && digits.at(keep) >= QLatin1Char('5');
+        digits.truncate(std::max<qsizetype>(keep, 0));
+        shift = 0;
+    }
+    if (digits.size() + shift > 19)
+        return std::nullopt;
+    __int128 raw = 0;
+    for (QChar c : digits)
+        raw = raw * 10 + (c.unicode() - '0');
+    for (qsizetype i = 0; i < shift; ++i)
+        raw *= 10;
+    raw += roundUp ? 1 : 0;
+    if (m.captured(1) == QLatin1String("-"))
+        raw = -raw;
+    if (raw < std::numeric_limits<qint64>::min() || raw > std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    return qint64(raw);
 }
 
 [[noreturn]] void ConversionFailed()
@@ -57,10 +99,10 @@ double TCustomParamValue::AsFloat() const
 
 qint64 TCustomParamValue::AsCurrency() const
 {
-    const double value = AsFloat() * 10000;
-    if (!(std::fabs(value) < 9.2e18))
+    const std::optional<qint64> value = TenThousandths(AsString().trimmed());
+    if (!value)
         ConversionFailed();
-    return std::llround(value);
+    return *value;
 }
 
 bool TCustomParamValue::AsBoolean() const

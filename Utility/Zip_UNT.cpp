@@ -1,6 +1,7 @@
 #include "Utility/Zip_UNT.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -88,7 +89,7 @@ bool ZipFile(const QString &FileName)
     return true;
 }
 
-bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QString &ErrorText)
+bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QString &ErrorText, qint64 MaxEntrySize)
 {
     ErrorText.clear();
     int error = 0;
@@ -135,6 +136,15 @@ bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QSt
         if (name.endsWith(QLatin1Char('/')) || !mask.match(name).hasMatch())
             continue;
         const QString target = Folder + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString tooLarge = QStringLiteral("the entry %1 unpacks to more than %2 bytes").arg(name).arg(MaxEntrySize);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        // The stated size is checked first; the writing below holds to the bound whatever it says.
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            && stat.size > zip_uint64_t(std::max<qint64>(MaxEntrySize, 0))) {
+            ErrorText = tooLarge;
+            return false;
+        }
         QDir().mkpath(QFileInfo(target).path());
         zip_file_t *entry = zip_fopen_index(archive, zip_uint64_t(i), 0);
         if (!entry) {
@@ -145,8 +155,16 @@ bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QSt
         bool ok = out.open(QIODevice::WriteOnly);
         char buffer[65536];
         zip_int64_t read = 0;
-        while (ok && (read = zip_fread(entry, buffer, sizeof buffer)) > 0)
+        qint64 written = 0;
+        while (ok && (read = zip_fread(entry, buffer, sizeof buffer)) > 0) {
+            written += read;
+            if (written > MaxEntrySize) {
+                ErrorText = tooLarge;
+                ok = false;
+                break;
+            }
             ok = out.write(buffer, read) == read;
+        }
         if (read < 0) {
             ErrorText = QString::fromLocal8Bit(zip_file_strerror(entry));
             ok = false;

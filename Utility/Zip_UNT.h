@@ -12,6 +12,8 @@ bool ZipFile(const QString &FileName);
 // Folder. An empty Folder becomes a new private temporary folder, returned
 // with a trailing "/". A file named like the archive with the extension
 // ".tdb" is removed from the folder first. Archives with an entry that is a
-// link, has an absolute name or a ".." part are refused whole. False with
-// ErrorText on any error.
-bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QString &ErrorText);
+// link, has an absolute name or a ".." part are refused whole, as is one whose
+// entry unpacks to more than MaxEntrySize bytes (what an entry already wrote
+// is removed). False with ErrorText on any error.
+bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QString &ErrorText,
+               qint64 MaxEntrySize = qint64(4) << 30);

@@ -37,3 +37,8 @@ TTarkeen_DM::~TTarkeen_DM()
     if (Tarkeen_DM == this)
         Tarkeen_DM = nullptr;
 }
+
+std::optional<ChequeTemplate> TTarkeen_DM::ReadTemplate(int id)
+{
+    return ReadChequeTemplate(*Tmp_QRY, id);
+}

@@ -2,6 +2,10 @@
 
 #include <QObject>
 
+#include <optional>
+
+#include "cheque/ChequeTemplate.h"
+
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 
@@ -14,6 +18,10 @@ class TTarkeen_DM : public QObject
 public:
     explicit TTarkeen_DM(QObject *parent = nullptr);
     ~TTarkeen_DM() override;
+
+    // Reads the template with this id into Tmp_QRY; nothing when no row has it.
+    // Database errors raise Tarkeen::Db::Error.
+    std::optional<ChequeTemplate> ReadTemplate(int id);
 
     Tarkeen::Db::Query *Templete_QRY;
     Tarkeen::Db::QueryModel *Templete_DS;

@@ -69,6 +69,30 @@ std::optional<EditState> plainKey(const EditState &s, char16_t key, int maxLengt
     return withCaret(text, caret + 1);
 }
 
+// Whether a number edit may hold the text: digits with an optional leading
+// "-" and one ".", no more decimals than it allows, and no longer than its
+// length once grouped. "", "-" and "5." pass: they are numbers on their way.
+bool fitsNumberEdit(const QString &text, bool currency, bool allowDecimals, int precision, int maxLength)
+{
+    const QString bare = QString(text).remove(QLatin1Char(','));
+    const qsizetype start = bare.startsWith(QLatin1Char('-')) ? 1 : 0;
+    qsizetype dot = -1;
+    for (qsizetype i = start; i < bare.size(); ++i) {
+        if (bare.at(i) == QLatin1Char('.') && dot < 0)
+            dot = i;
+        else if (!isDigit(bare.at(i).unicode()))
+            return false;
+    }
+    if (dot >= 0 && (!allowDecimals || bare.size() - dot - 1 > precision))
+        return false;
+    return maxLength <= 0 || (currency ? RegroupAmount(bare) : bare).size() <= maxLength;
+}
+
+bool fitsCalculator(const CalcConfig &cfg, const QString &text)
+{
+    return fitsNumberEdit(text, cfg.currency, cfg.allowDecimals, cfg.precision, cfg.maxLength);
+}
+
 QString messageNumber(long double value)
 {
     if (std::fabs(value) < 1e18L)
@@ -114,22 +138,22 @@ void applyPending(const CalcConfig &cfg, CalcOutcome &o)
         refuseResult(o, kInvalidAmount, message + kResult + s);
         return;
     }
-    if (cfg.precision == 0 && acc != std::trunc(acc)) {
+    if ((cfg.precision == 0 || !cfg.allowDecimals) && acc != std::trunc(acc)) {
         refuseResult(o, kInvalidValue, kNoDecimals + QLatin1Char('\n') + kResult + s);
         return;
     }
+    // Kept to the edit's decimals, as a written value is.
+    if (cfg.allowDecimals) {
+        acc = RoundHalfEven(acc, cfg.precision);
+        o.calc.accumulator = acc;
+    }
     // More digits than an edit can hold would be shown rounded or cut: refuse instead.
-    if (std::fabs(acc) > kMaxAmount) {
+    if (std::fabs(acc) > kMaxAmount || !fitsCalculator(cfg, FormatAmount(acc))) {
         refuseResult(o, kInvalidAmount, kTooLarge + QLatin1Char('\n') + kResult + s);
         return;
     }
-    o.text = s;
+    o.text = FormatAmount(acc);
     o.calc.newNumber = true;
-}
-
-int shownLength(const CalcConfig &cfg, const QString &text)
-{
-    return int((cfg.currency ? RegroupAmount(text) : text).size());
 }
 
 }  // namespace
@@ -220,8 +244,8 @@ CalcOutcome CalculatorKey(const CalcConfig &cfg, const CalcState &calc, const QS
         if (startsNew) {
             o.text = digit;
             o.calc.newNumber = false;
-        } else if (cfg.maxLength > 0 && shownLength(cfg, o.text + digit) > cfg.maxLength) {
-            o.beep = true;  // no more digits than typing allows
+        } else if (!fitsCalculator(cfg, o.text + digit)) {
+            o.beep = true;  // no more digits or decimals than typing allows
         } else {
             o.text += digit;
         }
@@ -251,10 +275,12 @@ CalcOutcome CalculatorKey(const CalcConfig &cfg, const CalcState &calc, const QS
         }
         break;
     case ckDot:
-        if (startsNew) {
+        if (!cfg.allowDecimals) {
+            o.beep = true;
+        } else if (startsNew) {
             o.text = QStringLiteral("0.");
             o.calc.newNumber = false;
-        } else if (!o.text.contains(QLatin1Char('.'))) {
+        } else if (!o.text.contains(QLatin1Char('.')) && fitsCalculator(cfg, o.text + QLatin1Char('.'))) {
             o.text += QLatin1Char('.');
         }
         break;
@@ -273,8 +299,14 @@ CalcOutcome CalculatorKey(const CalcConfig &cfg, const CalcState &calc, const QS
     case ckPercent: {
         if (o.text.isEmpty())
             o.text = QStringLiteral("0");
-        const long double r = o.calc.accumulator * textValue(o.text) / 100;
-        if (std::fabs(r) > kMaxAmount)
+        long double r = o.calc.accumulator * textValue(o.text) / 100;
+        if ((cfg.precision == 0 || !cfg.allowDecimals) && r != std::trunc(r)) {
+            o.balloon = Balloon{kInvalidValue, kNoDecimals + QLatin1Char('\n') + kResult + messageNumber(r)};
+            break;
+        }
+        if (cfg.allowDecimals)
+            r = RoundHalfEven(r, cfg.precision);
+        if (std::fabs(r) > kMaxAmount || !fitsCalculator(cfg, FormatAmount(r)))
             o.balloon = Balloon{kInvalidAmount, kTooLarge + QLatin1Char('\n') + kResult + messageNumber(r)};
         else
             o.text = FormatAmount(r);
@@ -284,7 +316,7 @@ CalcOutcome CalculatorKey(const CalcConfig &cfg, const CalcState &calc, const QS
         if (startsNew) {
             o.text = QStringLiteral("0");
             o.calc.newNumber = false;
-        } else if (cfg.maxLength == 0 || o.text.size() + 2 < cfg.maxLength) {
+        } else if ((cfg.maxLength == 0 || o.text.size() + 2 < cfg.maxLength) && fitsCalculator(cfg, o.text + QStringLiteral("00"))) {
             o.text += QStringLiteral("00");
         } else {
             o.beep = true;
@@ -385,7 +417,15 @@ KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, cons
     }
     const QString &text = o.state.text;
     const bool startsNew = text == QLatin1String("0") || o.calc.newNumber;
-    if (key == '.' && (cfg.valueType == vtInt || cfg.precision == 0)) {
+    const bool allowDecimals = cfg.valueType == vtFloat && cfg.precision > 0;
+    // A typed key never leaves anything but a number the edit can hold.
+    auto accept = [&](const EditState &next) {
+        const bool deletion = key == kBackspace || key == kDelete;
+        if (!deletion && !fitsNumberEdit(next.text, currency, allowDecimals, cfg.precision, cfg.maxLength))
+            return refused(o);
+        return finish(o, next, currency);
+    };
+    if (key == '.' && !allowDecimals) {
         // No decimals: the "." key types "00".
         if (startsNew) {
             o.state = atEnd(QStringLiteral("0"));
@@ -393,7 +433,7 @@ KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, cons
             return refused(o);
         }
         if (cfg.maxLength == 0 || text.size() + 2 < cfg.maxLength)
-            return finish(o, atEnd(text + QStringLiteral("00")), currency);
+            return accept(atEnd(text + QStringLiteral("00")));
         return refused(o);
     }
     if (!(isDigit(key) || key == '.' || key == kBackspace || key == kDelete))
@@ -408,12 +448,12 @@ KeyOutcome SmartEditKey(const SmartEditConfig &cfg, const EditState &state, cons
     }
     if (text.size() == 1 && key == kBackspace)
         return finish(o, atEnd(QStringLiteral("0")), currency);
-    if (text.size() == 1 && key == '.')
-        return finish(o, atEnd(text + QLatin1Char('.')), currency);
     if (key == '.' && dot >= 0)
         return refused(o);
+    if (text.size() == 1 && key == '.')
+        return accept(atEnd(text + QLatin1Char('.')));
     if (auto s = plainKey(o.state, key, cfg.maxLength))
-        return finish(o, *s, currency);
+        return accept(*s);
     return refused(o);
 }
 
@@ -468,15 +508,22 @@ KeyOutcome ButtonEditKey(const ButtonEditConfig &cfg, const EditState &state, co
             return finish(o, atEnd(QString(QChar(key))), currency);
         if (key == kBackspace && text.size() == 1)
             return finish(o, atEnd(QStringLiteral("0")), currency);
-        if (key == '.' && text.size() == 1)
-            return finish(o, atEnd(text + QLatin1Char('.')), currency);
         if (key == '.' && dot >= 0)
             return refused(o);
+        if (key == '.' && text.size() == 1)
+            return fitsNumberEdit(text + QLatin1Char('.'), currency, true, cfg.precision, cfg.maxLength)
+                       ? finish(o, atEnd(text + QLatin1Char('.')), currency)
+                       : refused(o);
         break;
     }
     }
-    if (auto s = plainKey(state, key, cfg.maxLength))
+    if (auto s = plainKey(state, key, cfg.maxLength)) {
+        const bool deletion = key == kBackspace || key == kDelete;
+        if (number && !deletion &&
+            !fitsNumberEdit(s->text, currency, cfg.valueType == vtFloat && cfg.precision > 0, cfg.precision, cfg.maxLength))
+            return refused(o);
         return finish(o, *s, currency);
+    }
     return refused(o);
 }
 
@@ -557,7 +604,7 @@ KeyOutcome MaskEditKey(const MaskEditConfig &cfg, const EditState &state, char16
     }
     if (key == kEnter)
         return o;
-    if (auto s = plainKey(state, key, cfg.maxLength))
+    if (auto s = plainKey(state, cfg.keepDigitScript ? rawKey : key, cfg.maxLength))
         return finish(o, *s, false);
     return refused(o);
 }

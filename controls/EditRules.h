@@ -118,6 +118,8 @@ struct MaskEditConfig {
     QString exclusiveChars;  // punctuation taken even without vkPunctuation
     bool readOnly = false;
     int maxLength = 0;
+    // Persian and Arabic-Indic digits are accepted as digits but kept as typed.
+    bool keepDigitScript = false;
 };
 
 // A typed key of the masked edit: characters of a class it does not take are

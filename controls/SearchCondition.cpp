@@ -181,7 +181,9 @@ bool TSearchCondition::Match(const Tarkeen::Db::Record &record) const
         const double a = f.Value().toDouble(), b = m_value.toDouble();
         order = a < b ? -1 : a > b ? 1 : 0;
     } else {
-        order = f.AsString().compare(m_value.toString());  // ordinal, as SQLite's BINARY
+        // By code point, as SQLite's BINARY compares the UTF-8 bytes; UTF-16 units
+        // would put U+E000..U+FFFF after the characters beyond U+FFFF.
+        order = f.AsString().toUtf8().compare(m_value.toString().toUtf8());
         order = order < 0 ? -1 : order > 0 ? 1 : 0;
     }
     if (m_op == QLatin1String("="))

@@ -163,7 +163,7 @@ public:
     bool IsOffDay(const QString &date) const;
     QString WhatDayIsIt(const QString &t1) const;
     // Days strictly between two dates, negative when date1 is the earlier; -1 when
-    // a date is invalid (as the original, which also answers -1 for some real counts).
+    // a date is invalid (-1 is also a possible real count).
     int Dec(const QString &date1, const QString &date2) const;
     int WorkDays(const QString &date1, const QString &date2) const;
     int Intersect(QString date1, QString date2, QString date3, QString date4, QString &date5,

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -46,8 +47,11 @@ void TGridPrintOption::Assign(const TPersistent &source)
 QString CsvField(const QString &text)
 {
     QString s = text;
+    // Amounts are exported as shown, grouped: "-3,000.5" is a number, not a formula.
+    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]+)?$"));
     bool number = false;
     s.toDouble(&number);
+    number = number || grouped.match(s).hasMatch();
     static const QString formulaStart = QStringLiteral("=+-@\t\r");
     if (!s.isEmpty() && !number && formulaStart.contains(s.at(0)))
         s.prepend(QLatin1Char('\''));
@@ -527,23 +531,8 @@ QVariant TSmartDBGrid_NRL::FooterSum(int column) const
 {
     if (!m_query || column < 0 || column >= m_query->FieldCount())
         return {};
-    qint64 whole = 0;
-    double real = 0;
-    bool fraction = false;
-    for (int r = 0; r < m_query->RecordCount(); ++r) {
-        const QVariant v = m_query->Value(r, column);
-        if (!v.isValid() || v.isNull())
-            continue;
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-            whole += v.toLongLong();
-        else {
-            fraction = true;
-            real += v.toDouble();
-        }
-    }
-    if (fraction)
-        return real + double(whole);
-    return whole;
+    const QVariant total = m_query->Total(column);
+    return total.isValid() ? total : QVariant(qint64(0));
 }
 
 QString TSmartDBGrid_NRL::FooterText(int column) const
@@ -554,6 +543,8 @@ QString TSmartDBGrid_NRL::FooterText(int column) const
     switch (cell.type) {
     case fvtSum: {
         const QVariant sum = FooterSum(column);
+        if (sum.metaType() == QMetaType::fromType<Tarkeen::Db::Currency>())
+            return sum.value<Tarkeen::Db::Currency>().ToDisplayString();
         const QString digits = sum.typeId() == QMetaType::Double ? QString::number(sum.toDouble(), 'f', 2)
                                                                  : QString::number(sum.toLongLong());
         return AddThousandSeparators(digits);

@@ -112,7 +112,8 @@ public:
     // Footer cells by field name.
     void SetFooter(const QString &field, TFooterValueType type, const QString &text = {});
     QString FooterText(int column) const;
-    // The exact sum of a column over every visible record: qint64 for whole numbers, else double.
+    // The exact sum of a column over every visible record, as the query totals it: a Currency for
+    // amount columns, qint64 for whole numbers, else double.
     QVariant FooterSum(int column) const;
     QWidget *Footer() const { return m_footer; }
     QRect FooterCellRect(int column) const;

@@ -49,6 +49,7 @@ MaskEditConfig TSmartMaskEdit_NRL::rulesConfig() const
     c.exclusiveChars = m_regExp.ExclusiveChar;
     c.readOnly = isReadOnly();
     c.maxLength = m_maxLength;
+    c.keepDigitScript = m_keepDigitScript;
     return c;
 }
 

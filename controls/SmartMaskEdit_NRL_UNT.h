@@ -46,6 +46,9 @@ public:
     void SetColor(TColor color);
     int MaxLength() const { return m_maxLength; }
     void SetMaxLength(int value) { m_maxLength = value; }
+    // Persian and Arabic-Indic digits stay as typed instead of becoming ASCII digits.
+    bool KeepDigitScript() const { return m_keepDigitScript; }
+    void SetKeepDigitScript(bool value) { m_keepDigitScript = value; }
 
     std::function<void(QObject *)> OnEditValueChange;
     TCustomValidate OnCustomValidate;
@@ -69,4 +72,5 @@ private:
     QString m_oldValue;
     TColor m_color = clWindow;
     int m_maxLength = 0;
+    bool m_keepDigitScript = false;
 };

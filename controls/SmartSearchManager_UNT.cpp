@@ -2,6 +2,8 @@
 
 #include "controls/ControlMessages.h"
 
+#include <exception>
+
 namespace {
 
 ESearchError NotAssigned(int index)
@@ -100,11 +102,33 @@ void TSmartSearchManager::ApplySQLFilter()
     m_dataSource->Open();
 }
 
+namespace {
+
+// The text of whatever a filter step raised.
+QString FailureText(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ESearchError &e) {
+        return e.Message();
+    } catch (const Tarkeen::Db::Error &e) {
+        return e.Text();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QString();
+    }
+}
+
+}  // namespace
+
 void TSmartSearchManager::ExecuteSQLFilter()
 {
     try {
         ApplySQLFilter();
     } catch (...) {
+        ReportControlFailure(QStringLiteral("TSmartSearchManager.ExecuteSQLFilter"), ListNotReadText,
+                             FailureText(std::current_exception()));
     }
     if (OnAfterFilterSQL)
         OnAfterFilterSQL(this);
@@ -112,10 +136,13 @@ void TSmartSearchManager::ExecuteSQLFilter()
 
 void TSmartSearchManager::ExecuteFilter()
 {
+    // One message for both steps: the second does not run after the first failed.
     try {
         ApplySQLFilter();
         ApplyDataSetFilter();
     } catch (...) {
+        ReportControlFailure(QStringLiteral("TSmartSearchManager.ExecuteFilter"), ListNotReadText,
+                             FailureText(std::current_exception()));
     }
     if (OnAfterExecute)
         OnAfterExecute(this);

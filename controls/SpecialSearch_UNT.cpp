@@ -74,12 +74,16 @@ void Distribute(std::vector<Piece> &stack, const TSearchCondition &s, QChar op)
         stack.push_back(*p2);
     const QString joiner = op == QLatin1Char('+') ? QStringLiteral(" AND ") : QStringLiteral(" AND  ");
     const TSearchCondition &a = p1.condition;
-    stack.push_back({false, TSearchCondition::And(a, s, QLatin1Char('(') + a.Text() + joiner + s.Text() + QLatin1Char(')'))});
+    // Only the alternative's own condition keeps the text: the parts it is made of drop
+    // theirs, so a long chain takes space in proportion to its length.
+    const QString text = QLatin1Char('(') + a.Text() + joiner + s.Text() + QLatin1Char(')');
+    stack.push_back({false, TSearchCondition::And(a.WithText(QString()), s, text)});
 }
 
 ESearchError Malformed(const QString &text)
 {
-    return ESearchError(QStringLiteral(u"عبارت جستجو قابل خواندن نیست: ") + text);
+    const QString shown = text.size() > 80 ? text.left(80) + QChar(0x2026) : text;
+    return ESearchError(QStringLiteral(u"عبارت جستجو قابل خواندن نیست: ") + shown);
 }
 
 }  // namespace
@@ -97,6 +101,9 @@ TSearchCondition ParseSearchCondition(const QString &text, const QString &fieldN
 {
     if (text.trimmed().isEmpty())
         return {};
+    // Far beyond any search a person types; the condition nests once per term.
+    if (text.size() > kMaxSearchExpressionLength)
+        throw Malformed(text);
     if (!stringMode)
         return NumberEquals(text, fieldName, QStringLiteral(" (%1 =%2)"));
 
@@ -132,7 +139,8 @@ TSearchCondition ParseSearchCondition(const QString &text, const QString &fieldN
             continue;
         }
         shown += it->condition.Text();
-        result = result.IsEmpty() ? it->condition : TSearchCondition::Or(result, it->condition, shown);
+        result = result.IsEmpty() ? it->condition
+                                  : TSearchCondition::Or(result.WithText(QString()), it->condition, QString());
     }
     return result.WithText(shown);
 }

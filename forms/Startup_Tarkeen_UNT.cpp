@@ -1,29 +1,152 @@
 #include "forms/Startup_Tarkeen_UNT.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include <exception>
 
+#include "cheque/Feature_DM_UNT.h"
+#include "cheque/Tarkeen_DM_UNT.h"
+#include "forms/ChequeCommandLine.h"
+#include "forms/Main_Tarkeen_UNT.h"
+#include "Utility/AutoCompletion_UNT.h"
 #include "Utility/Data_Module.h"
 #include "Utility/Database_Utility_UNT.h"
+#include "Utility/Report_FRM_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/Startup_UNT.h"
 #include "Utility/Update_UNT.h"
 
-bool RunStartupSteps(QObject *Owner)
+namespace {
+
+QString ExceptionText(std::exception_ptr error)
 {
     try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+}  // namespace
+
+TTarkeenProgram::TTarkeenProgram(const QStringList &Arguments) : FArguments(Arguments) {}
+
+TTarkeenProgram::~TTarkeenProgram()
+{
+    FreeObjects();
+}
+
+void TTarkeenProgram::Track(QObject *Object, const QString &Name)
+{
+    QObject::connect(Object, &QObject::destroyed, [this, Name] {
+        if (Freed)
+            Freed(Name);
+    });
+}
+
+void TTarkeenProgram::FreeObjects()
+{
+    FMainForm.reset();
+    // The report form and the completion loader still use the connection as they go.
+    for (TReport_FRM *report : QCoreApplication::instance()->findChildren<TReport_FRM *>(Qt::FindDirectChildrenOnly))
+        delete report;
+    delete DescriptionAutoCompletion;
+    DescriptionAutoCompletion = nullptr;
+    // Data modules in reverse order of creation: the contact book's (freed here), the
+    // descriptions', then the cheques'.
+    FFeature_DM.reset();
+    FTarkeen_DM.reset();
+    FDM.reset();
+}
+
+bool TTarkeenProgram::Start()
+{
+    const auto after = [this](int step) {
+        if (AfterStep)
+            AfterStep(step);
+    };
+    try {
+        // 2: number texts, the data root, the Persian-language question.
         if (!PrepareStartup())
             return false;
+        after(2);
+        // 3: the template database on the first start, the folder "Update".
         PrepareDataBaseFile();
-        new TDM(Owner);
+        after(3);
+        // 4: the data module and its connection.
+        FDM = std::make_unique<TDM>();
+        Track(FDM.get(), QStringLiteral("DM"));
         if (!ConnectDatabase())
             return false;
+        after(4);
+        // 5: the data modules of the cheques, the descriptions and the contact book.
+        FTarkeen_DM = std::make_unique<TTarkeen_DM>();
+        Track(FTarkeen_DM.get(), QStringLiteral("Tarkeen_DM"));
+        FFeature_DM = std::make_unique<TFeature_DM>();
+        Track(FFeature_DM.get(), QStringLiteral("Feature_DM"));
+        // PhoneBook_DM (contact book) is created here.
+        after(5);
+        // 6: the schema version.
         if (!CheckDatabaseVersion())
             return false;
+        after(6);
+        // 7: the settings record.
         LoadSettings();
+        after(7);
+        // 8: the built-in texts need no object (TGlobalResources is static).
+        after(8);
+        // 9: the main form.
+        FMainForm = std::make_unique<TMain_Tarkeen_FRM>();
+        Track(FMainForm.get(), QStringLiteral("Main_Tarkeen_FRM"));
+        const TChequeCommandLine line = ReadChequeCommandLine(FArguments);
+        if (line.Mode == TChequeCommandLine::Cheque)
+            FMainForm->SetCommandLine(line.Date, line.Amount, line.Payee, line.TemplateId);
+        FMainForm->show();
+        after(9);
         return true;
-    } catch (const std::exception &e) {
-        MsgStartFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        MsgStartFailure(ExceptionText(std::current_exception()));
         return false;
+    }
+}
+
+int TTarkeenProgram::Exec()
+{
+    try {
+        if (!FMainForm)
+            return 1;
+        QObject::connect(FMainForm.get(), &QDialog::finished, QCoreApplication::instance(),
+                         [] { QCoreApplication::exit(0); });
+        return QApplication::exec();
+    } catch (...) {
+        MsgStartFailure(ExceptionText(std::current_exception()));
+        return 1;
+    }
+}
+
+int RunTarkeen(const QStringList &Arguments)
+{
+    try {
+        // A command line that cannot be served is refused before anything is touched.
+        const TChequeCommandLine line = ReadChequeCommandLine(Arguments);
+        if (line.Mode == TChequeCommandLine::BadTemplateId) {
+            MsgBadTemplateIdArgument(line.BadValue);
+            return 2;
+        }
+        if (line.Mode == TChequeCommandLine::Cheque && !CommandLineChequeForm()) {
+            MsgChequeFormUnavailable();
+            return 2;
+        }
+        TTarkeenProgram program(Arguments);
+        if (!program.Start())
+            return 1;
+        return program.Exec();
+    } catch (...) {
+        MsgStartFailure(ExceptionText(std::current_exception()));
+        return 1;
     }
 }

@@ -6,7 +6,7 @@ class QFont;
 namespace Tarkeen {
 
 // The product fonts are not shipped; map their names once to fonts that Debian has.
-// Stored font texts keep the original names.
+// Stored font texts keep the names they were saved with.
 void InstallFontSubstitutions();
 
 // The program's own face ("Nirel", bold, 13 pixels): the application font.

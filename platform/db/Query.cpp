@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sqlcipher/sqlite3.h>
 
 namespace Tarkeen::Db {
@@ -78,8 +79,15 @@ Currency Field::AsCurrency() const
 {
     if (IsNull())
         return Currency();
-    if (m_value.typeId() == QMetaType::Double)
-        return Currency::FromDouble(m_value.toDouble());
+    if (m_value.typeId() == QMetaType::Double) {
+        if (!m_amount)
+            return Currency::FromDouble(m_value.toDouble());
+        const double raw = std::nearbyint(m_value.toDouble());
+        // 2^63 is exact as a double; the range is [-2^63, 2^63).
+        if (!(raw >= -9223372036854775808.0 && raw < 9223372036854775808.0))
+            throw Error(QStringLiteral("'%1' is beyond the range of amounts (%2)").arg(m_value.toDouble(), 0, 'g', 17).arg(m_name));
+        return Currency::FromRaw(qint64(raw));
+    }
     if (m_value.typeId() == QMetaType::QString) {
         if (auto c = Currency::Parse(m_value.toString()))
             return *c;
@@ -100,7 +108,7 @@ Field Record::FieldByName(const QString &name) const
     const int column = m_q.FieldIndex(name);
     if (column < 0)
         throw Error(QStringLiteral("field not found: ") + name);
-    return Field(m_q.FieldNames().at(column), m_q.SourceValue(m_row, column));
+    return Field(m_q.FieldNames().at(column), m_q.SourceValue(m_row, column), m_q.IsCurrencyField(column));
 }
 
 // ---- Query
@@ -112,6 +120,7 @@ void Query::SetSQL(const QString &sql)
     Close();
     m_sql = sql;
     ClearParams();
+    m_amountFields.clear();
 }
 
 void Query::SetParam(const QString &name, const QVariant &value)
@@ -281,12 +290,16 @@ Field Query::FieldByName(const QString &name) const
 Field Query::FieldByIndex(int column) const
 {
     RequireRecord();
-    return Field(m_fields.at(column), m_rows.at(m_view.at(m_cur)).at(column));
+    return Field(m_fields.at(column), m_rows.at(m_view.at(m_cur)).at(column), IsCurrencyField(column));
 }
 
 bool Query::IsCurrencyField(int column) const
 {
-    return FieldType(column).compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0;
+    if (column < 0 || column >= m_fields.size())
+        return false;
+    if (FieldType(column).compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0)
+        return true;
+    return m_amountFields.contains(m_fields.at(column), Qt::CaseInsensitive);
 }
 
 QVariant Query::Value(int row, int column) const
@@ -297,10 +310,55 @@ QVariant Query::Value(int row, int column) const
     if (!IsCurrencyField(column) || !stored.isValid() || stored.isNull())
         return stored;
     try {
-        return Field(m_fields.at(column), stored).AsCurrency();
+        return Field(m_fields.at(column), stored, true).AsCurrency();
     } catch (const Error &) {
+        if (stored.typeId() == QMetaType::Double)
+            return stored.toDouble() / Currency::Scale;
         return stored;  // a text that is no amount is shown as it stands
     }
+}
+
+QVariant Query::Total(int column) const
+{
+    if (column < 0 || column >= m_fields.size())
+        return {};
+    __int128 money = 0;
+    qint64 whole = 0;
+    long double real = 0;
+    bool any = false, amounts = false, fraction = false, wholeOverflow = false;
+    for (int r = 0; r < m_view.size(); ++r) {
+        const QVariant v = Value(r, column);
+        if (!v.isValid() || v.isNull())
+            continue;
+        any = true;
+        if (v.metaType() == QMetaType::fromType<Currency>()) {
+            amounts = true;
+            money += v.value<Currency>().Raw();
+        } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            wholeOverflow = wholeOverflow || __builtin_add_overflow(whole, v.toLongLong(), &whole);
+            real += v.toLongLong();
+        } else {
+            bool ok = false;
+            const double d = v.typeId() == QMetaType::QString ? QLocale::c().toDouble(v.toString().trimmed(), &ok)
+                                                               : v.toDouble(&ok);
+            if (ok) {
+                fraction = true;
+                real += d;
+            }
+        }
+    }
+    if (!any)
+        return {};
+    if (amounts) {
+        // Amounts past Currency's range come as doubles and make the sum one.
+        if (!fraction && real == 0 && money >= std::numeric_limits<qint64>::min()
+            && money <= std::numeric_limits<qint64>::max())
+            return Currency::FromRaw(qint64(money));
+        return double(static_cast<long double>(money) / Currency::Scale + real);
+    }
+    if (fraction || wholeOverflow)
+        return double(real);
+    return whole;
 }
 
 namespace {

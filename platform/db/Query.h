@@ -15,7 +15,8 @@ class Field
 {
 public:
     Field() = default;
-    Field(QString name, QVariant value) : m_name(std::move(name)), m_value(std::move(value)) {}
+    Field(QString name, QVariant value, bool amount = false)
+        : m_name(std::move(name)), m_value(std::move(value)), m_amount(amount) {}
     QString Name() const { return m_name; }
     QVariant Value() const { return m_value; }
     bool IsNull() const { return !m_value.isValid() || m_value.isNull(); }
@@ -26,13 +27,16 @@ public:
     qint64 AsLargeInt() const;
     double AsFloat() const;
     bool AsBoolean() const;
-    // For CURRENCY columns, which hold ten-thousandths as INTEGER.
+    // For CURRENCY columns, which hold ten-thousandths as INTEGER. In an
+    // amount column a REAL (what SQL gives for AVG of amounts or a product
+    // past 64 bits) is ten-thousandths as well.
     Currency AsCurrency() const;
     QByteArray AsBytes() const;
 
 private:
     QString m_name;
     QVariant m_value;
+    bool m_amount = false;
 };
 
 class Query;
@@ -72,8 +76,15 @@ public:
     void SetConnection(Connection *connection) { m_connection = connection; }
     Connection *GetConnection() const { return m_connection; }
 
-    // Setting the text closes the query and forgets the values.
+    // Setting the text closes the query and forgets the values and the
+    // amount fields.
     void SetSQL(const QString &sql);
+    // Result columns that the statement computes from amounts ("Price * 2
+    // AS P2", "SUM(Price) AS Total"): they hold ten-thousandths as CURRENCY
+    // columns do, and show, sum and print as amounts. SQLite keeps no type
+    // for a computed column, so the statement's author names them.
+    void SetAmountFields(const QStringList &fields) { m_amountFields = fields; }
+    QStringList AmountFields() const { return m_amountFields; }
     QString SQL() const { return m_sql; }
     // Values for ":name" placeholders (name with or without the colon).
     void SetParam(const QString &name, const QVariant &value);
@@ -118,10 +129,17 @@ public:
     // views and subqueries): "Price * 2" or "SUM(Price)" have none and
     // come as the plain numbers they compute.
     QString FieldType(int column) const { return m_types.value(column); }
+    // A CURRENCY column or one named by SetAmountFields.
     bool IsCurrencyField(int column) const;
-    // A visible record's value as it is shown and printed: a CURRENCY column
-    // gives a Currency (null stays null); others the stored value.
+    // A visible record's value as it is shown and printed: an amount column
+    // gives a Currency (null stays null; past Currency's range a double of
+    // the amount); others the stored value.
     QVariant Value(int row, int column) const;
+    // The sum of a column over the visible records, as Value gives them:
+    // amounts exactly in ten-thousandths (a Currency, or a double of the
+    // amount past Currency's range), whole numbers as qint64, any other
+    // number as a double. Null when no record holds a value.
+    QVariant Total(int column) const;
 
     bool Locate(const QString &field, const QVariant &value, int options = 0);
     bool Locate(const QStringList &fields, const QVariantList &values, int options = 0);
@@ -153,6 +171,7 @@ private:
     QString m_sql;
     QVariantMap m_named;
     QVariantList m_positional;
+    QStringList m_amountFields;
     bool m_active = false;
     QStringList m_fields;
     QStringList m_types;

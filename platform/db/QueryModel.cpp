@@ -1,5 +1,7 @@
 #include "platform/db/QueryModel.h"
 
+#include <cmath>
+
 namespace Tarkeen::Db {
 
 QueryModel::QueryModel(Query *query, QObject *parent) : QAbstractTableModel(parent), m_query(query)
@@ -38,11 +40,25 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
         const QVariant v = m_query->Value(index.row(), index.column());
         if (role == Qt::DisplayRole)
-            return v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().ToDisplayString()
-                                                                  : Field(QString(), v).AsString();
+            return DisplayText(v, m_query->IsCurrencyField(index.column()));
         return v;
     }
     return QVariant();
+}
+
+QString DisplayText(const QVariant &value, bool amount)
+{
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>().ToDisplayString();
+    if (amount && value.typeId() == QMetaType::Double && std::isfinite(value.toDouble())) {
+        // An amount past Currency's range, grouped as amounts are.
+        QString text = QString::number(value.toDouble(), 'f', 0);
+        const qsizetype start = text.startsWith(QLatin1Char('-')) ? 1 : 0;
+        for (qsizetype i = text.size() - 3; i > start; i -= 3)
+            text.insert(i, QLatin1Char(','));
+        return text;
+    }
+    return Field(QString(), value).AsString();
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const

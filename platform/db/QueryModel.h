@@ -7,6 +7,11 @@
 
 namespace Tarkeen::Db {
 
+// A value as grids and exports show it: amounts grouped ("12,500.25"),
+// numbers with "." and no exponent where possible. Amount says the value
+// comes from an amount column (one past Currency's range is a double).
+QString DisplayText(const QVariant &value, bool amount = false);
+
 // Shows the visible records of a query in a grid and follows its current
 // record both ways: moving the query moves CurrentRow, and SetCurrentRow moves
 // the query.

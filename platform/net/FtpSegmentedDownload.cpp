@@ -1,5 +1,7 @@
 #include "platform/net/FtpSegmentedDownload.h"
 
+#include "platform/net/CurlGlobal.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -14,15 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-};
-
-void EnsureCurl()
-{
-    static CurlGlobal global;
-}
 
 constexpr int kTickMs = 15;
 constexpr int kReportMs = 200;
@@ -41,7 +34,7 @@ struct TFtpSegmentedDownload::Segment {
 
 TFtpSegmentedDownload::TFtpSegmentedDownload(QObject *parent) : QObject(parent)
 {
-    EnsureCurl();
+    Tarkeen::Net::EnsureCurlGlobal();
     fMulti = curl_multi_init();
     fTimer.setInterval(kTickMs);
     connect(&fTimer, &QTimer::timeout, this, &TFtpSegmentedDownload::Tick);

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -144,7 +145,7 @@ QCheckBox *Check(const char *name, const QString &text)
 constexpr Qt::Alignment kHAligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
 constexpr Qt::Alignment kVAligns[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
 constexpr ReportBandType kBandTypes[] = {ReportBandType::ReportTitle, ReportBandType::PageHeader, ReportBandType::MasterData,
-                                         ReportBandType::PageFooter, ReportBandType::Summary};
+                                         ReportBandType::PageFooter, ReportBandType::Summary, ReportBandType::DetailData};
 
 }  // namespace
 
@@ -254,6 +255,25 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
     bf->addRow(QStringLiteral("نوع"), m_bandType);
     bf->addRow(QStringLiteral("ارتفاع"), m_bandHeight);
     bf->addRow(QStringLiteral("داده"), m_dataset);
+    m_masterField = new QLineEdit;
+    m_masterField->setObjectName(QStringLiteral("masterField"));
+    m_detailField = new QLineEdit;
+    m_detailField->setObjectName(QStringLiteral("detailField"));
+    m_columns = new QSpinBox;
+    m_columns->setObjectName(QStringLiteral("columns"));
+    m_columns->setRange(1, 50);
+    m_columnsRtl = new QCheckBox(QStringLiteral("ستون اول در راست"));
+    m_columnsRtl->setObjectName(QStringLiteral("columnsRtl"));
+    m_notOnLastPage = new QCheckBox(QStringLiteral("به جز صفحه آخر"));
+    m_notOnLastPage->setObjectName(QStringLiteral("notOnLastPage"));
+    m_bandVisible = new QCheckBox(QStringLiteral("نمایش"));
+    m_bandVisible->setObjectName(QStringLiteral("bandVisible"));
+    bf->addRow(QStringLiteral("فیلد اصلی"), m_masterField);
+    bf->addRow(QStringLiteral("فیلد جزء"), m_detailField);
+    bf->addRow(QStringLiteral("ستون ها"), m_columns);
+    bf->addRow(m_columnsRtl);
+    bf->addRow(m_notOnLastPage);
+    bf->addRow(m_bandVisible);
     m_editors->addWidget(bandForm);
 
     // Object properties.
@@ -338,7 +358,11 @@ ReportDesigner::ReportDesigner(ReportTemplate report, QString filePath, QWidget 
 
     // Every editor writes back at once.
     const auto store = [this] { storeProperties(); };
-    for (QLineEdit *e : {m_name, m_font, m_file, m_hideWhen, m_hideValues, m_showValues, m_bandName, m_dataset}) connect(e, &QLineEdit::textEdited, this, store);
+    for (QLineEdit *e : {m_name, m_font, m_file, m_hideWhen, m_hideValues, m_showValues, m_bandName, m_dataset,
+                         m_masterField, m_detailField})
+        connect(e, &QLineEdit::textEdited, this, store);
+    connect(m_columns, &QSpinBox::valueChanged, this, store);
+    for (QCheckBox *c : {m_columnsRtl, m_notOnLastPage, m_bandVisible}) connect(c, &QCheckBox::toggled, this, store);
     connect(m_text, &QPlainTextEdit::textChanged, this, store);
     for (QDoubleSpinBox *b : {m_left, m_top, m_width, m_height, m_lineWidth, m_bandHeight, m_paperWidth, m_paperHeight,
                               m_margins[0], m_margins[1], m_margins[2], m_margins[3]})
@@ -454,6 +478,16 @@ void ReportDesigner::loadProperties()
         m_bandType->setCurrentIndex(static_cast<int>(b->type));
         m_bandHeight->setValue(b->height);
         m_dataset->setText(b->dataset);
+        m_masterField->setText(b->masterField);
+        m_detailField->setText(b->detailField);
+        m_columns->setValue(b->columns);
+        m_columnsRtl->setChecked(b->columnsRightToLeft);
+        m_notOnLastPage->setChecked(b->notOnLastPage);
+        m_bandVisible->setChecked(b->visible);
+        const bool detail = b->type == ReportBandType::DetailData;
+        for (QWidget *w : std::initializer_list<QWidget *>{m_masterField, m_detailField, m_columns, m_columnsRtl})
+            w->setEnabled(detail);
+        m_notOnLastPage->setEnabled(b->type == ReportBandType::PageFooter);
     } else {
         m_editors->setCurrentIndex(0);
         m_paperWidth->setValue(page.paperWidth);
@@ -501,6 +535,12 @@ void ReportDesigner::storeProperties()
         b->type = kBandTypes[std::max(0, m_bandType->currentIndex())];
         b->height = m_bandHeight->value();
         b->dataset = m_dataset->text().trimmed();
+        b->masterField = m_masterField->text().trimmed();
+        b->detailField = m_detailField->text().trimmed();
+        b->columns = m_columns->value();
+        b->columnsRightToLeft = m_columnsRtl->isChecked();
+        b->notOnLastPage = m_notOnLastPage->isChecked();
+        b->visible = m_bandVisible->isChecked();
         if (renamed) m_tree->currentItem()->setText(0, BandTypeName(b->type) + QLatin1Char(' ') + b->name);
     } else {
         ReportPage &page = m_report->pages[m_page];
@@ -555,8 +595,19 @@ void ReportDesigner::addBand(ReportBandType type)
     band.height = 10;
     if (type == ReportBandType::MasterData) band.dataset = QStringLiteral("frxQuery");
     auto &bands = m_report->pages[m_page].bands;
-    // Bands keep the order in which they print.
-    const auto at = std::find_if(bands.begin(), bands.end(), [&](const ReportBand &b) { return b.type > type; });
+    // Bands keep the order in which they print; a detail band goes under the last master band.
+    const auto printOrder = [](ReportBandType t) {
+        return t == ReportBandType::DetailData ? static_cast<int>(ReportBandType::MasterData) : static_cast<int>(t);
+    };
+    auto at = std::find_if(bands.begin(), bands.end(), [&](const ReportBand &b) { return printOrder(b.type) > printOrder(type); });
+    if (type == ReportBandType::DetailData) {
+        // A detail band needs a master band before it to be loaded again.
+        if (std::none_of(bands.begin(), at, [](const ReportBand &b) { return b.type == ReportBandType::MasterData; })) {
+            if (showError) showError(QStringLiteral("نوار جزء باید زیر یک نوار داده اصلی باشد"));
+            return;
+        }
+        band.dataset = QStringLiteral("frxQuery");
+    }
     const int index = static_cast<int>(at - bands.begin());
     bands.insert(at, band);
     m_modified = true;

@@ -15,6 +15,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -99,6 +100,10 @@ private:
     QLineEdit *m_bandName = nullptr, *m_dataset = nullptr;
     QComboBox *m_bandType = nullptr;
     QDoubleSpinBox *m_bandHeight = nullptr;
+    // Detail bands and band flags.
+    QLineEdit *m_masterField = nullptr, *m_detailField = nullptr;
+    QSpinBox *m_columns = nullptr;
+    QCheckBox *m_columnsRtl = nullptr, *m_notOnLastPage = nullptr, *m_bandVisible = nullptr;
     // Page editors.
     QDoubleSpinBox *m_paperWidth = nullptr, *m_paperHeight = nullptr, *m_margins[4] = {};
     QCheckBox *m_landscape = nullptr;

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <cmath>
 #include <list>
 
 namespace Tarkeen {
@@ -44,6 +45,7 @@ public:
     void run(const ReportPage &page)
     {
         m_page = &page;
+        m_line = 0;
         std::vector<CompiledBand> &bands = m_compiled.emplace_back();
         for (const ReportBand &b : page.bands) bands.push_back(compile(b));
         auto all = [&](ReportBandType type) {
@@ -57,17 +59,27 @@ public:
         for (const CompiledBand *f : m_footers) m_footerHeight += f->band->height;
 
         startPage(all(ReportBandType::ReportTitle));
-        for (const CompiledBand &b : bands) {
-            if (b.band->type != ReportBandType::MasterData || !b.dataset) continue;
+        for (std::size_t i = 0; i < bands.size(); ++i) {
+            const CompiledBand &b = bands[i];
+            if (b.band->type != ReportBandType::MasterData || !b.dataset || !b.band->visible) continue;
+            // The detail bands that follow a master band belong to it.
+            std::vector<const CompiledBand *> details;
+            for (std::size_t j = i + 1; j < bands.size() && bands[j].band->type == ReportBandType::DetailData; ++j)
+                if (bands[j].band->visible && bands[j].dataset) details.push_back(&bands[j]);
             for (int row = 0; row < b.dataset->rowCount(); ++row) {
                 ReportPosition pos;
                 pos.dataset = b.dataset;
                 pos.row = row;
+                pos.line = ++m_line;
                 place(b, pos);
+                for (const CompiledBand *d : details) placeDetail(*d, pos);
             }
         }
-        for (const CompiledBand *b : all(ReportBandType::Summary)) place(*b, {});
-        finishPage();
+        ReportPosition summary;
+        summary.line = m_line;
+        for (const CompiledBand *b : all(ReportBandType::Summary))
+            if (b->band->visible) place(*b, summary);
+        finishPage(true);
     }
 
     void finish()
@@ -83,7 +95,7 @@ private:
     CompiledBand compile(const ReportBand &band)
     {
         CompiledBand c{&band, {}, nullptr};
-        if (band.type == ReportBandType::MasterData) {
+        if (band.type == ReportBandType::MasterData || band.type == ReportBandType::DetailData) {
             c.dataset = m_scope.dataset(band.dataset);
             if (!c.dataset && m_errors) *m_errors << QStringLiteral("%1: unknown dataset %2").arg(band.name, band.dataset);
         }
@@ -110,19 +122,74 @@ private:
         m_out.pages.push_back(std::move(p));
         m_y = m_page->margins.top();
         m_pageHasRows = false;
-        for (const CompiledBand *t : titles) place(*t, {}, true);
-        for (const CompiledBand *h : m_headers) place(*h, {}, true);
+        for (const CompiledBand *t : titles) if (t->band->visible) place(*t, {}, true);
+        for (const CompiledBand *h : m_headers) if (h->band->visible) place(*h, {}, true);
     }
 
-    void finishPage()
+    // The footers keep their room on every page; those marked so print on all but the last.
+    void finishPage(bool last = false)
     {
         double y = contentBottom();
         ReportPosition pos;
         pos.page = static_cast<int>(m_out.pages.size());
+        pos.line = m_line;
         for (const CompiledBand *f : m_footers) {
-            put(*f, pos, y, f->band->height, nullptr);
+            if (f->band->visible && !(last && f->band->notOnLastPage)) put(*f, pos, y, f->band->height, nullptr);
             y += f->band->height;
         }
+    }
+
+    // The detail rows of one master row, line by line, each line holding up to `columns` rows.
+    void placeDetail(const CompiledBand &band, const ReportPosition &master)
+    {
+        const ReportBand &b = *band.band;
+        std::vector<int> rows;
+        const int masterField = b.masterField.isEmpty() ? -1 : master.dataset->fieldIndex(b.masterField);
+        const int detailField = b.detailField.isEmpty() ? -1 : band.dataset->fieldIndex(b.detailField);
+        if (b.masterField.isEmpty()) {
+            for (int r = 0; r < band.dataset->rowCount(); ++r) rows.push_back(r);
+        } else if (masterField >= 0 && detailField >= 0) {
+            const QString key = KeyText(master.dataset->value(master.row, masterField));
+            for (int r = 0; r < band.dataset->rowCount(); ++r)
+                if (!key.isEmpty() && KeyText(band.dataset->value(r, detailField)) == key) rows.push_back(r);
+        } else if (m_errors && !m_keyErrorShown) {
+            *m_errors << QStringLiteral("%1: unknown key field %2 or %3").arg(b.name, b.masterField, b.detailField);
+            m_keyErrorShown = true;
+        }
+        const int columns = std::max(1, b.columns);
+        const double slot = m_page->contentWidth() / columns;
+        for (std::size_t first = 0; first < rows.size(); first += columns) {
+            if (m_pageHasRows && m_y + b.height > contentBottom() + 1e-6) {
+                finishPage();
+                startPage();
+            }
+            for (std::size_t k = first; k < std::min(rows.size(), first + columns); ++k) {
+                const int column = static_cast<int>(k - first);
+                ReportPosition pos = master;
+                pos.page = static_cast<int>(m_out.pages.size());
+                pos.dataset = band.dataset;
+                pos.row = rows[k];
+                pos.masterDataset = master.dataset;
+                pos.masterRow = master.row;
+                const double dx = (b.columnsRightToLeft ? columns - 1 - column : column) * slot;
+                put(band, pos, m_y, b.height, nullptr, dx, slot);
+            }
+            m_y += b.height;
+            m_pageHasRows = true;
+        }
+    }
+
+    // Key values compare as text, whole numbers without decimals ("3" = 3 = 3.0).
+    static QString KeyText(const QVariant &value)
+    {
+        if (!value.isValid() || value.isNull()) return {};
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (ok && value.typeId() != QMetaType::QString && number == std::floor(number) && std::abs(number) < 1e15)
+            return QString::number(static_cast<qlonglong>(number));
+        const QString text = value.toString().trimmed();
+        const qlonglong whole = text.toLongLong(&ok);
+        return ok ? QString::number(whole) : text;
     }
 
     void place(const CompiledBand &band, ReportPosition pos, bool header = false)
@@ -151,11 +218,12 @@ private:
         if (!header) m_pageHasRows = true;
     }
 
-    void put(const CompiledBand &band, const ReportPosition &pos, double y, double height, std::vector<QString> *texts)
+    void put(const CompiledBand &band, const ReportPosition &pos, double y, double height, std::vector<QString> *texts,
+             double dx = 0, double width = -1)
     {
         PreparedPage &page = m_out.pages.back();
-        const double x = m_page->margins.left();
-        page.bands.push_back({band.band, QRectF(x, y, m_page->contentWidth(), height)});
+        const double x = m_page->margins.left() + dx;
+        page.bands.push_back({band.band, QRectF(x, y, width < 0 ? m_page->contentWidth() : width, height)});
         for (std::size_t i = 0; i < band.objects.size(); ++i) {
             const CompiledObject &co = band.objects[i];
             const ReportObject &o = *co.object;
@@ -204,6 +272,8 @@ private:
     double m_footerHeight = 0;
     double m_y = 0;
     bool m_pageHasRows = false;
+    int m_line = 0;
+    bool m_keyErrorShown = false;
     std::vector<Deferred> m_deferred;
     QHash<QString, QImage> m_files;
     QHash<const ReportObject *, QImage> m_embedded;

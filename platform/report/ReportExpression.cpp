@@ -11,7 +11,7 @@
 namespace Tarkeen {
 
 struct ReportText::Node {
-    enum Kind { Empty, Literal, Field, Description, Page, TotalPages, Call } kind = Empty;
+    enum Kind { Empty, Literal, Field, Description, Page, TotalPages, Call, Line } kind = Empty;
     QVariant value;
     const ReportDataset *dataset = nullptr;
     int field = -1;
@@ -23,7 +23,9 @@ struct ReportText::Node {
         switch (kind) {
         case Empty: return {};
         case Literal: return value;
-        case Field: return dataset->value(dataset == pos.dataset ? pos.row : 0, field);
+        case Field:
+            return dataset->value(dataset == pos.dataset ? pos.row : dataset == pos.masterDataset ? pos.masterRow : 0, field);
+        case Line: return pos.line;
         case Description: {
             bool ok = false;
             const int i = args.front().evaluate(pos, description).toInt(&ok);
@@ -80,7 +82,8 @@ public:
 private:
     void fail(const QString &message)
     {
-        if (m_ok) m_errors << QStringLiteral("[%1]: %2").arg(m_text, message);
+        const QString shown = m_text.size() > 200 ? m_text.left(200) + QChar(0x2026) : m_text;
+        if (m_ok) m_errors << QStringLiteral("[%1]: %2").arg(shown, message);
         m_ok = false;
     }
     void skipSpace() { while (m_pos < m_text.size() && m_text[m_pos].isSpace()) ++m_pos; }
@@ -118,6 +121,17 @@ private:
 
     Node expression()
     {
+        // Templates come from files and packages: a nesting no person writes must not
+        // exhaust the stack here, in evaluation or when the tree is freed.
+        if (m_depth >= kMaxNesting) { fail(QStringLiteral("nested more than %1 deep").arg(kMaxNesting)); return {}; }
+        ++m_depth;
+        Node n = nestedExpression();
+        --m_depth;
+        return n;
+    }
+
+    Node nestedExpression()
+    {
         skipSpace();
         if (m_pos >= m_text.size()) { fail(QStringLiteral("empty expression")); return {}; }
         const QChar c = m_text[m_pos];
@@ -149,6 +163,10 @@ private:
         if (name.compare(QLatin1String("Page"), Qt::CaseInsensitive) == 0) {
             *m_constant = false;
             Node n; n.kind = Node::Page; return n;
+        }
+        if (name.compare(QLatin1String("Line"), Qt::CaseInsensitive) == 0) {
+            *m_constant = false;
+            Node n; n.kind = Node::Line; return n;
         }
         if (name.compare(QLatin1String("TotalPages"), Qt::CaseInsensitive) == 0) {
             *m_constant = false;
@@ -237,6 +255,8 @@ private:
     const ReportScope &m_scope;
     QStringList &m_errors;
     int m_pos = 0;
+    static constexpr int kMaxNesting = 64;
+    int m_depth = 0;
     bool m_ok = true;
     bool *m_usesPageCount = nullptr;
     bool *m_constant = nullptr;

@@ -31,6 +31,11 @@ struct ReportPosition {
     int totalPages = 1;
     const ReportDataset *dataset = nullptr;   // the master band's dataset, if any
     int row = 0;
+    // In a detail band: dataset is the detail's, and the master's row is kept here.
+    const ReportDataset *masterDataset = nullptr;
+    int masterRow = 0;
+    // The master row's number from 1 (in the summary: the number of master rows printed).
+    int line = 0;
 };
 
 // A text with expressions in square brackets, parsed and bound to a scope once.
@@ -38,7 +43,7 @@ struct ReportPosition {
 //   'text'  "text"  12.5            literals ('' inside quotes is one quote)
 //   Dataset.Field  Dataset."Field"  a field of the current row (the first row outside its band)
 //   Description[i]                  description line i (from 0); empty when missing
-//   Page  TotalPages
+//   Page  TotalPages  Line          Line: the master row's number from 1
 //   Sum(Dataset.Field)              the sum of a field over all rows
 //   Name(arg, ...)                  a registered function
 // A name that is not known is an error here and yields an empty value when evaluated.

@@ -1,5 +1,7 @@
 #include "platform/report/ReportMail.h"
 
+#include "platform/net/CurlGlobal.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -8,13 +10,13 @@
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
+#include <atomic>
 
 namespace Tarkeen {
 
 namespace {
 
-bool g_busy = false;
+std::atomic<bool> g_busy{false};
 
 // Header texts outside ASCII go as RFC 2047 encoded words, each short enough for a
 // header line and never splitting a character.
@@ -64,11 +66,16 @@ bool Fail(QString *error, const QString &message)
     return false;
 }
 
+// libcurl asks now and then during a transfer; a non-zero answer ends it.
+int CancelCheck(void *cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return cancel && static_cast<const std::atomic<bool> *>(cancel)->load() ? 1 : 0;
+}
+
 }  // namespace
 
-bool SendReportMail(const ReportMail &mail, QString *error)
+bool SendReportMail(const ReportMail &mail, QString *error, const std::atomic<bool> *cancel)
 {
-    if (g_busy) return Fail(error, QString::fromLatin1(kMailBusyError));
 
     // Checked before anything is sent: no header may be split by a line break.
     const QStringList to = Addresses(mail.to);
@@ -85,8 +92,7 @@ bool SendReportMail(const ReportMail &mail, QString *error)
     for (const QString &file : mail.attachments)
         if (!QFileInfo(file).isFile()) return Fail(error, QStringLiteral("attachment %1 not found").arg(file));
 
-    static std::once_flag init;
-    std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    Net::EnsureCurlGlobal();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
     if (!curl) return Fail(error, QStringLiteral("the mail client cannot start"));
     CURL *c = curl.get();
@@ -146,10 +152,14 @@ bool SendReportMail(const ReportMail &mail, QString *error)
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CancelCheck);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(cancel));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
-    g_busy = true;
+    if (g_busy.exchange(true)) return Fail(error, QString::fromLatin1(kMailBusyError));
     const CURLcode result = curl_easy_perform(c);
     g_busy = false;
+    if (result == CURLE_ABORTED_BY_CALLBACK) return Fail(error, QStringLiteral("sending cancelled"));
     if (result != CURLE_OK) {
         QString message = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(result)).trimmed();
         if (!password.isEmpty()) message.replace(mail.password, QStringLiteral("***"));

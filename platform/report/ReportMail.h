@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 namespace Tarkeen {
 
 // One mail with an exported report. Addresses in `to` are separated by "," or ";".
@@ -23,7 +25,8 @@ struct ReportMail {
 inline constexpr const char *kMailBusyError = "Message sending / retrieving is in progress";
 
 // Sends the mail over SMTP, with TLS when the server offers it. On failure *error says
-// why; the text never holds the password.
-bool SendReportMail(const ReportMail &mail, QString *error = nullptr);
+// why; the text never holds the password. May run on any thread; the transfer ends
+// early, as a failure, once *cancel turns true.
+bool SendReportMail(const ReportMail &mail, QString *error = nullptr, const std::atomic<bool> *cancel = nullptr);
 
 }  // namespace Tarkeen

@@ -227,11 +227,14 @@ void ReportPreview::showPage()
 
 bool ReportPreview::print()
 {
+    std::optional<PreparedReport> other;
+    if (reportToPrint) other = reportToPrint();
+    const PreparedReport &job = other ? *other : m_report;
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(m_report, printer);
+    SetUpPrinter(job, printer);
     if (m_printDialog && !askPrinter(printer)) return false;
     QString error;
-    if (!PrintReport(m_report, printer, &error)) {
+    if (!PrintReport(job, printer, &error, m_keepPrinterPaper)) {
         fail(error);
         return false;
     }

@@ -40,6 +40,8 @@ public:
 
     // The print dialog shows before printing unless switched off.
     void setPrintDialogEnabled(bool enabled) { m_printDialog = enabled; }
+    // The printer keeps the paper and orientation chosen in its dialog (see PrintReport).
+    void setKeepPrinterPaper(bool keep) { m_keepPrinterPaper = keep; }
 
     bool print();
     bool exportTo(ReportExportFormat format, const QString &path, QString *error = nullptr);
@@ -52,6 +54,9 @@ public:
     std::function<std::optional<ReportMail>(const ReportMail &)> askMail;    // default: AskMailFields
     std::function<bool(const ReportMail &, QString *)> sendMail;              // default: SendReportMail
     std::function<void(const QString &)> showError;                          // default: a warning box
+    // When set, gives the report to print in place of the one shown, so a page set up
+    // for the printer can differ from the page on screen.
+    std::function<PreparedReport()> reportToPrint;
     ReportMail mailDefaults;
 
 signals:
@@ -68,6 +73,7 @@ private:
     double m_zoom = 1;
     bool m_printDialog = true;
     bool m_printed = false;
+    bool m_keepPrinterPaper = false;
     QScrollArea *m_scroll = nullptr;
     QLabel *m_view = nullptr;
     QSpinBox *m_pageBox = nullptr;

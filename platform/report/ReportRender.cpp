@@ -61,7 +61,11 @@ void RenderPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
         switch (o.type) {
         case ReportObjectType::Text: {
             auto font = fonts.find(&o);
-            if (font == fonts.end()) font = fonts.insert(&o, o.font.toQFont());
+            if (font == fonts.end()) {
+                QFont f = o.font.toQFont();
+                if (o.letterSpacing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, o.letterSpacing * pxPerMm);
+                font = fonts.insert(&o, f);
+            }
             auto option = options.find(&o);
             if (option == options.end()) {
                 // Alignment is taken as on the page, whatever the text's direction.
@@ -226,14 +230,14 @@ void SetUpPrinter(const PreparedReport &report, QPrinter &printer)
     if (!report.pages.empty()) printer.setPageLayout(LayoutFor(report.pages.front()));
 }
 
-bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error)
+bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error, bool keepPrinterPaper)
 {
     if (report.pages.empty()) {
         if (error) *error = QStringLiteral("the report has no page");
         return false;
     }
     printer.setFullPage(true);
-    printer.setPageLayout(LayoutFor(report.pages.front()));
+    if (!keepPrinterPaper) printer.setPageLayout(LayoutFor(report.pages.front()));
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     QPainter painter;
     if (!painter.begin(&printer)) {
@@ -245,7 +249,7 @@ bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error
     for (int copy = 0; copy < copies; ++copy) {
         for (const PreparedPage &page : report.pages) {
             if (!first) {
-                printer.setPageLayout(LayoutFor(page));
+                if (!keepPrinterPaper) printer.setPageLayout(LayoutFor(page));
                 printer.newPage();
             }
             first = false;

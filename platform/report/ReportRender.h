@@ -38,7 +38,10 @@ bool ExportXlsx(const PreparedReport &report, const QString &path, QString *erro
 void SetUpPrinter(const PreparedReport &report, QPrinter &printer);
 
 // Prints on a set-up printer. The printer's copy count is left to a printer that
-// makes copies itself; otherwise the copies print one after the other.
-bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error = nullptr);
+// makes copies itself; otherwise the copies print one after the other. With
+// keepPrinterPaper the printer keeps the paper and orientation it has (say, from its
+// dialog) and each page is drawn unscaled from the paper's top-left corner.
+bool PrintReport(const PreparedReport &report, QPrinter &printer, QString *error = nullptr,
+                 bool keepPrinterPaper = false);
 
 }  // namespace Tarkeen

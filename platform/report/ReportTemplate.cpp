@@ -1,5 +1,7 @@
 #include "platform/report/ReportTemplate.h"
 
+#include "platform/font/FontText.h"
+
 #include <QBuffer>
 #include <climits>
 #include <QFile>
@@ -20,7 +22,7 @@ struct NamedBand { ReportBandType type; const char *name; };
 constexpr NamedBand kBands[] = {
     {ReportBandType::ReportTitle, "ReportTitle"}, {ReportBandType::PageHeader, "PageHeader"},
     {ReportBandType::MasterData, "MasterData"},   {ReportBandType::PageFooter, "PageFooter"},
-    {ReportBandType::Summary, "Summary"},
+    {ReportBandType::Summary, "Summary"},         {ReportBandType::DetailData, "DetailData"},
 };
 
 struct NamedObject { ReportObjectType type; const char *tag; };
@@ -180,6 +182,10 @@ private:
         while (ok() && m_xml.readNextStartElement()) {
             if (m_xml.name() != QLatin1String("Band")) { setError(QStringLiteral("unexpected element %1").arg(m_xml.name())); break; }
             p.bands.push_back(readBand());
+            if (ok() && p.bands.back().type == ReportBandType::DetailData
+                && std::none_of(p.bands.begin(), p.bands.end() - 1,
+                                [](const ReportBand &b) { return b.type == ReportBandType::MasterData; }))
+                setError(QStringLiteral("detail data band without a master data band before it"));
         }
         return p;
     }
@@ -194,8 +200,18 @@ private:
         b.name = a.text("name");
         b.height = a.number("height", 10, 0, 2000);
         b.dataset = a.text("dataset");
+        b.visible = a.flag("visible", true);
+        b.masterField = a.text("masterField").trimmed();
+        b.detailField = a.text("detailField").trimmed();
+        b.columns = a.integer("columns", 1, 1, 50);
+        b.columnsRightToLeft = a.choice<bool>("columnDirection", false, {{"ltr", false}, {"rtl", true}});
+        b.notOnLastPage = a.flag("notOnLastPage", false);
         if (ok() && b.type == ReportBandType::MasterData && b.dataset.isEmpty())
             setError(QStringLiteral("master data band without a dataset"));
+        if (ok() && b.type == ReportBandType::DetailData && b.dataset.isEmpty())
+            setError(QStringLiteral("detail data band without a dataset"));
+        if (ok() && b.masterField.isEmpty() != b.detailField.isEmpty())
+            setError(QStringLiteral("a detail band needs both key fields or neither"));
         while (ok() && m_xml.readNextStartElement()) {
             const auto it = std::find_if(std::begin(kObjects), std::end(kObjects),
                                          [&](const NamedObject &o) { return m_xml.name() == QLatin1String(o.tag); });
@@ -275,23 +291,20 @@ private:
 
 std::optional<ReportFont> ReportFont::fromText(const QString &text)
 {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() < 2) return std::nullopt;
+    const auto parts = Font::ParseFontText(text);
+    if (!parts) return std::nullopt;
     ReportFont f;
-    const QString name = parts[0].trimmed();
-    if (!name.isEmpty()) f.name = name;
-    bool ok = false;
-    // Charset, colour and size count only when a comma follows them; the style is the rest.
-    if (parts.size() > 2) { const int v = parts[1].trimmed().toInt(&ok); if (ok && v >= 0 && v <= 255) f.charset = v; }
-    if (parts.size() > 3) { const int v = parts[2].trimmed().toInt(&ok); if (ok) f.color = v; }
-    if (parts.size() > 4) { const double v = C().toDouble(parts[3].trimmed(), &ok); if (ok && v > 0 && v < 1000) f.size = v; }
-    if (parts.size() > 4) { const int v = parts.mid(4).join(QLatin1Char(',')).trimmed().toInt(&ok); if (ok && v >= 0 && v <= 15) f.style = v; }
+    if (!parts->name.isEmpty()) f.name = parts->name;
+    f.charset = parts->charset.value_or(f.charset);
+    f.color = parts->color.value_or(f.color);
+    f.size = parts->size.value_or(f.size);
+    f.style = parts->style.value_or(f.style);
     return f;
 }
 
 QString ReportFont::toText() const
 {
-    return QStringLiteral("%1,%2,%3,%4,%5").arg(name).arg(charset).arg(color).arg(Num(size)).arg(style);
+    return Font::FormatFontText(name, charset, color, size, style);
 }
 
 QFont ReportFont::toQFont() const
@@ -373,6 +386,12 @@ QByteArray ReportTemplate::toXml() const
             if (!b.name.isEmpty()) w.writeAttribute(QStringLiteral("name"), b.name);
             w.writeAttribute(QStringLiteral("height"), Num(b.height));
             if (!b.dataset.isEmpty()) w.writeAttribute(QStringLiteral("dataset"), b.dataset);
+            if (!b.visible) w.writeAttribute(QStringLiteral("visible"), QStringLiteral("0"));
+            if (!b.masterField.isEmpty()) w.writeAttribute(QStringLiteral("masterField"), b.masterField);
+            if (!b.detailField.isEmpty()) w.writeAttribute(QStringLiteral("detailField"), b.detailField);
+            if (b.columns != 1) w.writeAttribute(QStringLiteral("columns"), QString::number(b.columns));
+            if (b.columnsRightToLeft) w.writeAttribute(QStringLiteral("columnDirection"), QStringLiteral("rtl"));
+            if (b.notOnLastPage) w.writeAttribute(QStringLiteral("notOnLastPage"), QStringLiteral("1"));
             for (const ReportObject &o : b.objects) {
                 const auto kind = std::find_if(std::begin(kObjects), std::end(kObjects),
                                                [&](const NamedObject &n) { return n.type == o.type; });

@@ -37,7 +37,9 @@ struct ReportFont {
     bool operator==(const ReportFont &) const = default;
 };
 
-enum class ReportBandType { ReportTitle, PageHeader, MasterData, PageFooter, Summary };
+// DetailData prints, under each row of the master band before it, the rows of its own
+// dataset whose detailField equals the master row's masterField, in `columns` columns.
+enum class ReportBandType { ReportTitle, PageHeader, MasterData, PageFooter, Summary, DetailData };
 enum class ReportObjectType { Text, Picture, Line, Rectangle };
 
 enum ReportFrameSide { FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
@@ -63,6 +65,8 @@ struct ReportObject {
     bool rightToLeft = false;
     bool wordWrap = false;
     bool stretch = false;
+    // Extra space after each character, in millimetres; set by code, not stored.
+    double letterSpacing = 0;
 
     // Frame (sides as ReportFrameSide bits), line and fill; widths in millimetres.
     int frame = 0;
@@ -82,8 +86,17 @@ struct ReportBand {
     ReportBandType type = ReportBandType::MasterData;
     QString name;
     double height = 10;     // millimetres
-    QString dataset;        // master data only
+    QString dataset;        // master and detail data only
     std::vector<ReportObject> objects;
+    bool visible = true;
+    // Detail data: the key fields that tie a detail row to its master row (both empty:
+    // every row), and the columns the rows fill, each a band-wide slot of the content
+    // width divided by columns; right to left puts the first column at the right.
+    QString masterField, detailField;
+    int columns = 1;
+    bool columnsRightToLeft = false;
+    // Page footer: left off the last page (for a "continued" note).
+    bool notOnLastPage = false;
 };
 
 struct ReportPage {

@@ -2,15 +2,15 @@
 
 #include "DatabaseTestSupport.h"
 #include "Utility/AutoCompletion_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "platform/db/Connection.h"
 
 #include <QDir>
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
-#include <sqlcipher/sqlite3.h>
+#include <atomic>
 
 namespace {
 
@@ -36,10 +36,11 @@ protected:
     {
         QStringList names;
         // The database's own order is the oracle.
-        sqlite3_stmt *stmt = Db().Prepare(QStringLiteral("SELECT Name FROM Descriptions ORDER BY Name"), {}, {});
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            names << Tarkeen::Db::ColumnValue(stmt, 0).toString();
-        sqlite3_finalize(stmt);
+        Tarkeen::Db::Query query(&Db());
+        query.SetSQL(QStringLiteral("SELECT Name FROM Descriptions ORDER BY Name"));
+        query.Open();
+        for (query.First(); !query.Eof(); query.Next())
+            names << query.FieldByName(QStringLiteral("Name")).AsString();
         return names;
     }
 
@@ -90,35 +91,39 @@ TEST_F(AutoCompletionTest, TheNewestLoadWinsEvenWhenAnOlderOneEndsLater)
     EXPECT_TRUE(completion.Description.contains(QStringLiteral("جدید")));
 }
 
-TEST_F(AutoCompletionTest, DestroyingDuringALoadIsClean)
+TEST_F(AutoCompletionTest, DestroyingDuringALoadWaitsForTheLoaders)
 {
+    std::atomic<int> running{0};
     {
         TAutoCompletion completion;
         completion.Enabled = true;
-        completion.LoaderHook = [] { QThread::msleep(200); };
+        completion.LoaderHook = [&running] {
+            ++running;
+            QThread::msleep(200);
+            --running;
+        };
         completion.Refresh();
         completion.Refresh();
-        QTest::qWait(50);
-    }  // joins both loaders
-    QTest::qWait(100);  // no late hand-over reaches the freed object
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running > 0; }, 5000));
+    }
+    EXPECT_EQ(running, 0);  // no loader outlives the object it hands its list to
 }
 
-TEST_F(AutoCompletionTest, AMissingDatabaseLeavesTheListEmpty)
+TEST_F(AutoCompletionTest, AMissingDatabaseIsLoggedAndLoadsNothing)
 {
     Db().Close();
     ASSERT_TRUE(QFile::remove(GetDatabaseFileName()));
     TAutoCompletion completion;
     completion.Enabled = true;
+    QSignalSpy loaded(&completion, &TAutoCompletion::Loaded);
     completion.Refresh();
-    QTest::qWait(300);
+    const auto logged = [] {
+        QFile log(LogFileName());
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("TAutoCompletion -- ");
+    };
+    EXPECT_TRUE(QTest::qWaitFor(logged, 5000));
+    EXPECT_EQ(loaded.count(), 0);
     EXPECT_TRUE(completion.Description.isEmpty());
-}
-
-TEST(SetAutoComplete, LeavesTheEditAsItIs)
-{
-    QLineEdit edit;
-    SetAutoComplete(&edit);
-    EXPECT_EQ(edit.completer(), nullptr);
 }
 
 } // namespace

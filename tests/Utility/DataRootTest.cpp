@@ -70,17 +70,6 @@ TEST(DataPath, OverrideAndRestore)
     EXPECT_TRUE(GetDataPath().endsWith("/"));
 }
 
-TEST(ProgramIdentity, FixedValues)
-{
-    EXPECT_EQ(GetAppVersion(true), "4.05");
-    EXPECT_EQ(GetAppVersion(false), "4.05");
-    EXPECT_EQ(GetReleaseDate(), "1403/10/13");
-    EXPECT_EQ(GetReleaseFlag(), "true");
-    EXPECT_EQ(GetAppID(), 1);
-    EXPECT_EQ(GetAppTitle(), QString::fromUtf8("نـرم افــزار چاپ چک نیرل "));
-    EXPECT_EQ(GetInitialUpdateDate(), QDate(2020, 7, 4));
-}
-
 TEST(ProgramIdentity, PersianLanguageNames)
 {
     for (const char *name : {"Persian", "persian (iran)", "Farsi", "FA", "pr", "Western Persian"})

@@ -82,7 +82,7 @@ inline QString DumpOf(const QString &File)
 
 #include "Utility/Data_Module.h"
 #include "Utility/Database_Utility_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 
 // Builds a database from a fixture script with the sqlcipher shell.
 inline QString BuildDatabase(const QString &File, const QString &Script,

@@ -2,7 +2,9 @@
 
 #include "DatabaseTestSupport.h"
 
+#include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
+#include "controls/ControlMessages.h"
 #include "Utility/Registrey_UNT.h"
 
 #include <functional>
@@ -87,9 +89,17 @@ TEST_F(DatabaseUtility, RefreshQueryKeepsTheRecordOrFallsBackToTheLast)
     ExecSQL(QStringLiteral("DELETE FROM Descriptions WHERE ID = 1"));
     RefreshQuery(q);
     EXPECT_EQ(q->FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    EXPECT_TRUE(presenter.Shown.isEmpty());
     q->SetSQL(QStringLiteral("SELECT * FROM Missing"));
-    RefreshQuery(q);  // swallowed
+    RefreshQuery(q);  // raises nothing, but the user hears of it once and the log has it
     EXPECT_FALSE(q->Active());
+    ASSERT_EQ(presenter.Shown.size(), 1);
+    EXPECT_EQ(presenter.Shown[0].Request.Content, ListNotReadText);
+    EXPECT_EQ(presenter.Shown[0].Request.Kind, mkError);
+    EXPECT_TRUE(presenter.Shown[0].Request.Details.contains(QStringLiteral("Missing")));
+    QFile log(LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("RefreshQuery -- "));
 }
 
 TEST_F(DatabaseUtility, AFileThatCanOnlyBeReadIsRefused)

@@ -8,7 +8,7 @@
 #include "FormTestSupport.h"
 #include "Utility/BaseGetDetail_UNT.h"
 #include "Utility/BaseGet_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"

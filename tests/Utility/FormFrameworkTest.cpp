@@ -14,7 +14,7 @@
 #include "Utility/General_Search_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Logs_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 #include "Utility/Setting_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"

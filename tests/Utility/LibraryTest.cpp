@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "Utility/Library_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 
 namespace {
 
@@ -103,7 +103,6 @@ TEST(KeyboardLayout, LayoutGroupFromRuleNames)
     EXPECT_EQ(KeyboardLayoutGroup(QByteArray("evdev\0pc105\0de,ir,us\0\0\0", 24), 0), 2);
     EXPECT_EQ(KeyboardLayoutGroup(QByteArray("evdev\0pc105\0us\0\0\0", 18), 1), -1);
     EXPECT_EQ(KeyboardLayoutGroup(QByteArray(), 0), -1);
-    SwitchKeyboardLayout(1);  // no X server here: does nothing
 }
 
 TEST(ResourceFiles, SavedToFileOwnerOnly)

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 class DatabaseMaintenance : public ProgramDatabase
@@ -252,4 +253,146 @@ TEST_F(DatabaseMaintenance, ASecondBackupInTheSameMinuteReplacesTheFirst)
     const QString inner = extracted + QFileInfo(second).completeBaseName() + QStringLiteral(".db");
     EXPECT_EQ(SqlcipherShell(inner, QStringLiteral("SELECT Name FROM Info;\n")).trimmed(), QStringLiteral("second"));
     QDir(extracted).removeRecursively();
+}
+
+namespace {
+
+const QString NotValid = QStringLiteral("فایل پشتیبان انتخابی معتبر نیست.");
+const QString UnzipFailed = QStringLiteral("در انجام عملیات فشرده سازی خطایی رخ داده است، ادامه عملیات امکان پذیر نیست.");
+
+bool WriteAll(const QString &File, const QByteArray &Bytes)
+{
+    QFile f(File);
+    return f.open(QIODevice::WriteOnly) && f.write(Bytes) == Bytes.size();
+}
+
+QByteArray ReadAll(const QString &File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sets or clears the immutable flag, which stops root too; false where it cannot be set.
+bool Immutable(const QString &Path, bool On)
+{
+    return QProcess::execute(QStringLiteral("chattr"), {On ? QStringLiteral("+i") : QStringLiteral("-i"), Path}) == 0;
+}
+
+}  // namespace
+
+TEST_F(DatabaseMaintenance, RestoreRefusalsNameTheRealCauseBeforeAnySwap)
+{
+    const QString dir = root.FilePath(QStringLiteral("causes"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString live = GetDatabaseFileName();
+    const QByteArray whole = ReadAll(live);
+    ASSERT_GT(whole.size(), 8 * 1024);
+    // The end of a copy lost.
+    ASSERT_TRUE(WriteAll(dir + QStringLiteral("/truncated.db"), whole.left(whole.size() - 700)));
+    // A page in the middle overwritten.
+    QByteArray damaged = whole;
+    damaged.replace(3 * 1024 + 100, 300, QByteArray(300, 'x'));
+    ASSERT_TRUE(WriteAll(dir + QStringLiteral("/damaged.db"), damaged));
+    // Right password, a program table gone.
+    ASSERT_TRUE(QFile::copy(live, dir + QStringLiteral("/incomplete.db")));
+    SqlcipherShell(dir + QStringLiteral("/incomplete.db"), QStringLiteral("DROP TABLE PhoneNumber; DROP TABLE PhoneBook;\n"));
+    // Another password.
+    BuildDatabase(dir + QStringLiteral("/foreign.db"), QStringLiteral(TARKEEN_FIXTURES_DIR "/database/version-3.90.sql"),
+                  QStringLiteral("another password"));
+
+    const struct { const char *file; const char16_t *details; } cases[] = {
+        {"truncated.db", u"فایل انتخابی ناقص است؛ انتهای آن از دست رفته است."},
+        {"damaged.db", u"فایل انتخابی آسیب دیده است."},
+        {"incomplete.db", u"فایل انتخابی کامل نیست؛ این جدول ها را ندارد: PhoneBook, PhoneNumber"},
+        {"foreign.db", u"فایل انتخابی بانک اطلاعاتی برنامه نیست یا با رمز دیگری ساخته شده است."},
+    };
+    const QByteArray before = FileHash(live);
+    for (const auto &c : cases) {
+        presenter.Shown.clear();
+        presenter.Answer(mrYes);
+        EXPECT_FALSE(RestoreDatabase(dir + QLatin1Char('/') + QLatin1String(c.file))) << c.file;
+        ASSERT_EQ(presenter.Shown.size(), 2) << c.file << ": refused before the safety backup and the swap";
+        EXPECT_EQ(LastContent(), NotValid) << c.file;
+        EXPECT_EQ(presenter.Shown.last().Request.Details, QString::fromUtf16(c.details)) << c.file;
+        EXPECT_EQ(FileHash(live), before) << c.file;
+    }
+    EXPECT_FALSE(QDir(root.FilePath(QStringLiteral("safety"))).exists());
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM PhoneBook")), QStringLiteral("0")) << "still connected";
+}
+
+TEST_F(DatabaseMaintenance, AnArchiveEntryPastTheBoundIsRefusedWithLittleWritten)
+{
+    // 200 MB of zeros packs into a few hundred KB; its stated size is honest in one
+    // archive and claims 1 KB in the other, so only the bound while writing stops it.
+    const QString dir = root.FilePath(QStringLiteral("bombs"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString script = QStringLiteral(
+        "import sys, zipfile, zlib, struct\n"
+        "for name, lie in (('honest', False), ('liar', True)):\n"
+        "    path = sys.argv[1] + '/' + name + '.zip'\n"
+        "    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "        with z.open(name + '.db', 'w', force_zip64=False) as f:\n"
+        "            block = bytes(1 << 20)\n"
+        "            for _ in range(200): f.write(block)\n"
+        "    if lie:\n"
+        "        data = bytearray(open(path, 'rb').read())\n"
+        "        local = data.find(b'PK\\x03\\x04'); central = data.find(b'PK\\x01\\x02')\n"
+        "        struct.pack_into('<I', data, local + 22, 1024)\n"
+        "        struct.pack_into('<I', data, central + 24, 1024)\n"
+        "        open(path, 'wb').write(data)\n");
+    RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, dir});
+    const QByteArray before = FileHash(GetDatabaseFileName());
+    const QStringList tempBefore = QDir(QDir::tempPath()).entryList({QStringLiteral("Nirel-*")}, QDir::Dirs);
+    for (const char *name : {"honest", "liar"}) {
+        const QString archive = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".zip");
+        ASSERT_LT(QFileInfo(archive).size(), 2 << 20) << name;
+        presenter.Shown.clear();
+        presenter.Answer(mrYes);
+        EXPECT_FALSE(RestoreDatabase(archive)) << name;
+        ASSERT_EQ(presenter.Shown.size(), 2) << name;
+        EXPECT_EQ(LastContent(), UnzipFailed) << name;
+        EXPECT_TRUE(presenter.Shown.last().Request.Details.contains(QLatin1String("unpacks to more than"))) << name;
+        EXPECT_EQ(FileHash(GetDatabaseFileName()), before) << name;
+    }
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("Nirel-*")}, QDir::Dirs), tempBefore) << "nothing left behind";
+    // The bound of the routine itself, below the stated size and while writing.
+    for (const char *name : {"honest", "liar"}) {
+        QString folder = dir + QStringLiteral("/out-") + QLatin1String(name), error;
+        EXPECT_FALSE(UnzipFile(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".zip"), QStringLiteral("*.db"),
+                               folder, error, 5 << 20)) << name;
+        EXPECT_TRUE(error.contains(QLatin1String("unpacks to more than 5242880 bytes"))) << error.toStdString();
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << name;
+    }
+}
+
+TEST_F(DatabaseMaintenance, AFolderThatTakesNoFileIsRefusedAtConnect)
+{
+    const QString folder = GetDatabaseFolder();
+    const QByteArray before = FileHash(GetDatabaseFileName());
+    dm->ADOConnection.Close();
+    const bool flagged = Immutable(folder, true);
+    struct Undo { std::function<void()> f; ~Undo() { f(); } } undo{[&] { if (flagged) Immutable(folder, false); }};
+    if (QFile probe(folder + QStringLiteral("probe")); probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "the folder stays writable here";
+    }
+    presenter.Shown.clear();
+    EXPECT_FALSE(ConnectDatabase());
+    ASSERT_EQ(presenter.Shown.size(), 1);
+    EXPECT_TRUE(presenter.Shown.at(0).Request.Details.contains(QLatin1String("the database folder cannot be written: ") + folder))
+        << presenter.Shown.at(0).Request.Details.toStdString();
+    EXPECT_FALSE(dm->ADOConnection.IsOpen());
+    EXPECT_EQ(FileHash(GetDatabaseFileName()), before);
+}
+
+TEST_F(DatabaseMaintenance, ABackupSaysWhenTheDatabaseCouldNotBeCompacted)
+{
+    ASSERT_TRUE(WriteAll(GetDatabaseFolder() + QStringLiteral("tempdb.db"), "left from an earlier attempt"));
+    const QString archive = BackupDatabase(root.FilePath(QStringLiteral("kept")));
+    ASSERT_FALSE(archive.isEmpty()) << "the database is backed up as it stands";
+    EXPECT_EQ(LastContent(), QStringLiteral("فايل پشتيبان با موفقيت ايجاد گردید."));
+    EXPECT_EQ(presenter.Shown.last().Request.Kind, mkWarning);
+    EXPECT_TRUE(presenter.Shown.last().Request.Details.contains(QLatin1String("a file is in the way")))
+        << presenter.Shown.last().Request.Details.toStdString();
+    EXPECT_TRUE(RunTool(QStringLiteral("unzip"), {QStringLiteral("-t"), archive}).contains(QLatin1String("No errors")));
 }

@@ -11,7 +11,7 @@
 
 #include "controls/SmartBalloon_NRL_UNT.h"
 #include "Utility/Message_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 
 namespace {
 
@@ -149,8 +149,20 @@ TEST(RealMessageBox, ActiveFormIsDisabledWhileTheBoxIsUpAndEnabledAfter)
             else
                 box->Buttons()[pressed]->click();
         });
+        // Should the box not be answered, this ends its loop instead of hanging the run.
+        bool fallbackFired = false;
+        QTimer fallback;
+        QObject::connect(&fallback, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                fallbackFired = true;
+                modal->close();
+            }
+        });
+        fallback.start(5000);
         bool checked = true;
         const int result = ShowMessageBox("T", "I", "C", "", bsCancelNoYes, mkQuestion, false, checked);
+        fallback.stop();
+        EXPECT_FALSE(fallbackFired);
         EXPECT_EQ(result, pressed == 1 ? mrNo : mrCancel);
         EXPECT_FALSE(checked);
         EXPECT_FALSE(formEnabledDuring);

@@ -4,6 +4,7 @@
 #include "Utility/UtilityClasses_UNT.h"
 #include "controls/IcuOracle.h"
 
+#include <limits>
 #include <random>
 
 namespace {
@@ -115,6 +116,20 @@ TEST(CustomParam, TypedReads)
     EXPECT_EQ(ErrorOf([&] { params.GetData(9).AsFloat(); }), kConversionError);
     EXPECT_EQ(ErrorOf([&] { params.GetData(9).AsBoolean(); }), kConversionError);
     EXPECT_EQ(params.GetData(1).AsString(), QLatin1String("x"));
+}
+
+TEST(CustomParam, CurrencyReadsTheDecimalTextExactly)
+{
+    struct { const char *text; qint64 raw; } cases[] = {
+        {"444444444444444", 4444444444444440000}, {"922337203685477.5807", std::numeric_limits<qint64>::max()},
+        {"-922337203685477.5808", std::numeric_limits<qint64>::min()}, {"999999999999.9999", 9999999999999999},
+        {"0.00005", 1}, {"-0.00005", -1}, {"0.00004999", 0}, {"1e3", 10000000}, {"2.5E-3", 25}, {".5", 5000},
+        {"+7.", 70000}, {"000000000000000000000000012", 120000},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TCustomParamValue(QString::fromLatin1(c.text)).AsCurrency(), c.raw) << c.text;
+    for (const char *text : {"922337203685477.5808", "-922337203685477.5809", "1e15", "1,000", "inf", "nan", "", ".", "1e99999"})
+        EXPECT_EQ(ErrorOf([&] { TCustomParamValue(QString::fromLatin1(text)).AsCurrency(); }), kConversionError) << text;
 }
 
 TEST(NumberTexts, FormatThousandsGroupsLikeIcuEnglish)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTimer>
+
 #include "DatabaseTestSupport.h"
 #include "platform/ReportTestSupport.h"
 
@@ -421,30 +424,39 @@ TEST_F(ReportPrint, ACurrencyColumnPrintsAsAmountsWithAnExactSum)
       <Text name="Row" left="0" top="0" width="190" height="7" font="DejaVu Sans,0,-16777208,9,0">[frxQuery.Comment]=[frxQuery.Price];days=[frxQuery.DayNum];plain=[CurrToStr(frxQuery.Price)];twice=[frxQuery.P2]</Text>
     </Band>
     <Band type="Summary" name="Summary" height="8">
-      <Text name="Total" left="0" top="0" width="190" height="7" font="DejaVu Sans,0,-16777208,9,0">Total=[Sum(frxQuery.Price)]</Text>
+      <Text name="Total" left="0" top="0" width="190" height="7" font="DejaVu Sans,0,-16777208,9,0">Total=[Sum(frxQuery.Price)];twice=[Sum(frxQuery.P2)]</Text>
     </Band>
   </Page>
 </Report>
 )");
     const struct { const char *comment, *amount; int days; } rows[] = {
-        {"a", "12500.25", 1000}, {"b", "-3000.5", 2}, {"c", "900000000000000", 3}, {"d", "0.0001", 4},
+        {"a", "12500.25", 1000}, {"b", "-3000.5", 2}, {"c", "400000000000000", 3}, {"d", "0.0001", 4},
     };
     for (const auto &r : rows)
         dm->ADOConnection.Exec(QStringLiteral("INSERT INTO ChequeAverage (Comment, DayNum, Price) VALUES (?, ?, ?)"),
                                {QLatin1String(r.comment), r.days, *Db::Currency::Parse(QLatin1String(r.amount))});
     Db::Query q(&dm->ADOConnection);
     q.SetSQL(QStringLiteral("SELECT Comment, DayNum, Price, Price * 2 AS P2 FROM ChequeAverage ORDER BY ID"));
+    q.SetAmountFields({QStringLiteral("P2")});
     q.Open();
     ASSERT_TRUE(frm.Call_Print(&q, QStringLiteral("Amounts_FR"), 0, ormPrint, std::nullopt, {}));
     const QString text = ReportTest::PdfText(pdf);
-    // Only the amounts are grouped; the computed column is the plain number of ten-thousandths.
-    for (const char *line : {"a=12,500.25;days=1000;plain=12500.25;twice=250005000",
-                             "b=-3,000.5;days=2;plain=-3000.5;twice=-60010000",
-                             "c=900,000,000,000,000;days=3;plain=900000000000000;twice=18000000000000000000",
-                             "d=0.0001;days=4;plain=0.0001;twice=2",
-                             // 19 significant digits: a sum in binary floating point would lose the last ones.
-                             "Total=900,000,000,009,499.7501"})
-        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    // The sums as the sqlcipher shell computes them, in ten-thousandths.
+    const QStringList sums = SqlcipherShell(GetDatabaseFileName(),
+                                            QStringLiteral("SELECT SUM(Price) || ';' || SUM(Price * 2) FROM ChequeAverage;\n"))
+                                 .trimmed().split(QLatin1Char(';'));
+    ASSERT_EQ(sums.size(), 2) << sums.join(QLatin1Char('|')).toStdString();
+    const QString total = QStringLiteral("Total=%1;twice=%2")
+                              .arg(Db::Currency::FromRaw(sums.at(0).toLongLong()).ToDisplayString(),
+                                   Db::Currency::FromRaw(sums.at(1).toLongLong()).ToDisplayString());
+    // 19 significant digits: a sum in binary floating point would lose the last ones.
+    EXPECT_EQ(total, QStringLiteral("Total=400,000,000,009,499.7501;twice=800,000,000,018,999.5002"));
+    // A column computed from amounts prints as an amount, as a stored one does.
+    for (const QString &line : {QStringLiteral("a=12,500.25;days=1000;plain=12500.25;twice=25,000.5"),
+                                QStringLiteral("b=-3,000.5;days=2;plain=-3000.5;twice=-6,001"),
+                                QStringLiteral("c=400,000,000,000,000;days=3;plain=400000000000000;twice=800,000,000,000,000"),
+                                QStringLiteral("d=0.0001;days=4;plain=0.0001;twice=0.0002"), total})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
     EXPECT_TRUE(presenter.Shown.isEmpty());
 }
 
@@ -638,7 +650,18 @@ TEST_F(ReportMailing, AFailedSendingIsShownWithoutThePassword)
     ReportMail mail = ReportTest::BaseMail(sink.port);
     mail.attachments = {attachment};
     mail.timeoutSeconds = 3;
+    // The server holds back its answer to the bad login for a while; meanwhile
+    // this thread keeps running its timers (and so painting its windows).
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_FALSE(frm.frxMailExport1SendMail(mail));
+    timer.stop();
+    ASSERT_GE(clock.elapsed(), 500) << "the server answered at once";
+    EXPECT_GE(ticks, clock.elapsed() / 20 / 4);
     EXPECT_EQ(events, (QStringList{QStringLiteral("show:") + SendingText, "close"}));
     ASSERT_EQ(Boxes().size(), 1);
     EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("هشدار"));

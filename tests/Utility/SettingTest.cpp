@@ -2,6 +2,8 @@
 
 #include "DatabaseTestSupport.h"
 
+#include "Utility/Logs_UNT.h"
+#include "Utility/Message_UNT.h"
 #include "Utility/Setting_UNT.h"
 
 #include <functional>
@@ -169,6 +171,70 @@ TEST_F(SettingRows, AFailedWriteKeepsTheOldValue)
     SaveSettingStr(8, 0, QStringLiteral("/new"));
     LoadSettings();
     EXPECT_EQ(SettingOption.AutoBackupPath, QStringLiteral("/old"));
+}
+
+// Takes write access away from the open database: the file is made read-only
+// and, since a file open for writing stays writable on Linux (and root ignores
+// modes), the journal SQLite must create beside it is blocked by a folder.
+class ReadOnlyDatabase
+{
+public:
+    ReadOnlyDatabase() : journal(GetDatabaseFileName() + QStringLiteral("-journal"))
+    {
+        QFile::setPermissions(GetDatabaseFileName(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        blocked = QDir().mkdir(journal);
+    }
+    ~ReadOnlyDatabase()
+    {
+        QDir().rmdir(journal);
+        QFile::setPermissions(GetDatabaseFileName(), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    bool blocked = false;
+
+private:
+    QString journal;
+};
+
+QByteArray LogBytes()
+{
+    QFile log(LogFileName());
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
+TEST_F(SettingRows, AWriteToADatabaseMadeReadOnlyIsLoggedToldOnceAndKeepsTheStoredValue)
+{
+    ASSERT_TRUE(SaveSettingBool(7, 34, true));
+    ASSERT_TRUE(presenter.Shown.isEmpty());
+    {
+        ReadOnlyDatabase readOnly;
+        ASSERT_TRUE(readOnly.blocked);
+        EXPECT_FALSE(SaveSettingBool(7, 34, false));
+    }
+    ASSERT_EQ(presenter.Shown.size(), 1);
+    EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("ذخیره تنظیمات"));
+    EXPECT_EQ(presenter.Shown[0].Request.Kind, mkError);
+    EXPECT_FALSE(presenter.Shown[0].Request.Details.isEmpty());
+    EXPECT_TRUE(LogBytes().contains("SaveSetting (7,34) -- ")) << LogBytes().toStdString();
+    // The stored value is still the one the option shows after loading.
+    dm->ADOConnection.Close();
+    EXPECT_EQ(SqlcipherShell(GetDatabaseFileName(),
+                             QStringLiteral("SELECT count(*) FROM Settings WHERE Category = 7 AND Code = 34 AND Value1 <> 0;\n"))
+                  .trimmed(),
+              QStringLiteral("1"));
+    ASSERT_TRUE(ConnectDatabase());
+    LoadSettings();
+    EXPECT_TRUE(SettingOption.Tarkeen.Has(34));
+}
+
+TEST_F(SettingRows, AFirstRunThatCannotWriteTellsTheUserOnce)
+{
+    ExecSQL(QStringLiteral("DELETE FROM Settings"));
+    ExecSQL(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Settings BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    InitDefaultSettings();
+    ASSERT_EQ(presenter.Shown.size(), 1);
+    EXPECT_TRUE(presenter.Shown[0].Request.Details.contains(QStringLiteral("disk full")));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM Settings")), QStringLiteral("0"));
+    EXPECT_TRUE(LogBytes().contains("SaveSetting (0,0) -- ")) << LogBytes().toStdString();
 }
 
 TEST_F(SettingRows, FirstRunMovesTheOldIniOptionsOnce)

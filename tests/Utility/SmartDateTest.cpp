@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Utility/SmartDate_UNT.h"
 #include "controls/IcuOracle.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
@@ -44,6 +46,25 @@ TEST(SmartDate, AddPersianMonthsExamples)
         EXPECT_EQ(AddPersianMonths(QLatin1String(c.date), c.months), QLatin1String(c.expected)) << c.date;
     for (const char *date : {"1403/x/01", "1403/13/01", "1404/12/30", "1403/07/31", "1403/01"})
         EXPECT_THROW(AddPersianMonths(QLatin1String(date), 1), EConvertError) << date;
+}
+
+TEST(SmartDate, ArithmeticOutsideTheYearsRaises)
+{
+    constexpr int Most = std::numeric_limits<int>::max(), Least = std::numeric_limits<int>::min();
+    struct { const char *date; int count; } months[] = {
+        {"1403/01/01", Most}, {"1403/01/01", Least}, {"9999/12/01", 1}, {"0001/01/01", -1}, {"1403/06/15", -1403 * 12},
+    };
+    for (const auto &c : months)
+        EXPECT_THROW(AddPersianMonths(QLatin1String(c.date), c.count), EConvertError) << c.date << " + " << c.count;
+    struct { const char *date; int count; } days[] = {
+        {"1403/01/01", -600000}, {"1403/01/01", Most}, {"1403/01/01", Least}, {"9999/12/29", 2}, {"0001/01/01", -1},
+    };
+    for (const auto &c : days)
+        EXPECT_THROW(AddPersianDays(QLatin1String(c.date), c.count), EConvertError) << c.date << " + " << c.count;
+    // The edges themselves are dates.
+    EXPECT_EQ(AddPersianMonths(QStringLiteral("1403/01/01"), (9999 - 1403) * 12 + 11), QStringLiteral("9999/12/01"));
+    EXPECT_EQ(AddPersianMonths(QStringLiteral("1403/01/01"), -1402 * 12), QStringLiteral("1/01/01"));
+    EXPECT_EQ(AddPersianDays(AddPersianDays(QStringLiteral("1403/01/01"), 300000), -300000), QStringLiteral("1403/01/01"));
 }
 
 TEST(SmartDate, MonthAndDayArithmeticAgreesWithIcu)

@@ -5,11 +5,16 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <QProcess>
+#include <QTemporaryDir>
+
 #include <functional>
+#include <tuple>
 
 #include "Utility/GlobalResource_UNT.h"
+#include "Utility/Library_UNT.h"
 #include "Utility/Message_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 #include "Utility/SpecialMessages_UNT.h"
 
 namespace {
@@ -82,8 +87,6 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{"UpgradeDatabase", [] { AskUpgradeDatabase("4.03", "4.05"); }, 4, 3, u"بروزرسانی بانک اطلاعاتی"_qs,
                 u"آیا مایل به انجام عملیات بروزرسانی هستید؟"_qs, u"نگارش کنونی بانک اطلاعاتی شما %s می باشد، که باید به نگارش %s ارتقا پیدا کند "_qs.replace(u"نگارش کنونی بانک اطلاعاتی شما %s می باشد، که باید به نگارش %s ارتقا پیدا کند "_qs.indexOf("%s"), 2, "4.03").replace("%s", "4.05")},
         BoxCase{"SoftwareUpdated", [] { MsgSoftwareUpdated(); }, 1, 1, u"بروزرسانی نرم افزار"_qs, u"عملیات بروزرسانی نرم افزار با موفقیت به پایان رسید."_qs, ""},
-        BoxCase{"PathAccessDenied", [] { MsgPathAccessDenied("D"); }, 3, 1, u"اجرای ناموفق برنامه"_qs,
-                u"دسترسی مسیر نرم افزار محدود می باشد، ادامه اجرا امکان پذیر نیست."_qs + NL + NL + u"راه حل : "_qs + NL + u" بروی آیکون برنامه راست کلیک کرده گزینه Properties تب Compatibility گزینه Run this program as an administrator را فعال نمایید."_qs, "D"},
         BoxCase{"StartFailure", [] { MsgStartFailure("E2"); }, 3, 1, u"اجرای ناموفق برنامه"_qs, u"خطایی در اجرای برنامه رخ داده است، ادامه اجرا امکان پذیر نیست."_qs,
                 u"کاربر گرامی دسترسی مسیر برنامه را بررسی نمایید."_qs + NL + "E2"},
         BoxCase{"OptimizeSucceeded", [] { MsgOptimizeResult(true); }, 1, 1, u"بهینه سازی بانک اطلاعاتی"_qs, u"عملیات بهینه سازی با موفقیت انجام پذیرفت."_qs, ""},
@@ -222,6 +225,46 @@ TEST(GridBalloon, PointsAtTheCurrentCell)
     const QRect cell(grid.viewport()->mapToGlobal(grid.visualRect(model.index(2, 1)).topLeft()),
                      grid.visualRect(model.index(2, 1)).size());
     EXPECT_TRUE(cell.contains(b.Point)) << b.Point.x() << "," << b.Point.y();
+}
+
+// The owner's name as the system's own tool reports it.
+QString OwnerByStat(const QString &path)
+{
+    QProcess stat;
+    stat.start(QStringLiteral("stat"), {QStringLiteral("-c"), QStringLiteral("%U"), path});
+    return stat.waitForFinished(10000) ? QString::fromUtf8(stat.readAllStandardOutput()).trimmed() : QString();
+}
+
+TEST(PathAccessMessage, AdviceNamesTheFolderAndItsOwner)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString owner = OwnerByStat(dir.path());
+    ASSERT_FALSE(owner.isEmpty());
+    const QString missing = dir.filePath(QStringLiteral("NIREL CO/Tarkeen"));  // not made yet
+    OverrideDataPath(missing);
+    TScriptedMessagePresenter presenter;
+    MsgPathAccessDenied(QStringLiteral("D"), dir.path());
+    MsgPathAccessDenied(QStringLiteral("E"));  // the data root by default
+    OverrideDataPath(QString());
+    ASSERT_EQ(presenter.Shown.size(), 2);
+
+    for (const auto &[shown, folder, details] : {std::tuple{presenter.Shown[0], dir.path(), QStringLiteral("D")},
+                                                 std::tuple{presenter.Shown[1], missing, QStringLiteral("E")}}) {
+        const TMessageBoxRequest &box = shown.Request;
+        EXPECT_EQ(box.Title, Maker);
+        EXPECT_EQ(box.Instruction, u"اجرای ناموفق برنامه"_qs);
+        EXPECT_EQ(box.Kind, mkError);
+        EXPECT_EQ(box.ButtonSet, bsOk);
+        EXPECT_EQ(box.Details, details);
+        EXPECT_TRUE(box.Content.startsWith(u"دسترسی مسیر نرم افزار محدود می باشد، ادامه اجرا امکان پذیر نیست."_qs));
+        const QStringList lines = box.Content.split(NL);
+        EXPECT_TRUE(lines.contains(folder)) << box.Content.toStdString();
+        EXPECT_TRUE(lines.contains(u"مالک پوشه : "_qs + owner)) << box.Content.toStdString();
+        EXPECT_TRUE(box.Content.contains(u"قابل نوشتن"_qs));
+        for (const char *windowsOnly : {"Properties", "Compatibility", "administrator"})
+            EXPECT_FALSE(box.Content.contains(QLatin1String(windowsOnly), Qt::CaseInsensitive)) << windowsOnly;
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Library_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 #include "Utility/Startup_UNT.h"
 
 namespace {

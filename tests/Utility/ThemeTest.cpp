@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 #include "Utility/Theme_UNT.h"
 
 #include <QFile>

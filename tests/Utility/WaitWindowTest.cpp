@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
+
+#include <stdexcept>
+#include <thread>
 
 #include "Utility/WaitWindow_UNT.h"
 #include "support/X11TestSupport.h"
@@ -22,12 +29,39 @@ qint64 ShowAndFind(const QString &message, size_t windowsExpected = 1)
     return Tarkeen::X11::WindowProcessId(windows.back());
 }
 
-using WaitWindowTest = WaitWindowX11Test;
+// How long a closed wait window may take to go.
+constexpr int ClosingMs = 5000;
 
-TEST_F(WaitWindowTest, ProgramComesFromTheRunningProgramsFolder)
+// Another program's window with the wait window's title: Holvane started directly.
+class OtherProgram
 {
-    EXPECT_EQ(WaitWindowFolder(), QCoreApplication::applicationDirPath());
-}
+public:
+    OtherProgram()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/Holvane"), {QStringLiteral("other")});
+    }
+    ~OtherProgram()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    qint64 Pid() const { return process.processId(); }
+    bool HasWindow() const
+    {
+        for (const auto window : Tarkeen::X11::FindWindowsByTitle(HolvaneCaption))
+            if (Tarkeen::X11::WindowProcessId(window) == Pid())
+                return true;
+        return false;
+    }
+
+private:
+    QProcess process;
+};
+
+using WaitWindowTest = WaitWindowX11Test;
 
 TEST_F(WaitWindowTest, MessageIsOneArgumentAndCloseEndsTheProgram)
 {
@@ -38,7 +72,7 @@ TEST_F(WaitWindowTest, MessageIsOneArgumentAndCloseEndsTheProgram)
 
     QWidget form;
     CloseWaitWindow(&form);
-    EXPECT_TRUE(X11Test::WaitUntil([pid] { return X11Test::ProcessEnded(pid); }, WaitWindowSearchBoundMs));
+    EXPECT_TRUE(X11Test::WaitUntil([pid] { return X11Test::ProcessEnded(pid); }, ClosingMs));
     EXPECT_TRUE(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).empty());
     EXPECT_TRUE(form.isVisible());
 }
@@ -52,21 +86,84 @@ TEST_F(WaitWindowTest, TwoWaitWindowsOneCloseClosesOne)
 
     CloseWaitWindow();
     ASSERT_TRUE(X11Test::WaitUntil([&] { return X11Test::ProcessEnded(first) || X11Test::ProcessEnded(second); },
-                                   WaitWindowSearchBoundMs));
+                                   ClosingMs));
     QTest::qWait(300);  // a second close would have arrived by now
     EXPECT_NE(X11Test::ProcessEnded(first), X11Test::ProcessEnded(second));
     EXPECT_EQ(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).size(), 1u);
 }
 
-TEST_F(WaitWindowTest, WithoutAWaitWindowCloseGivesUpAtItsBoundAndStillShowsTheForm)
+TEST_F(WaitWindowTest, WithoutAWaitWindowOfOursCloseReturnsAtOnceAndClosesNothing)
 {
+    OtherProgram other;
+    ASSERT_TRUE(X11Test::WaitUntil([&] { return other.HasWindow(); }, 10000));
     QWidget form;
     QElapsedTimer clock;
     clock.start();
     CloseWaitWindow(&form);
-    EXPECT_GE(clock.elapsed(), WaitWindowSearchBoundMs);
+    // No search for a window that may still come: well below the old 3-second bound.
+    EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::qWait(500);
+    EXPECT_TRUE(other.HasWindow());
+}
+
+TEST_F(WaitWindowTest, ASecondProgramsWindowWithTheSameTitleStaysOpen)
+{
+    OtherProgram other;
+    ASSERT_TRUE(X11Test::WaitUntil([&] { return other.HasWindow(); }, 10000));
+    const qint64 ours = ShowAndFind(QStringLiteral("ours"), 2);
+    ASSERT_GT(ours, 0);
+    ASSERT_NE(ours, other.Pid());
+
+    CloseWaitWindow();
+    EXPECT_TRUE(X11Test::WaitUntil([ours] { return X11Test::ProcessEnded(ours); }, ClosingMs));
+    QTest::qWait(300);
+    EXPECT_TRUE(other.HasWindow());
+    EXPECT_EQ(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).size(), 1u);
+}
+
+TEST_F(WaitWindowTest, ClosedWhileStartingItStillGoes)
+{
+    ShowWaitWindow(QStringLiteral("short step"));
+    CloseWaitWindow();  // before its window can be up
+    QTest::qWait(1500);
+    EXPECT_TRUE(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).empty());
+}
+
+TEST_F(WaitWindowTest, WorkRunsOffThisThreadAndClosingTheWindowCancelsIt)
+{
+    const qint64 pid = ShowAndFind(QStringLiteral("long step"));
+    ASSERT_GT(pid, 0);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    // The user closes the wait window with its close button a moment later.
+    QTimer::singleShot(600, [pid] {
+        for (const auto window : Tarkeen::X11::FindWindowsByTitle(HolvaneCaption))
+            if (Tarkeen::X11::WindowProcessId(window) == pid)
+                Tarkeen::X11::RequestClose(window);
+    });
+    std::thread::id workThread;
+    const bool cancelled = RunWhileWaiting([&](const std::atomic<bool> &Cancelled) {
+        workThread = std::this_thread::get_id();
+        const QDeadlineTimer bound(20000);
+        while (!Cancelled && !bound.hasExpired())
+            QThread::msleep(10);
+    });
+    EXPECT_TRUE(cancelled);
+    EXPECT_NE(workThread, std::this_thread::get_id());
+    EXPECT_GE(ticks, 10);  // this thread kept running its timers meanwhile
+    CloseWaitWindow();
+    EXPECT_TRUE(X11Test::ProcessEnded(pid));
+}
+
+TEST_F(WaitWindowTest, WhatTheWorkThrowsIsThrownAgain)
+{
+    EXPECT_THROW(RunWhileWaiting([](const std::atomic<bool> &) { throw std::runtime_error("step failed"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(RunWhileWaiting([](const std::atomic<bool> &) {}));
 }
 
 TEST_F(WaitWindowTest, ProgramThatCannotStartShowsNothing)

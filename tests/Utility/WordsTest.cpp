@@ -62,7 +62,9 @@ TEST(PersianWords, NumberToWordsExamples)
         {"1000000", u"يک ميليون"}, {"1000001", u"يک ميليون و يک"}, {".5", u"صفر"}, {"7.", u"هفت"},
         {"922337203685477.5807", u"نهصد و بيست و دو تريليون و سيصد و سي و هفت ميليارد و دويست و سه ميليون و "
                                  u"ششصد و هشتاد و پنج هزار و چهارصد و هفتاد و هشت"},
-        {"922337203685477.5808", u""}, {"1000000000000000", u""}, {"-5", u""}, {"-0.4", u""}, {"1,000", u""},
+        {"999999999999999.4999", u"نهصد و نود و نه تريليون و نهصد و نود و نه ميليارد و نهصد و نود و نه ميليون و "
+                                 u"نهصد و نود و نه هزار و نهصد و نود و نه"},
+        {"999999999999999.5", u""}, {"1000000000000000", u""}, {"-5", u""}, {"-0.4", u""}, {"1,000", u""},
         {"", u""}, {"abc", u""}, {"1e3", u""}, {"1.2.3", u""}, {".", u""}, {"-", u""},
     };
     for (const auto &c : cases)
@@ -72,6 +74,17 @@ TEST(PersianWords, NumberToWordsExamples)
     EXPECT_EQ(ThreeDigitsToWords(119), QString::fromUtf8("يکصد و نوزده"));
     EXPECT_EQ(ThreeDigitsToWords(200), QString::fromUtf8("دويست"));
     EXPECT_EQ(TwoDigitsToWords(QStringLiteral("23")), QString::fromUtf8(" و بيست و سه "));
+}
+
+TEST(PersianWords, EveryAmountTheEditsTakeHasTheWordsShownOnScreen)
+{
+    // Fifteen digits, the most a currency edit holds, past the 64-bit money range too.
+    for (const char *digits : {"922337203685477", "922337203685478", "922337203685477999", "999999999999999",
+                               "444444444444444", "100000000000000", "1"}) {
+        const QString text = QString::fromLatin1(digits);
+        EXPECT_EQ(NumberToWords(text), SpellAmount(text)) << digits;
+        EXPECT_EQ(NumberToWords(text).isEmpty(), text.size() > 15) << digits;
+    }
 }
 
 TEST(PersianWords, DateToWordsMatchesSpellSolarDateAndIcuWeekdays)

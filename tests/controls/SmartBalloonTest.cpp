@@ -4,6 +4,7 @@
 
 #include "ControlTestSupport.h"
 #include "controls/SmartBalloon_NRL_UNT.h"
+#include "support/WaitFor.h"
 
 TEST(BalloonGeometry, PlacesWindowArrowIconTitleAndText)
 {
@@ -88,7 +89,7 @@ TEST(SmartBalloon, RealBalloonPointsAtTheControlClosesAfterItsDurationAndNeverTa
     EXPECT_TRUE(edit->hasFocus());
     EXPECT_EQ(QApplication::activeWindow(), window.get());
 
-    QTRY_VERIFY_WITH_TIMEOUT(balloon.isNull(), 3000);
+    EXPECT_TRUE(WaitFor([&] { return balloon.isNull(); }, 3000));
     EXPECT_TRUE(edit->hasFocus());
 }
 
@@ -105,7 +106,7 @@ TEST(SmartBalloon, ClickClosesAndZeroDurationStays)
     QTest::qWait(100);
     ASSERT_TRUE(balloon);
     QTest::mouseClick(balloon->TextLabel(), Qt::LeftButton);
-    QTRY_VERIFY(balloon.isNull());
+    EXPECT_TRUE(WaitFor([&] { return balloon.isNull(); }));
 }
 
 TEST(SmartBalloon, TextLinesStartAtTheLeftEdgeOfTheText)

@@ -40,6 +40,19 @@ const QStringList Payees = {
     QStringLiteral("=1+2"),
 };
 
+// The rows of a CSV file as Python's csv module reads them.
+QJsonArray CsvRows(const QString &csv)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import csv, json, sys\n"
+                                                       "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
+                                                       "    print(json.dumps(list(csv.reader(f))))\n"),
+                  csv});
+    python.waitForFinished(30000);
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+}
+
 class Grid : public ::testing::Test {
 protected:
     void SetUp() override
@@ -121,6 +134,40 @@ TEST_F(Grid, FooterSumsEqualTheDatabaseSum)
     query->SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() > 20; });
     EXPECT_EQ(QString::number(grid->FooterSum(amount).toLongLong()),
               Shell(QStringLiteral("SELECT SUM(Amount) FROM Cheques WHERE ID > 20;")));
+}
+
+TEST_F(Grid, AmountColumnsShowSumAndExportAsAmounts)
+{
+    connection.ExecScript(QStringLiteral("CREATE TABLE Bills (ID INTEGER PRIMARY KEY, Price CURRENCY);"));
+    const char *amounts[] = {"12500.25", "-3000.5", "0.0001", "100000000000000", "7", nullptr};
+    for (int i = 0; i < 6; ++i)
+        connection.Exec(QStringLiteral("INSERT INTO Bills VALUES (?, ?)"),
+                        {i + 1, amounts[i] ? QVariant(*Currency::Parse(QLatin1String(amounts[i]))) : QVariant()});
+    Query bills(&connection);
+    bills.SetSQL(QStringLiteral("SELECT ID, Price, Price * 3 AS Triple FROM Bills ORDER BY ID"));
+    bills.SetAmountFields({QStringLiteral("Triple")});
+    bills.Open();
+    grid->SetDataSet(&bills);
+    grid->SetFooter(QStringLiteral("Price"), fvtSum);
+    grid->SetFooter(QStringLiteral("Triple"), fvtSum);
+
+    // The shell gives ten-thousandths, as the columns hold them.
+    auto amount = [](const QString &raw) { return raw.isEmpty() ? QString() : Currency::FromRaw(raw.toLongLong()).ToDisplayString(); };
+    EXPECT_EQ(grid->FooterText(1), amount(Shell(QStringLiteral("SELECT SUM(Price) FROM Bills;"))));
+    EXPECT_EQ(grid->FooterText(2), amount(Shell(QStringLiteral("SELECT SUM(Price * 3) FROM Bills;"))));
+    EXPECT_EQ(grid->FooterText(2), QStringLiteral("300,000,000,028,520.2503"));
+    EXPECT_EQ(grid->model()->index(0, 2).data().toString(), QStringLiteral("37,500.75"));
+
+    const QString csv = dir.filePath(QStringLiteral("bills.csv"));
+    ASSERT_TRUE(grid->ExportToCsv(csv));
+    const QJsonArray rows = CsvRows(csv);
+    ASSERT_EQ(rows.size(), 7);
+    for (int id = 1; id <= 6; ++id) {
+        const QJsonArray row = rows.at(id).toArray();
+        EXPECT_EQ(row.at(1).toString(), amount(Shell(QStringLiteral("SELECT Price FROM Bills WHERE ID = %1;").arg(id)))) << id;
+        EXPECT_EQ(row.at(2).toString(), amount(Shell(QStringLiteral("SELECT Price * 3 FROM Bills WHERE ID = %1;").arg(id)))) << id;
+    }
+    grid->SetDataSet(query.get());
 }
 
 TEST_F(Grid, FooterCellsFollowTheColumnsWhileScrollingAndResizing)
@@ -411,15 +458,8 @@ TEST_F(Grid, ExportIsReadBackByPythonWithThePersianIntact)
     std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
     menu->findChild<QAction *>(QStringLiteral("Export"))->trigger();
 
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QStringLiteral("import csv, json, sys\n"
-                                                       "with open(sys.argv[1], encoding='utf-8-sig', newline='') as f:\n"
-                                                       "    print(json.dumps(list(csv.reader(f))))\n"),
-                  csv});
-    ASSERT_TRUE(python.waitForFinished(30000));
-    const QJsonArray rows = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    ASSERT_EQ(rows.size(), 41) << python.readAllStandardError().toStdString();
+    const QJsonArray rows = CsvRows(csv);
+    ASSERT_EQ(rows.size(), 41);
     EXPECT_EQ(rows.at(0).toArray().size(), 3);
     EXPECT_EQ(rows.at(0).toArray().at(0).toString(), "Amount");
     for (int i = 1; i <= 40; ++i) {
@@ -525,6 +565,8 @@ TEST(GridCsv, FieldsAreQuotedAndFormulasDisarmed)
     EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(CsvField("=SUM(A1)"), "\"'=SUM(A1)\"");
     EXPECT_EQ(CsvField("-12.5"), "-12.5");
+    EXPECT_EQ(CsvField("-3,000.5"), "\"-3,000.5\"");
+    EXPECT_EQ(CsvField("-3,00"), "\"'-3,00\"");
     EXPECT_EQ(CsvField("@x"), "\"'@x\"");
 }
 

@@ -26,6 +26,7 @@ struct KeyRow {
     bool calculator = false;
     bool readOnly = false;
     bool spin = false;
+    int maxLength = 0;  // 0: the edit's own
 };
 
 void SetWithCaret(QLineEdit *edit, const QString &marked)
@@ -77,6 +78,16 @@ TEST(SmartEditKeys, TableThroughRealKeyEvents)
         {"calculator keys on the edit", etNumeric, vtFloat, 0, "0", u("12+30="), "42|", 2, true},
         {"calculator C", etNumeric, vtFloat, 0, "55", u("C7"), "7|", 1, true},
         {"calculator product too large", etCurrency, vtFloat, 0, "0", u("999999999*9999999="), "0|", 3, true},  // the balloon beeps too
+        // Nothing but a number within the precision and the length.
+        {"percent keeps a whole-number edit whole", etNumeric, vtFloat, 0, "0", u("15*%"), "15|", 3, true},
+        {"percent rounds to the precision", etNumeric, vtFloat, 2, "0", u("2*3.33%"), "0.07|", 2, true},
+        {"dot after a lone dot", etNumeric, vtFloat, 2, ".", u("."), ".|", 1},
+        {"dot past the length", etNumeric, vtFloat, 2, "0", u("."), "0|", 1, false, false, false, 1},
+        {"digit before the minus", etNumeric, vtFloat, 0, "|-6", u("9"), "|-6", 1},
+        {"dot before the minus", etNumeric, vtFloat, 2, "|-6", u("."), "|-6", 1},
+        {"dot leaving too many decimals", etNumeric, vtFloat, 2, "1|2345", u("."), "1|2345", 1},
+        {"grouping past the length", etCurrency, vtFloat, 0, "123", u("4"), "123|", 1, false, false, false, 4},
+        {"grouping within the length", etCurrency, vtFloat, 0, "123", u("4"), "1,234|", 0, false, false, false, 5},
     };
     auto window = ActiveWindow();
     for (const KeyRow &row : rows) {
@@ -90,6 +101,8 @@ TEST(SmartEditKeys, TableThroughRealKeyEvents)
             edit.SetCalculator(true);
         if (row.spin)
             edit.SetSpinVisible(true);
+        if (row.maxLength)
+            edit.SetMaxLength(row.maxLength);
         SetWithCaret(&edit, u(row.start));
         edit.setReadOnly(row.readOnly);
         // The same row through the rule function alone gives the same result.
@@ -455,6 +468,25 @@ TEST_F(CalculatorTest, DecimalsWithPrecision)
     digits("200");
     press({ckPercent});
     EXPECT_EQ(edit->text(), u("0.6"));
+}
+
+TEST_F(CalculatorTest, KeysKeepThePrecision)
+{
+    edit->SetPrecision(2);
+    press({ckDot, 0, 0, 1});
+    EXPECT_EQ(edit->text(), u("0.00"));
+    EXPECT_EQ(beeps.count, 1);
+    press({ckZeroZero});
+    EXPECT_EQ(edit->text(), u("0.00"));
+    EXPECT_EQ(beeps.count, 2);
+    // A quotient is kept to two decimals.
+    press({ckClear, 2, ckDivide, 3, ckEquals});
+    EXPECT_EQ(edit->text(), u("0.67"));
+
+    edit->SetPrecision(0);
+    press({ckClear, 1, 5, ckMultiply, ckPercent});
+    EXPECT_EQ(edit->text(), u("15"));
+    EXPECT_EQ(balloonTitle(), u("مقدار نامعتبر"));
 }
 
 TEST_F(CalculatorTest, ClearingTheEditDropsThePendingOperation)

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include "controls/ControlMessages.h"
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SpecialSearch_UNT.h"
@@ -60,6 +62,37 @@ TEST(SearchTexts, AdvancedExpressions)
     for (const char *bad : {"ali|+reza", "|ali", "+ali", "-ali", "ali| +reza", "ali||reza", "|"})
         EXPECT_THROW(ParseSearchExpression(QString::fromUtf8(bad), QStringLiteral("Name"), true, true), ESearchError)
             << bad;
+}
+
+TEST(SearchTexts, LongChainsAreRefusedAndTheLongestTakenInLinearSpace)
+{
+    auto peakKiB = [] {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    };
+    auto chain = [](qsizetype length) {
+        QString text = QStringLiteral("a");
+        while (text.size() + 2 <= length)
+            text += QStringLiteral("+a");
+        return text;
+    };
+    const long before = peakKiB();
+    try {
+        ParseSearchCondition(chain(100000), QStringLiteral("Name"), true, true);
+        ADD_FAILURE() << "a 100,000-character chain was taken";
+    } catch (const ESearchError &e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral(u"عبارت جستجو قابل خواندن نیست: "))) << e.Message().toStdString();
+        EXPECT_LT(e.Message().size(), 200);
+    }
+    // The longest chain taken keeps one text per alternative, not one per step.
+    const QString longest = chain(kMaxSearchExpressionLength);
+    const TSearchCondition c = ParseSearchCondition(longest, QStringLiteral("Name"), true, true);
+    QVariantList params;
+    EXPECT_FALSE(c.Sql(params).isEmpty());
+    EXPECT_EQ(params.size(), (longest.size() + 1) / 2);
+    EXPECT_LT(c.Text().size(), 30 * longest.size());
+    EXPECT_LT(peakKiB() - before, 64 * 1024) << "KiB";
 }
 
 TEST(SearchTexts, FilterAndSqlConditions)
@@ -142,57 +175,20 @@ protected:
         return Ids(q);
     }
 
-    QTemporaryDir dir;
-    Connection connection;
-    QStringList messages;
-};
-
-}  // namespace
-
-TEST_F(SearchOnDatabase, FilterAndSqlAgreeWithAnIndependentQuery)
-{
     struct Case {
         TSearchCollectionItem item;
         TSearchType type;
         QString v1, v2;
         bool groupOne;  // the form's own filter: GroupID = 1
         QString where;  // the independent condition
-    } cases[] = {
-        {SearchField("Name", idtString), stGeneral, "ali", {}, false, "instr(lower(Name), 'ali') > 0"},
-        {SearchField("Name", idtString), stGeneral, "o'neil", {}, false, "instr(lower(Name), 'o''neil') > 0"},
-        {SearchField("Name", idtString), stGeneral, "50%", {}, false, "instr(Name, '50%') > 0"},
-        {SearchField("Name", idtString), stGeneral, "%", {}, false, "instr(Name, '%') > 0"},
-        {SearchField("Name", idtString), stGeneral, "_", {}, false, "instr(Name, '_') > 0"},
-        {SearchField("Name", idtString), stGeneral, "*", {}, false, "instr(Name, '*') > 0"},
-        {SearchField("Name", idtString), stGeneral, "a') OR ('1'='1", {}, false, "instr(Name, 'a'') OR (''1''=''1') > 0"},
-        {SearchField("Name", idtString), stGeneral, QStringLiteral(u"علی"), {}, false,
-         QStringLiteral(u"instr(Name, 'علی') > 0")},
-        {SearchField("Name", idtString), stGeneral, QStringLiteral(u"علي"), {}, false,
-         QStringLiteral(u"instr(Name, 'علي') > 0")},
-        {SearchField("Name", idtString, coBegining), stGeneral, "ali", {}, false, "lower(substr(Name, 1, 3)) = 'ali'"},
-        {SearchField("Name", idtString, coAdvanced), stGeneral, "ali|reza", {}, true,
-         "(instr(lower(Name), 'ali') > 0 OR instr(lower(Name), 'reza') > 0) AND GroupID = 1"},
-        {SearchField("Name", idtString, coAdvanced), stGeneral, "ali|reza", {}, false,
-         "instr(lower(Name), 'ali') > 0 OR instr(lower(Name), 'reza') > 0"},
-        {SearchField("Name", idtString, coAdvanced), stGeneral, "ali-ALI", {}, false,
-         "instr(lower(Name), 'ali') > 0 AND Name <> 'ALI'"},
-        {SearchField("Name", idtString, coAdvanced), stGeneral, "a') OR ('1'='1", {}, true,
-         "instr(Name, 'a'') OR (''1''=''1') > 0 AND GroupID = 1"},
-        {SearchField("Price", idtCost), stRangeCost, "100", "500", false, "Price BETWEEN 1000000 AND 5000000"},
-        {SearchField("Price", idtCost), stRangeCost, "100", "500.0001", true,
-         "Price BETWEEN 1000000 AND 5000001 AND GroupID = 1"},
-        {SearchField("ID", idtDigit), stRangeDigit, "۲", "4", false, "ID BETWEEN 2 AND 4"},
-        {SearchField("ID", idtDigit), stGeneral, "3", {}, false, "ID = 3"},
-        {SearchField("Price", idtCost), stGeneral, "150", {}, false, "Price = 1500000"},
-        {SearchField("Born", idtString), stRangeDate, "1403/01/01", "1403/06/31", false,
-         "Born >= '1403/01/01' AND Born <= '1403/06/31'"},
-        {SearchField("Name", idtString), stRangeString, "a", "b", false, "Name >= 'a' AND Name <= 'b'"},
     };
-    const TSmartSearchManager::TCustomFilterEvent groupOne = [](QObject *, TSearchCondition &c) {
-        c = TSearchCondition::Compare(QStringLiteral("(GroupID = 1)"), QStringLiteral("GroupID"), QStringLiteral("="),
-                                      QVariant(qlonglong(1)));
-    };
-    for (const Case &k : cases) {
+    // The same search in memory and as SQL picks the rows of the independent query.
+    void CheckBothWays(const Case &k)
+    {
+        const TSmartSearchManager::TCustomFilterEvent groupOne = [](QObject *, TSearchCondition &c) {
+            c = TSearchCondition::Compare(QStringLiteral("(GroupID = 1)"), QStringLiteral("GroupID"), QStringLiteral("="),
+                                          QVariant(qlonglong(1)));
+        };
         SCOPED_TRACE((k.item.FiledName + QLatin1Char(' ') + k.v1 + QLatin1Char(' ') + k.v2).toStdString());
         const QList<int> expected = Independent(k.where);
 
@@ -227,6 +223,67 @@ TEST_F(SearchOnDatabase, FilterAndSqlAgreeWithAnIndependentQuery)
         EXPECT_EQ(Ids(query), expected);
         // Every value is bound: the only literal in the SQL is the escape character.
         EXPECT_FALSE(QString(query.SQL()).remove(QStringLiteral("ESCAPE '\\'")).contains(QLatin1Char('\''))) << query.SQL().toStdString();
+    }
+
+    QTemporaryDir dir;
+    Connection connection;
+    QStringList messages;
+};
+
+}  // namespace
+
+TEST_F(SearchOnDatabase, FilterAndSqlAgreeWithAnIndependentQuery)
+{
+    const Case cases[] = {
+        {SearchField("Name", idtString), stGeneral, "ali", {}, false, "instr(lower(Name), 'ali') > 0"},
+        {SearchField("Name", idtString), stGeneral, "o'neil", {}, false, "instr(lower(Name), 'o''neil') > 0"},
+        {SearchField("Name", idtString), stGeneral, "50%", {}, false, "instr(Name, '50%') > 0"},
+        {SearchField("Name", idtString), stGeneral, "%", {}, false, "instr(Name, '%') > 0"},
+        {SearchField("Name", idtString), stGeneral, "_", {}, false, "instr(Name, '_') > 0"},
+        {SearchField("Name", idtString), stGeneral, "*", {}, false, "instr(Name, '*') > 0"},
+        {SearchField("Name", idtString), stGeneral, "a') OR ('1'='1", {}, false, "instr(Name, 'a'') OR (''1''=''1') > 0"},
+        {SearchField("Name", idtString), stGeneral, QStringLiteral(u"علی"), {}, false,
+         QStringLiteral(u"instr(Name, 'علی') > 0")},
+        {SearchField("Name", idtString), stGeneral, QStringLiteral(u"علي"), {}, false,
+         QStringLiteral(u"instr(Name, 'علي') > 0")},
+        {SearchField("Name", idtString, coBegining), stGeneral, "ali", {}, false, "lower(substr(Name, 1, 3)) = 'ali'"},
+        {SearchField("Name", idtString, coAdvanced), stGeneral, "ali|reza", {}, true,
+         "(instr(lower(Name), 'ali') > 0 OR instr(lower(Name), 'reza') > 0) AND GroupID = 1"},
+        {SearchField("Name", idtString, coAdvanced), stGeneral, "ali|reza", {}, false,
+         "instr(lower(Name), 'ali') > 0 OR instr(lower(Name), 'reza') > 0"},
+        {SearchField("Name", idtString, coAdvanced), stGeneral, "ali-ALI", {}, false,
+         "instr(lower(Name), 'ali') > 0 AND Name <> 'ALI'"},
+        {SearchField("Name", idtString, coAdvanced), stGeneral, "a') OR ('1'='1", {}, true,
+         "instr(Name, 'a'') OR (''1''=''1') > 0 AND GroupID = 1"},
+        {SearchField("Price", idtCost), stRangeCost, "100", "500", false, "Price BETWEEN 1000000 AND 5000000"},
+        {SearchField("Price", idtCost), stRangeCost, "100", "500.0001", true,
+         "Price BETWEEN 1000000 AND 5000001 AND GroupID = 1"},
+        {SearchField("ID", idtDigit), stRangeDigit, "۲", "4", false, "ID BETWEEN 2 AND 4"},
+        {SearchField("ID", idtDigit), stGeneral, "3", {}, false, "ID = 3"},
+        {SearchField("Price", idtCost), stGeneral, "150", {}, false, "Price = 1500000"},
+        {SearchField("Born", idtString), stRangeDate, "1403/01/01", "1403/06/31", false,
+         "Born >= '1403/01/01' AND Born <= '1403/06/31'"},
+        {SearchField("Name", idtString), stRangeString, "a", "b", false, "Name >= 'a' AND Name <= 'b'"},
+    };
+    for (const Case &k : cases)
+        CheckBothWays(k);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(SearchOnDatabase, TextRangesCompareCodePointsAsSqlDoes)
+{
+    // U+E000 and above sort before U+10000 and beyond by code point, after them by UTF-16 unit.
+    int id = 100;
+    for (const QString &name : {QStringLiteral(u"😀"), QStringLiteral(u"Ａ"), QStringLiteral(u"\uE000x"),
+                                QStringLiteral(u"\uFFFF"), QStringLiteral(u"𝐀b"), QStringLiteral(u"z")})
+        connection.Exec(QStringLiteral("INSERT INTO People (ID, Name, GroupID) VALUES (?, ?, 1)"), {++id, name});
+    const struct { const char16_t *from, *to; } ranges[] = {
+        {u"Ａ", u"😀"}, {u"😀", u"😀"}, {u"z", u"Ａ"}, {u"a", u"\uFFFF"}, {u"\uE000", u"𝐀"}, {u"Ａ", u"\U0010FFFF"},
+    };
+    for (const auto &r : ranges) {
+        const QString from = QString::fromUtf16(r.from), to = QString::fromUtf16(r.to);
+        CheckBothWays({SearchField("Name", idtString), stRangeString, from, to, false,
+                       QStringLiteral("Name >= %1 AND Name <= %2").arg(QuotedLiteral(from), QuotedLiteral(to))});
     }
     EXPECT_TRUE(messages.isEmpty());
 }
@@ -275,6 +332,38 @@ TEST_F(SearchOnDatabase, FaultsAreShownAndHideEveryRow)
     messages.clear();
     manager.ExecuteDataSetFilter();
     EXPECT_EQ(messages, QStringList{QStringLiteral(u"DataSource انتساب داده شده غیر فعال است")});
+}
+
+TEST_F(SearchOnDatabase, ASqlFilterThatCannotReadTheListIsLoggedAndToldOnce)
+{
+    QStringList logged;
+    SetControlLogHook([&](const QString &line) { logged << line; });
+    auto search = Search(SearchField(QStringLiteral("Name"), idtString), QStringLiteral("ali"));
+    Query query(&connection);
+    query.SetSQL(QStringLiteral("SELECT * FROM People"));
+    query.Open();
+    TSmartSearchManager manager;
+    manager.SetDataSource(&query);
+    manager.SQLScript = QStringLiteral("SELECT * FROM Peeple");  // a table that is not there
+    manager.WithWhere = true;
+    manager.SearchCollection().Add().SmartSearch = search.get();
+    int afterSQL = 0, afterBoth = 0;
+    manager.OnAfterFilterSQL = [&](QObject *) { ++afterSQL; };
+    manager.OnAfterExecute = [&](QObject *) { ++afterBoth; };
+
+    manager.ExecuteSQLFilter();
+    manager.ExecuteFilter();
+    SetControlLogHook({});
+    EXPECT_EQ(afterSQL, 1);
+    EXPECT_EQ(afterBoth, 1);
+    ASSERT_EQ(messages.size(), 2);  // one for each call, never one per step
+    for (const QString &message : messages) {
+        EXPECT_TRUE(message.startsWith(ListNotReadText)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("Peeple"))) << message.toStdString();
+    }
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("TSmartSearchManager.ExecuteSQLFilter -- ")));
+    EXPECT_TRUE(logged[1].startsWith(QStringLiteral("TSmartSearchManager.ExecuteFilter -- ")));
 }
 
 TEST(SearchManager, SearchKeyGoesToTheGeneralSearch)

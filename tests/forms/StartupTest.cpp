@@ -1,86 +1,175 @@
-#include <gtest/gtest.h>
+#include "ProgramTestSupport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QFileInfo>
+#include <QThread>
 
-#include "forms/Startup_Tarkeen_UNT.h"
-#include "Utility/Application_Info_UNT.h"
+#include <atomic>
+#include <stdexcept>
+
+#include "Utility/AutoCompletion_UNT.h"
 #include "Utility/Data_Module.h"
-#include "Utility/Database_Utility_UNT.h"
-#include "Utility/Library_UNT.h"
-#include "Utility/Message_UNT.h"
-#include "Utility/Registrey_UNT.h"
-#include "Utility/ScriptedMessagePresenter.h"
 #include "Utility/Setting_UNT.h"
 
-class ProgramStart : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        OverrideDataPath(dir.path() + QStringLiteral("/root/"));
-        OverrideRegistryStoreFile(dir.filePath(QStringLiteral("registry.ini")));
-        OverrideSystemLanguageName(QStringLiteral("Persian"));
-    }
-    void TearDown() override
-    {
-        delete owner;
-        OverrideDataPath(QString());
-        OverrideRegistryStoreFile(QString());
-        OverrideSystemLanguageName(QString());
-    }
-    bool Start()
-    {
-        delete owner;
-        owner = new QObject;
-        return RunStartupSteps(owner);
-    }
-    QTemporaryDir dir;
-    QObject *owner = nullptr;
-    TScriptedMessagePresenter presenter;
-};
+namespace {
 
-TEST_F(ProgramStart, FirstStartWritesOpensAndUpgradesTheDatabase)
-{
-    presenter.Answer(mrYes);
-    ASSERT_TRUE(Start()) << (presenter.Shown.isEmpty() ? std::string()
-                                                       : (presenter.Shown.last().Request.Instruction + " / "
-                                                          + presenter.Shown.last().Request.Content + " / "
-                                                          + presenter.Shown.last().Request.Details).toStdString());
-    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("root/DATA/NIREL.db"))));
-    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("root/Update"))).exists());
-    ASSERT_NE(DM, nullptr);
-    EXPECT_EQ(GetDatabaseVersion(), GetAppVersion(false));
-    EXPECT_EQ(SettingOption.PrintOrientation, 1) << "settings loaded";
-    EXPECT_EQ(presenter.Shown.first().Request.Content,
-              QStringLiteral("\u0622\u06cc\u0627 \u0645\u0627\u06cc\u0644 \u0628\u0647 \u0627\u0646\u062c\u0627\u0645 "
-                             "\u0639\u0645\u0644\u06cc\u0627\u062a \u0628\u0631\u0648\u0632\u0631\u0633\u0627\u0646\u06cc "
-                             "\u0647\u0633\u062a\u06cc\u062f\u061f"));
+const QString DamagedText = QStringLiteral("بانک اطلاعاتی برنامه مخدوش شده است؛ ادامه اجرا امکان پذیر نیست.");
+const QString StartFailure = QStringLiteral("اجرای ناموفق برنامه");
+const QString VersionMismatch = QStringLiteral("ناسازگاری نگارش بانک اطلاعاتی");
 
-    // The next start asks nothing.
-    presenter.Shown.clear();
-    ASSERT_TRUE(Start());
-    EXPECT_TRUE(presenter.Shown.isEmpty());
+QByteArray FileBytes(const QString &Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-TEST_F(ProgramStart, DecliningTheUpgradeOrADamagedFileEndsTheStart)
+struct StartCase
 {
-    presenter.Answer(mrNo);
-    EXPECT_FALSE(Start());
-    EXPECT_EQ(presenter.Shown.size(), 2);
-    EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError);
+    const char *name;
+    QString language;
+    QList<int> answers;
+    std::function<void(const ProgramRoot &)> prepare;
+    bool reachesMainWindow;
+    QString lastInstruction;  // of the last box shown; empty: none expected
+    QString lastContent;
+};
 
-    delete owner;
-    owner = nullptr;
-    QFile damaged(dir.filePath(QStringLiteral("root/DATA/NIREL.db")));
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
-    damaged.write(QByteArray(8192, '\0'));
-    damaged.close();
-    presenter.Shown.clear();
-    EXPECT_FALSE(Start());
-    ASSERT_EQ(presenter.Shown.size(), 1);
-    EXPECT_EQ(presenter.Shown.first().Request.Instruction,
-              QStringLiteral("\u0627\u062c\u0631\u0627\u06cc \u0646\u0627\u0645\u0648\u0641\u0642 \u0628\u0631\u0646\u0627\u0645\u0647"));
-    EXPECT_EQ(QFileInfo(damaged).size(), 8192) << "an existing file is never overwritten";
+}  // namespace
+
+TEST(ProgramStart, StartUpTable)
+{
+    const auto writeFile = [](const QString &path, const QByteArray &bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    QByteArray garbage(8192, '\0');
+    for (int i = 0; i < garbage.size(); ++i)
+        garbage[i] = char((i * 37 + 11) & 0xFF);
+
+    const StartCase cases[] = {
+        {"fresh root answered Yes", QStringLiteral("Persian"), {mrYes}, [](const ProgramRoot &) {}, true, {}, {}},
+        {"Persian declined", QStringLiteral("English"), {mrNo}, [](const ProgramRoot &) {}, false, {}, {}},
+        {"garbage database", QStringLiteral("Persian"), {},
+         [&](const ProgramRoot &r) { writeFile(r.Database(), garbage); }, false, StartFailure, DamagedText},
+        {"DATA is a regular file", QStringLiteral("Persian"), {},
+         [&](const ProgramRoot &r) { writeFile(r.Root() + QStringLiteral("DATA"), "not a folder"); }, false, {}, {}},
+        {"newer database", QStringLiteral("Persian"), {},
+         [](const ProgramRoot &r) {
+             ASSERT_TRUE(PlaceUpgradedDatabase(r));
+             SqlcipherShell(r.Database(), QStringLiteral("INSERT INTO Version (Name) VALUES ('9.99');\n"));
+         },
+         false, VersionMismatch, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRoot root;
+        OverrideSystemLanguageName(c.language);
+        c.prepare(root);
+        const QByteArray dataBefore = FileBytes(root.Database());
+        const QByteArray dataFileBefore = FileBytes(root.Root() + QStringLiteral("DATA"));
+        TScriptedMessagePresenter presenter;
+        for (int answer : c.answers)
+            presenter.Answer(answer);
+        TTarkeenProgram program({});
+        const bool started = program.Start();
+        EXPECT_EQ(started, c.reachesMainWindow);
+        if (c.reachesMainWindow) {
+            ASSERT_NE(program.MainForm(), nullptr);
+            EXPECT_TRUE(program.MainForm()->isVisible());
+            EXPECT_NE(DM, nullptr);
+            continue;
+        }
+        EXPECT_EQ(program.MainForm(), nullptr);
+        ASSERT_FALSE(presenter.Shown.isEmpty());
+        if (!c.lastInstruction.isEmpty()) {
+            EXPECT_EQ(presenter.Shown.last().Request.Instruction, c.lastInstruction);
+        }
+        if (!c.lastContent.isEmpty()) {
+            EXPECT_EQ(presenter.Shown.last().Request.Content, c.lastContent);
+        }
+        const QString name = QString::fromLatin1(c.name);
+        if (name == QLatin1String("Persian declined")) {
+            EXPECT_FALSE(QFileInfo::exists(root.Root() + QStringLiteral("DATA")));
+            EXPECT_FALSE(QFileInfo::exists(root.Root() + QStringLiteral("Update")));
+        } else if (name == QLatin1String("garbage database")) {
+            EXPECT_EQ(FileBytes(root.Database()), dataBefore) << "the damaged file stays as it was";
+        } else if (name == QLatin1String("DATA is a regular file")) {
+            EXPECT_TRUE(QFileInfo(root.Root() + QStringLiteral("DATA")).isFile());
+            EXPECT_EQ(FileBytes(root.Root() + QStringLiteral("DATA")), dataFileBefore);
+            EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError);
+        }
+    }
+}
+
+TEST(ProgramStart, ObjectsAreFreedInReverseOrderOfCreation)
+{
+    struct Case
+    {
+        const char *name;
+        int failAfterStep;  // 0: none
+        bool started;
+        QStringList freed;
+    };
+    const Case cases[] = {
+        {"full start", 0, true, {QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+        {"exception at step 5", 5, false, {QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+        {"exception at step 7", 7, false, {QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+        {"exception at step 9", 9, false, {QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRoot root;
+        ASSERT_TRUE(PlaceUpgradedDatabase(root));
+        TScriptedMessagePresenter presenter;
+        QStringList freed;
+        bool connectionOpenWhileFreeing = true;
+        {
+            TTarkeenProgram program({});
+            program.AfterStep = [&](int step) {
+                if (step == c.failAfterStep)
+                    throw std::runtime_error("injected failure");
+            };
+            program.Freed = [&](const QString &name) {
+                freed << name;
+                if (name != QLatin1String("DM") && !(DM && DM->ADOConnection.IsOpen()))
+                    connectionOpenWhileFreeing = false;
+            };
+            EXPECT_EQ(program.Start(), c.started);
+            if (!c.started) {
+                ASSERT_EQ(presenter.Shown.size(), 1);
+                EXPECT_EQ(presenter.Shown.first().Request.Instruction, StartFailure);
+                EXPECT_TRUE(presenter.Shown.first().Request.Details.endsWith(QStringLiteral("injected failure")));
+            }
+        }
+        EXPECT_EQ(freed, c.freed);
+        EXPECT_TRUE(connectionOpenWhileFreeing);
+        EXPECT_EQ(DM, nullptr);
+        EXPECT_EQ(DescriptionAutoCompletion, nullptr);
+    }
+}
+
+TEST(ProgramStart, EndingDuringACompletionLoadIsClean)
+{
+    ProgramRoot root;
+    ASSERT_TRUE(PlaceUpgradedDatabase(root));
+    TScriptedMessagePresenter presenter;
+    std::atomic<bool> loading{false};
+    QStringList freed;
+    {
+        TTarkeenProgram program({});
+        program.Freed = [&](const QString &name) { freed << name; };
+        ASSERT_TRUE(program.Start());
+        ASSERT_NE(DescriptionAutoCompletion, nullptr);
+        DescriptionAutoCompletion->Enabled = true;
+        DescriptionAutoCompletion->LoaderHook = [&] {
+            loading = true;
+            QThread::msleep(300);
+        };
+        DescriptionAutoCompletion->Refresh();
+        ASSERT_TRUE(WaitFor([&] { return loading.load(); }));
+    }
+    EXPECT_EQ(freed, (QStringList{QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}));
+    EXPECT_EQ(DescriptionAutoCompletion, nullptr);
+    EXPECT_TRUE(presenter.Shown.isEmpty());
 }

@@ -248,17 +248,18 @@ TEST_F(Dataset, CurrencyColumnsRoundTripAndShowAsAmounts)
 
     // A column that is a table column keeps its declared type, also through a
     // subquery. A computed column has none: SQLite gives "Price * 2" as the
-    // number it computes (ten-thousandths here), so it stays a plain number;
-    // code that computes amounts in SQL reads them with AsCurrency.
+    // number it computes (ten-thousandths here), so the statement names it as
+    // an amount and it reads, shows and sums as one.
     Query q(&c);
     q.SetSQL(QStringLiteral("SELECT ID, Price, Price * 2 AS P2 FROM (SELECT ID, Price FROM P) ORDER BY ID"));
+    q.SetAmountFields({QStringLiteral("p2")});
     QueryModel model(&q);
     q.Open();
     ASSERT_EQ(q.RecordCount(), amounts.size() + 2);
     EXPECT_EQ(q.FieldType(1), QStringLiteral("CURRENCY"));
     EXPECT_TRUE(q.IsCurrencyField(1));
     EXPECT_EQ(q.FieldType(2), QString());
-    EXPECT_FALSE(q.IsCurrencyField(2));
+    EXPECT_TRUE(q.IsCurrencyField(2));
     EXPECT_FALSE(q.IsCurrencyField(0));
 
     const QStringList shown{"12,500.25", "-12,500.25", "-0.0001", "922,337,203,685,477.5807", "-922,337,203,685,477.5808",
@@ -281,8 +282,43 @@ TEST_F(Dataset, CurrencyColumnsRoundTripAndShowAsAmounts)
     EXPECT_EQ(q.RecNo(), 1);
 
     q.First();
-    EXPECT_EQ(q.Value(0, 2).typeId(), QMetaType::LongLong);
-    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("250005000"));
+    EXPECT_EQ(q.Value(0, 2).value<Currency>(), amounts.at(0) * 2);
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("25,000.5"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("P2")).AsCurrency(), amounts.at(0) * 2);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("1"));
+    // Twice the largest amounts is past 64 bits: SQLite gives a REAL, shown as the amount it is.
+    EXPECT_EQ(q.Value(3, 2).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(q.Value(3, 2).toDouble(), 2 * 922337203685477.5807);
+    EXPECT_EQ(model.data(model.index(3, 2)).toString(), QStringLiteral("1,844,674,407,370,955"));
+    q.SetRecNo(3);
+    EXPECT_THROW(q.FieldByName(QStringLiteral("P2")).AsCurrency(), Error);
+
+    // Without the name the computed column stays the plain number SQLite gives.
+    q.SetSQL(QStringLiteral("SELECT ID, Price * 2 AS P2 FROM P ORDER BY ID"));
+    q.Open();
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("250005000"));
+}
+
+TEST_F(Dataset, TotalsSumAmountsExactly)
+{
+    c.Exec(QStringLiteral("DELETE FROM P"));
+    const QStringList amounts{"12500.25", "-3000.5", "0.0001", "100000000000000", "7"};
+    for (int i = 0; i < amounts.size(); ++i)
+        c.Exec(QStringLiteral("INSERT INTO P (ID, Price) VALUES (?, ?)"), {i + 1, *Currency::Parse(amounts.at(i))});
+    c.Exec(QStringLiteral("INSERT INTO P (ID, Price) VALUES (99, NULL)"));
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT ID, Price, Price * 3 AS Triple FROM P"));
+    q.SetAmountFields({QStringLiteral("Triple")});
+    q.Open();
+    const QStringList sums = Shell(path, QStringLiteral("PRAGMA key='%1';\nSELECT SUM(Price) || ' ' || SUM(Price * 3) FROM P;\n").arg(Key))
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts).last().split(QLatin1Char(' '));
+    ASSERT_EQ(sums.size(), 2);
+    EXPECT_EQ(q.Total(1).value<Currency>(), Currency::FromRaw(sums.at(0).toLongLong()));
+    EXPECT_EQ(q.Total(2).value<Currency>(), Currency::FromRaw(sums.at(1).toLongLong()));
+    EXPECT_EQ(q.Total(2).value<Currency>().ToString(), QStringLiteral("300000000028520.2503"));
+    EXPECT_EQ(q.Total(0).toLongLong(), 1 + 2 + 3 + 4 + 5 + 99);
+    q.SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() < 3; });
+    EXPECT_EQ(q.Total(2).value<Currency>().ToDisplayString(), QStringLiteral("28,499.25"));
+    q.SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() == 99; });
+    EXPECT_FALSE(q.Total(1).isValid());
 }

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
+#include <thread>
+
 #include "platform/report/ReportMail.h"
 
 #include "ReportTestSupport.h"
@@ -72,6 +75,26 @@ TEST(ReportMail, ASilentServerTimesOut)
     QString error;
     EXPECT_FALSE(SendReportMail(mail, &error));
     EXPECT_LT(timer.elapsed(), 15000);
+}
+
+TEST(ReportMail, ACancelledSendingEndsBeforeItsTimeOut)
+{
+    QTcpServer silent;  // never greets, as a server that hangs
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    ReportMail mail = BaseMail(silent.serverPort());
+    mail.timeoutSeconds = 60;
+    std::atomic<bool> cancel{false};
+    QString error;
+    bool sent = true;
+    QElapsedTimer timer;
+    timer.start();
+    std::thread sender([&] { sent = SendReportMail(mail, &error, &cancel); });
+    QThread::msleep(300);
+    cancel = true;
+    sender.join();
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(error, QStringLiteral("sending cancelled"));
+    EXPECT_LT(timer.elapsed(), 30000);
 }
 
 TEST(ReportMail, BadFieldsAreRefusedBeforeConnecting)

@@ -183,6 +183,35 @@ TEST_F(ReportExpressions, UnknownNamesAreErrorsAndPrintEmpty)
     EXPECT_EQ(ReportText::compile(QStringLiteral("[Shell(1)]"), scope, false).evaluate({}), QStringLiteral("[Shell(1)]"));
 }
 
+TEST_F(ReportExpressions, DeepNestingIsAnErrorNotACrash)
+{
+    auto nested = [](const QString &open, const QString &inner, const QString &close, int depth) {
+        return QLatin1Char('[') + open.repeated(depth) + inner + close.repeated(depth) + QLatin1Char(']');
+    };
+    // 63 calls around a literal: 64 levels, the most taken.
+    EXPECT_EQ(eval(nested(QStringLiteral("Twice("), QStringLiteral("'a'"), QStringLiteral(")"), 6)), QString(64, QLatin1Char('a')));
+    QStringList errors;
+    eval(nested(QStringLiteral("Twice("), QStringLiteral("''"), QStringLiteral(")"), 63), 0, &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+    const QString deep[] = {
+        nested(QStringLiteral("Twice("), QStringLiteral("1"), QStringLiteral(")"), 64),
+        nested(QStringLiteral("Twice("), QStringLiteral("1"), QStringLiteral(")"), 10000),
+        nested(QStringLiteral("Description["), QStringLiteral("0"), QStringLiteral("]"), 10000),
+    };
+    for (const QString &text : deep) {
+        errors.clear();
+        EXPECT_EQ(eval(QStringLiteral("<%1>").arg(text), 0, &errors), QStringLiteral("<>"));
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(QLatin1String("nested more than 64 deep"))) << errors[0].left(300).toStdString();
+        EXPECT_LT(errors[0].size(), 400);
+    }
+    // The same text in a template's object is a template error like any other.
+    auto t = ReportTest::SampleTemplate();
+    ASSERT_TRUE(t);
+    t->pages[0].bands[2].objects[1].text = deep[1];
+    EXPECT_EQ(CheckTemplateExpressions(*t, scope).size(), 1);
+}
+
 TEST_F(ReportExpressions, TemplateCheckNamesTheObject)
 {
     auto t = ReportTest::SampleTemplate();

@@ -1,4 +1,4 @@
-#include "Utility/ScriptedMessagePresenter.h"
+#include "support/ScriptedMessagePresenter.h"
 
 TScriptedMessagePresenter::TScriptedMessagePresenter() : FPrevious(SetMessagePresenter(this)) {}
 

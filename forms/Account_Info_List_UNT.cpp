@@ -1,0 +1,204 @@
+#include "forms/Account_Info_List_UNT.h"
+
+#include <QVBoxLayout>
+
+#include "Utility/Database_Utility_UNT.h"
+#include "Utility/ExceptionBoundary.h"
+#include "Utility/General_Search_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
+#include "cheque/Tarkeen_DM_UNT.h"
+#include "controls/SmartButton_NRL_UNT.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
+#include "controls/SmartLabel_NRL_UNT.h"
+#include "controls/SmartPanel_NRL_UNT.h"
+#include "controls/SmartSearchManager_UNT.h"
+#include "controls/SmartSearch_UNT.h"
+#include "forms/Account_Info_Get_UNT.h"
+#include "forms/BaseDataForms.h"
+
+TAccount_Info_List_FRM *Account_Info_List_FRM = nullptr;
+
+QString AccountPickName(const QString &Name, const QString &AccountType)
+{
+    if (AccountType.trimmed().isEmpty())
+        return Name;
+    return QStringLiteral("%1 (%2)").arg(Name, AccountType);
+}
+
+TAccount_Info_List_FRM::TAccount_Info_List_FRM() : TBaseDock_FRM(QStringLiteral("Account_Info_List_FRM"))
+{
+    HelpKeyword = QStringLiteral("AccountInfo");
+    Title_LBL->setText(QStringLiteral("لیست حساب ها"));
+    auto *content = new QVBoxLayout(Content_PNL);
+    content->setContentsMargins(4, 4, 4, 4);
+    BuildSearch();
+    BuildGrid();
+    content->addWidget(General_Search);
+    content->addWidget(Account_Info_GRD, 1);
+    BuildFooterButtons();
+    StoreGrid(QStringLiteral("Account_Info_GRD"), Account_Info_GRD);
+    resize(720, 480);
+}
+
+void TAccount_Info_List_FRM::BuildSearch()
+{
+    General_Search = BuildListSearch(this, TarkeenDataModule().Account_Info_QRY,
+                                     {{QStringLiteral("کد"), "ID", idtDigit},
+                                      {QStringLiteral("نام"), "Name", idtString},
+                                      {QStringLiteral("نوع حساب"), "AccountType", idtString},
+                                      {QStringLiteral("شماره حساب"), "Account", idtString},
+                                      {QStringLiteral("شعبه"), "Branch", idtString}},
+                                     SearchManager_SSM);
+    General_Search->General_SmartSearch->OnChange = [this](QObject *sender) { SearchChanged(sender); };
+}
+
+void TAccount_Info_List_FRM::BuildGrid()
+{
+    TTarkeen_DM &data = TarkeenDataModule();
+    Account_Info_GRD = new TSmartDBGrid_NRL(Content_PNL);
+    Account_Info_GRD->setObjectName(QStringLiteral("Account_Info_GRD"));
+    Account_Info_GRD->SetDataSet(data.Account_Info_QRY);
+    ShowGridFields(Account_Info_GRD, {{QStringLiteral("ID"), QStringLiteral("کد")},
+                                      {QStringLiteral("Name"), QStringLiteral("نام حساب")},
+                                      {QStringLiteral("AccountType"), QStringLiteral("نوع حساب")},
+                                      {QStringLiteral("Account"), QStringLiteral("شماره حساب")},
+                                      {QStringLiteral("Branch"), QStringLiteral("شعبه")}});
+    General_Search->General_SmartSearch->SetGridControl(Account_Info_GRD);
+    connect(Account_Info_GRD, &QAbstractItemView::doubleClicked, this,
+            [this] { Guarded(objectName(), [this] { Account_Info_GRDDblClick(); }); });
+}
+
+void TAccount_Info_List_FRM::BuildFooterButtons()
+{
+    New_BTN = AddFooterButton(this, btNew, QStringLiteral("New_BTN"));
+    Edit_BTN = AddFooterButton(this, btEdit, QStringLiteral("Edit_BTN"));
+    Delete_BTN = AddFooterButton(this, btDelete, QStringLiteral("Delete_BTN"));
+    Delete_BTN->SetShortCut(Qt::Key_F6);
+    Select_BTN = AddFooterButton(this, btSelect, QStringLiteral("Select_BTN"));
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
+    ConnectClicks<TAccount_Info_List_FRM>(this, {{New_BTN, &TAccount_Info_List_FRM::New_BTNClick},
+                                                 {Edit_BTN, &TAccount_Info_List_FRM::Edit_BTNClick},
+                                                 {Delete_BTN, &TAccount_Info_List_FRM::Delete_BTNClick},
+                                                 {Select_BTN, &TAccount_Info_List_FRM::Select_BTNClick}});
+}
+
+void TAccount_Info_List_FRM::OpenData()
+{
+    Tarkeen::Db::Query *q = TarkeenDataModule().Account_Info_QRY;
+    q->SetSQL(QStringLiteral("Select * From Account_Info"));
+    q->SetFilter({});
+    q->Open();
+}
+
+void TAccount_Info_List_FRM::RefreshData()
+{
+    Tarkeen::Db::Query *q = TarkeenDataModule().Account_Info_QRY;
+    RefreshQuery(q);
+    SetEnableButton(Footer_PNL, q);
+}
+
+void TAccount_Info_List_FRM::InitSearch(const QString &SearchKey)
+{
+    General_Search->init();
+    if (FFormMode == fmSelective && !SearchKey.isEmpty())
+        SearchManager_SSM->SetSearchKey(SearchKey);
+    try {
+        General_Search->General_SmartSearch->SetFocus();
+    } catch (const std::exception &) {
+    }
+}
+
+void TAccount_Info_List_FRM::InitSelective()
+{
+    SelectedItem = TAccountInfoItem();
+    Account_Info_GRD->setFocus();
+}
+
+void TAccount_Info_List_FRM::SearchChanged(QObject *Sender)
+{
+    General_Search->General_SmartSearchChange(Sender);
+    SearchManager_SSM->ExecuteFilter();
+    RefreshData();
+}
+
+void TAccount_Info_List_FRM::FormShow()
+{
+    TBaseDock_FRM::FormShow();
+    SetPopMenu(Footer_PNL);
+}
+
+void TAccount_Info_List_FRM::FormClose()
+{
+    if (!Tarkeen_DM)
+        return;
+    Tarkeen_DM->Account_Info_QRY->Close();
+    Tarkeen_DM->Account_Info_QRY->SetFilter({});
+}
+
+void TAccount_Info_List_FRM::RunEditDialog(bool NewRecord)
+{
+    const QVariant code = NewRecord ? QVariant() : TarkeenDataModule().Account_Info_QRY->FieldByName(QStringLiteral("ID")).Value();
+    ExecuteForm(
+        Account_Info_Get_FRM,
+        [&](TAccount_Info_Get_FRM &dialog) {
+            if (NewRecord)
+                dialog.init(QString());
+            else
+                dialog.init(fmEdit, code, QString());
+        },
+        [this](TAccount_Info_Get_FRM &, int result) {
+            if (result == QDialog::Accepted)
+                RefreshData();
+        });
+}
+
+void TAccount_Info_List_FRM::New_BTNClick()
+{
+    RunEditDialog(true);
+}
+
+void TAccount_Info_List_FRM::Edit_BTNClick()
+{
+    if (Edit_BTN->isEnabled())
+        RunEditDialog(false);
+}
+
+void TAccount_Info_List_FRM::Delete_BTNClick()
+{
+    if (!Delete_BTN->isEnabled() || !AskDeleteRecord())
+        return;
+    Tarkeen::Db::Query *q = TarkeenDataModule().Account_Info_QRY;
+    ExecSQL(QStringLiteral("DELETE FROM Account_Info WHERE ID = ?"),
+            {CodeParameter(q->FieldByName(QStringLiteral("ID")).Value())});
+    RefreshData();
+}
+
+void TAccount_Info_List_FRM::Select_BTNClick()
+{
+    if (!Select_BTN->isEnabled())
+        return;
+    Tarkeen::Db::Query *q = TarkeenDataModule().Account_Info_QRY;
+    SelectedItem.Code = q->FieldByName(QStringLiteral("ID")).AsInteger();
+    SelectedItem.Name = AccountPickName(q->FieldByName(QStringLiteral("Name")).AsString(),
+                                        q->FieldByName(QStringLiteral("AccountType")).AsString());
+    SelectedItem.Branch = q->FieldByName(QStringLiteral("Branch")).AsString();
+    SelectedItem.Account = q->FieldByName(QStringLiteral("Account")).AsString();
+    SetModalResult(QDialog::Accepted);
+}
+
+void TAccount_Info_List_FRM::Account_Info_GRDDblClick()
+{
+    if (Select_BTN->isEnabled())
+        Select_BTNClick();
+    else
+        Edit_BTNClick();
+}
+
+TAccountInfoItem SelectAccountInfo()
+{
+    TAccountInfoItem chosen;
+    ExecuteForm(
+        Account_Info_List_FRM, [](TAccount_Info_List_FRM &form) { form.init(fmSelective, QString()); },
+        [&chosen](TAccount_Info_List_FRM &form, int) { chosen = form.SelectedItem; });
+    return chosen;
+}

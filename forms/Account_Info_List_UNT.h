@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Utility/BaseDock_UNT.h"
+
+class TGeneral_Search;
+class TSmartButton_NRL;
+class TSmartDBGrid_NRL;
+class TSmartSearchManager;
+
+// The account a picker takes from the account list; Code 0 is nothing chosen.
+struct TAccountInfoItem
+{
+    qint32 Code = 0;
+    QString Name;
+    QString Branch;
+    QString Account;
+};
+
+// The name a picker shows: "Name (AccountType)", or the bare name when the
+// type is blank.
+QString AccountPickName(const QString &Name, const QString &AccountType);
+
+// The list of the user's own bank accounts; in fmSelective it is the picker of
+// the vouchers, payment orders and cash slips.
+class TAccount_Info_List_FRM : public TBaseDock_FRM
+{
+    Q_OBJECT
+public:
+    TAccount_Info_List_FRM();
+
+    TAccountInfoItem SelectedItem;
+
+    TGeneral_Search *General_Search = nullptr;
+    TSmartDBGrid_NRL *Account_Info_GRD = nullptr;
+    TSmartSearchManager *SearchManager_SSM = nullptr;
+    TSmartButton_NRL *New_BTN = nullptr;
+    TSmartButton_NRL *Edit_BTN = nullptr;
+    TSmartButton_NRL *Delete_BTN = nullptr;
+    TSmartButton_NRL *Select_BTN = nullptr;
+    TSmartButton_NRL *Close_BTN = nullptr;
+
+    void New_BTNClick();
+    void Edit_BTNClick();
+    void Delete_BTNClick();
+    void Select_BTNClick();
+    void Account_Info_GRDDblClick();
+
+protected:
+    void SetBaseControls() override {}
+    void OpenData() override;
+    void InitSearch(const QString &SearchKey) override;
+    void RefreshData() override;
+    void InitSelective() override;
+    QStringList GetPrintDescription() override { return {}; }
+    QStringList GetPrintListDescription() override { return {}; }
+
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    void BuildSearch();
+    void BuildGrid();
+    void BuildFooterButtons();
+    void SearchChanged(QObject *Sender);
+    void RunEditDialog(bool NewRecord);
+};
+
+extern TAccount_Info_List_FRM *Account_Info_List_FRM;
+
+// Opens the account list to pick one account; Code 0 when the user chose none.
+TAccountInfoItem SelectAccountInfo();

@@ -1,0 +1,46 @@
+#include "platform/font/FontText.h"
+
+#include <QLocale>
+#include <QStringList>
+
+#include <climits>
+
+namespace Tarkeen::Font {
+
+std::optional<FontTextParts> ParseFontText(const QString &text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() < 2)
+        return std::nullopt;
+    const auto whole = [](const QString &part, int low, int high) -> std::optional<int> {
+        bool ok = false;
+        const int value = part.trimmed().toInt(&ok, 10);
+        return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+    };
+    FontTextParts font;
+    font.name = parts[0].trimmed();
+    if (parts.size() > 2)
+        font.charset = whole(parts[1], 0, 255);
+    if (parts.size() > 3)
+        font.color = whole(parts[2], INT_MIN, INT_MAX);
+    if (parts.size() > 4) {
+        bool ok = false;
+        const double size = QLocale::c().toDouble(parts[3].trimmed(), &ok);
+        if (ok && size > 0 && size < 1000)
+            font.size = size;
+        font.style = whole(parts.mid(4).join(QLatin1Char(',')), 0, 15);
+    }
+    return font;
+}
+
+QString FormatFontText(const QString &name, int charset, int color, double size, int style)
+{
+    return QStringLiteral("%1,%2,%3,%4,%5")
+        .arg(name)
+        .arg(charset)
+        .arg(color)
+        .arg(QLocale::c().toString(size, 'g', 10))
+        .arg(style);
+}
+
+}  // namespace Tarkeen::Font

@@ -1,0 +1,15 @@
+#include "platform/net/CurlGlobal.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace Tarkeen::Net {
+
+void EnsureCurlGlobal()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace Tarkeen::Net

@@ -1,0 +1,221 @@
+// The real Tarkeen executable on the X server of the test run (xvfb-run sets DISPLAY).
+#include "ProgramTestSupport.h"
+
+#include <QListWidget>
+#include <QProcess>
+
+#include "support/X11TestSupport.h"
+#include "Utility/Message_UNT.h"
+
+namespace {
+
+const QString ProgramPath = QStringLiteral(TARKEEN_BIN_DIR "/Tarkeen");
+
+QString MainTitle()
+{
+    return QStringLiteral("آخرین بروزرسانی : %1 , ویرایش : %2").arg(GetReleaseDate(), GetAppVersion(true));
+}
+
+// A data root and a configuration folder of their own, as XDG folders of a user.
+class UserFolders
+{
+public:
+    QString DataHome() const { return dir.filePath(QStringLiteral("data")); }
+    QString ConfigHome() const { return dir.filePath(QStringLiteral("config")); }
+    QString Root() const { return DataHome() + QStringLiteral("/NIREL CO/Tarkeen/"); }
+    QString Database() const { return Root() + QStringLiteral("DATA/NIREL.db"); }
+
+    // A database at the program's version, as a start before this one left it.
+    bool Prepare(int Theme = 1)
+    {
+        QDir().mkpath(Root() + QStringLiteral("DATA"));
+        const QString source = UpgradedDatabase();
+        if (source.isEmpty() || !QFile::copy(source, Database()))
+            return false;
+        QFile::setPermissions(Database(), QFile::ReadOwner | QFile::WriteOwner);
+        SqlcipherShell(Database(), QStringLiteral("DELETE FROM Settings WHERE Category = 2 AND Code = 0;\n"
+                                                  "INSERT INTO Settings (Category, Code, tmp, Value1, Value2, Type, User_ID) "
+                                                  "VALUES (2, 0, 0, 1, %1, 2, 1);\n")
+                                       .arg(Theme));
+        return true;
+    }
+
+    QProcess *Start(const QStringList &Arguments)
+    {
+        auto *p = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fa_IR.UTF-8"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        p->setProcessEnvironment(env);
+        p->start(ProgramPath, Arguments);
+        p->waitForStarted(10000);
+        return p;
+    }
+
+    QTemporaryDir dir;
+};
+
+// Shown windows titled Title that belong to the process.
+std::vector<Tarkeen::X11::WindowId> WindowsOf(const QProcess &Process, const QString &Title)
+{
+    std::vector<Tarkeen::X11::WindowId> found;
+    for (auto window : Tarkeen::X11::FindWindowsByTitle(Title))
+        if (Tarkeen::X11::WindowProcessId(window) == Process.processId())
+            found.push_back(window);
+    return found;
+}
+
+bool WaitForWindowOf(const QProcess &Process, const QString &Title, int TimeoutMs = 20000)
+{
+    return X11Test::WaitUntil([&] { return !WindowsOf(Process, Title).empty(); }, TimeoutMs);
+}
+
+// Closes every message box of the process as its close button would (Esc).
+void CloseBoxes(const QProcess &Process, int Count)
+{
+    for (int i = 0; i < Count; ++i) {
+        ASSERT_TRUE(WaitForWindowOf(Process, MakerGroupTitle)) << "box " << i;
+        for (auto box : WindowsOf(Process, MakerGroupTitle))
+            Tarkeen::X11::RequestClose(box);
+        X11Test::WaitUntil([&] { return WindowsOf(Process, MakerGroupTitle).empty(); }, 5000);
+    }
+}
+
+int XTest(const QStringList &Actions)
+{
+    return QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                             QStringList{QStringLiteral(TARKEEN_SOURCE_DIR "/tests/forms/xtest_input.py")} + Actions);
+}
+
+class RealProgram : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!Tarkeen::X11::DisplayAvailable())
+            GTEST_SKIP() << "no X server";
+    }
+    void TearDown() override
+    {
+        for (QProcess *p : started) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+            delete p;
+        }
+    }
+    QProcess *Start(UserFolders &folders, const QStringList &arguments)
+    {
+        started << folders.Start(arguments);
+        return started.last();
+    }
+    QList<QProcess *> started;
+};
+
+}  // namespace
+
+TEST_F(RealProgram, ExitCodesAndTheMainTitle)
+{
+    struct Case
+    {
+        const char *name;
+        bool prepared;
+        QStringList arguments;
+        int boxes;         // closed with Esc, in order
+        bool mainWindow;   // the main title appears
+        int exitCode;      // when it ends by itself
+    };
+    const Case cases[] = {
+        {"prepared root", true, {}, 0, true, -1},
+        {"two arguments open normally", true, {QStringLiteral("1403/01/01"), QStringLiteral("5000")}, 0, true, -1},
+        {"five arguments open normally", true,
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("e")}, 0,
+         true, -1},
+        {"fresh root, upgrade declined", false, {}, 2, false, 1},
+        {"three arguments, a payee like an option", true,
+         {QStringLiteral("1403/01/01"), QStringLiteral("5000"), QStringLiteral("-reverse")}, 1, false, 2},
+        {"template id not a number", true,
+         {QStringLiteral("1403/01/01"), QStringLiteral("5000"), QStringLiteral("x"), QStringLiteral("12a")}, 1, false, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UserFolders folders;
+        if (c.prepared) {
+            ASSERT_TRUE(folders.Prepare());
+        }
+        QProcess *p = Start(folders, c.arguments);
+        ASSERT_EQ(p->state(), QProcess::Running);
+        if (c.mainWindow) {
+            ASSERT_TRUE(WaitForWindowOf(*p, MainTitle()));
+            // Closing asks first; the question closed with Esc keeps the program.
+            for (auto window : WindowsOf(*p, MainTitle()))
+                Tarkeen::X11::RequestClose(window);
+            CloseBoxes(*p, 1);
+            EXPECT_FALSE(p->waitForFinished(300));
+            EXPECT_FALSE(WindowsOf(*p, MainTitle()).empty());
+            p->kill();
+            p->waitForFinished(5000);
+            continue;
+        }
+        CloseBoxes(*p, c.boxes);
+        ASSERT_TRUE(p->waitForFinished(20000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), c.exitCode);
+        EXPECT_TRUE(Tarkeen::X11::FindWindowsByTitle(MainTitle()).empty());
+    }
+}
+
+TEST_F(RealProgram, AsTheUserSeesIt)
+{
+    const QString artefacts = QStringLiteral(TARKEEN_BIN_DIR "/../artefacts/main-window");
+    QDir().mkpath(artefacts);
+    for (int theme : {1, 2}) {
+        SCOPED_TRACE(theme);
+        UserFolders folders;
+        ASSERT_TRUE(folders.Prepare(theme));
+
+        // Where the exit item of the help menu lies, from the same window in this process.
+        QPoint exitItem;
+        {
+            ProgramRoot root;
+            OverrideDataPath(folders.Root());
+            TScriptedMessagePresenter presenter;
+            TTarkeenProgram program({});
+            ASSERT_TRUE(program.Start());
+            TMain_Tarkeen_FRM *form = program.MainForm();
+            form->SlideDuration = 1;
+            form->ShowMenu(0);
+            ASSERT_TRUE(WaitFor([&] { return !form->Sliding(); }));
+            QListWidget *list = form->Help_LST;
+            exitItem = list->viewport()->mapTo(form, list->visualItemRect(list->item(5)).center());
+        }
+
+        QProcess *p = Start(folders, {});
+        ASSERT_TRUE(WaitForWindowOf(*p, MainTitle()));
+        const auto window = WindowsOf(*p, MainTitle()).front();
+        const QRect area = Tarkeen::X11::WindowGeometry(window);
+        QThread::msleep(300);
+        ASSERT_EQ(XTest({QStringLiteral("move:%1,%2").arg(area.center().x()).arg(area.top() + 40),
+                         QStringLiteral("focus:%1").arg(window), QStringLiteral("wait:200")}),
+                  0);
+
+        QImage shots[3];
+        for (int menu : {2, 1, 0}) {
+            ASSERT_EQ(XTest({QStringLiteral("key:Control_L+%1").arg(menu + 1), QStringLiteral("wait:700")}), 0);
+            shots[menu] = X11Test::GrabWindow(window);
+            ASSERT_FALSE(shots[menu].isNull());
+            shots[menu].save(QStringLiteral("%1/menu%2-theme%3.png").arg(artefacts).arg(menu).arg(theme));
+        }
+        EXPECT_NE(shots[0], shots[1]) << "the keyboard switched the menu";
+        EXPECT_NE(shots[1], shots[2]);
+
+        // The exit item clicked with the mouse asks the exit question.
+        ASSERT_EQ(XTest({QStringLiteral("click:%1,%2").arg(area.left() + exitItem.x()).arg(area.top() + exitItem.y())}), 0);
+        EXPECT_TRUE(WaitForWindowOf(*p, MakerGroupTitle, 10000));
+        CloseBoxes(*p, 1);
+        EXPECT_FALSE(WindowsOf(*p, MainTitle()).empty());
+    }
+}
