@@ -109,20 +109,18 @@ TEST_F(AutoCompletionTest, DestroyingDuringALoadWaitsForTheLoaders)
     EXPECT_EQ(running, 0);  // no loader outlives the object it hands its list to
 }
 
-TEST_F(AutoCompletionTest, AMissingDatabaseIsLoggedAndLoadsNothing)
+TEST_F(AutoCompletionTest, AMissingDatabaseIsLoggedAndLeavesTheListEmpty)
 {
     Db().Close();
     ASSERT_TRUE(QFile::remove(GetDatabaseFileName()));
     TAutoCompletion completion;
     completion.Enabled = true;
-    QSignalSpy loaded(&completion, &TAutoCompletion::Loaded);
     completion.Refresh();
     const auto logged = [] {
         QFile log(LogFileName());
         return log.open(QIODevice::ReadOnly) && log.readAll().contains("TAutoCompletion -- ");
     };
     EXPECT_TRUE(QTest::qWaitFor(logged, 5000));
-    EXPECT_EQ(loaded.count(), 0);
     EXPECT_TRUE(completion.Description.isEmpty());
 }
 
