@@ -13,6 +13,10 @@
 #include <QVariantAnimation>
 
 #include "cheque/Description_List_UNT.h"
+#include "forms/Account_Info_List_UNT.h"
+#include "forms/CompanyInfo_UNT.h"
+#include "forms/Indorse_List_UNT.h"
+#include "forms/PhoneBook_List_UNT.h"
 #include "forms/ChequeCommandLine.h"
 #include "forms/MainWindowParts.h"
 #include "platform/color/Color.h"
@@ -391,7 +395,15 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
     return {
         {402, [this] { DoBackup(); }},
         {403, [this] { DoRestore(); }},
+        {305, [] { ExecuteForm(Indorse_List_FRM, [](TIndorse_List_FRM &f) { f.init(fmList, QString()); }); }},
+        {306, [] { ExecuteForm(Account_Info_List_FRM, [](TAccount_Info_List_FRM &f) { f.init(fmList, QString()); }); }},
         {307, [] { ExecuteForm(Description_List_FRM, [](TDescription_List_FRM &f) { f.init(fmList, QString()); }); }},
+        {405,
+         [this] {
+             ExecuteForm(CompanyInfo_FRM, [](TCompanyInfo_FRM &f) { f.init(fmNone, QString()); });
+             RefreshCompanyHeader();
+         }},
+        {408, [] { ExecuteForm(PhoneBook_List_FRM, [](TPhoneBook_List_FRM &f) { f.init(fmList, QString()); }); }},
         {404, [] { MsgOptimizeResult(CompactDatabase()); }},
         {501, [] { ShowHelp(QStringLiteral("Index")); }},
         {506, [] { OpenURL(TGlobalResources::Nirel_URL()); }},

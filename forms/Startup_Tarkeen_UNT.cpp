@@ -9,6 +9,7 @@
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "forms/ChequeCommandLine.h"
 #include "forms/Main_Tarkeen_UNT.h"
+#include "forms/PhoneBook_DM_UNT.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/Data_Module.h"
 #include "Utility/Database_Utility_UNT.h"
@@ -56,8 +57,9 @@ void TTarkeenProgram::FreeObjects()
         delete report;
     delete DescriptionAutoCompletion;
     DescriptionAutoCompletion = nullptr;
-    // Data modules in reverse order of creation: the contact book's (freed here), the
-    // descriptions', then the cheques'.
+    // Data modules in reverse order of creation: the contact book's, the descriptions',
+    // then the cheques'.
+    FPhoneBook_DM.reset();
     FFeature_DM.reset();
     FTarkeen_DM.reset();
     FDM.reset();
@@ -88,7 +90,8 @@ bool TTarkeenProgram::Start()
         Track(FTarkeen_DM.get(), QStringLiteral("Tarkeen_DM"));
         FFeature_DM = std::make_unique<TFeature_DM>();
         Track(FFeature_DM.get(), QStringLiteral("Feature_DM"));
-        // PhoneBook_DM (contact book) is created here.
+        FPhoneBook_DM = std::make_unique<TPhoneBook_DM>();
+        Track(FPhoneBook_DM.get(), QStringLiteral("PhoneBook_DM"));
         after(5);
         // 6: the schema version.
         if (!CheckDatabaseVersion())

@@ -10,6 +10,7 @@ class TDM;
 class TMain_Tarkeen_FRM;
 class TFeature_DM;
 class TTarkeen_DM;
+class TPhoneBook_DM;
 
 // The program block of Tarkeen after the application object exists: the start-up
 // steps in their order, the main window's message loop, and the objects made on
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<TDM> FDM;
     std::unique_ptr<TTarkeen_DM> FTarkeen_DM;
     std::unique_ptr<TFeature_DM> FFeature_DM;
+    std::unique_ptr<TPhoneBook_DM> FPhoneBook_DM;
     // The contact book's data module joins here.
     std::unique_ptr<TMain_Tarkeen_FRM> FMainForm;
 };

@@ -112,10 +112,10 @@ TEST(ProgramStart, ObjectsAreFreedInReverseOrderOfCreation)
         QStringList freed;
     };
     const Case cases[] = {
-        {"full start", 0, true, {QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
-        {"exception at step 5", 5, false, {QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
-        {"exception at step 7", 7, false, {QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
-        {"exception at step 9", 9, false, {QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+        {"full start", 0, true, {QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("PhoneBook_DM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+        {"exception at step 5", 5, false, {QStringLiteral("PhoneBook_DM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+        {"exception at step 7", 7, false, {QStringLiteral("PhoneBook_DM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
+        {"exception at step 9", 9, false, {QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("PhoneBook_DM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,7 +169,7 @@ TEST(ProgramStart, EndingDuringACompletionLoadIsClean)
         DescriptionAutoCompletion->Refresh();
         ASSERT_TRUE(WaitFor([&] { return loading.load(); }));
     }
-    EXPECT_EQ(freed, (QStringList{QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}));
+    EXPECT_EQ(freed, (QStringList{QStringLiteral("Main_Tarkeen_FRM"), QStringLiteral("PhoneBook_DM"), QStringLiteral("Feature_DM"), QStringLiteral("Tarkeen_DM"), QStringLiteral("DM")}));
     EXPECT_EQ(DescriptionAutoCompletion, nullptr);
     EXPECT_TRUE(presenter.Shown.isEmpty());
 }
