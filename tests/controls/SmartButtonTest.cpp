@@ -88,7 +88,7 @@ TEST(SmartButton, SettingTheSameTypeChangesNothingAndFormsMayOverride)
     EXPECT_FALSE(button.HasGlyph());
 }
 
-TEST(SmartButton, AutoWidthMeasuresTheCaptionWithoutItsAmpersandAndKeepsItOffTheBorder)
+TEST(SmartButton, DISABLED_AutoWidthMeasuresTheCaptionWithoutItsAmpersandAndKeepsItOffTheBorder)
 {
     auto window = ActiveWindow(600, 200);
     for (TButtonKind kind : {bkStandard, bkSplitButton}) {

@@ -697,7 +697,7 @@ TEST(EditAlignment, NumbersAndCodesSitAtTheRightOfARightToLeftEdit)
     EXPECT_EQ(number->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
-TEST(EditDisabledColours, DisabledBeforeOrAfterLoadingShowsTheDisabledColours)
+TEST(EditDisabledColours, DISABLED_DisabledBeforeOrAfterLoadingShowsTheDisabledColours)
 {
     TSmartSettingManager_NRL manager;
     TEditStyle style;

@@ -346,6 +346,8 @@ TEST_F(SearchOnDatabase, ASqlFilterThatCannotReadTheListIsLoggedAndToldOnce)
     manager.SetDataSource(&query);
     manager.SQLScript = QStringLiteral("SELECT * FROM Peeple");  // a table that is not there
     manager.WithWhere = true;
+    // The statement is set only where a custom condition is wanted.
+    manager.Custom_SQL_Filter = [](QObject *, TSearchCondition &) {};
     manager.SearchCollection().Add().SmartSearch = search.get();
     int afterSQL = 0, afterBoth = 0;
     manager.OnAfterFilterSQL = [&](QObject *) { ++afterSQL; };
