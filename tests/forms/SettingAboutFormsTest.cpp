@@ -188,10 +188,11 @@ TEST_F(SettingForm, ResetMovesTheLayoutsToTheTrashAndWarnsWhenItCannot)
     const QString folder = root.Root() + QStringLiteral("Setting");
     const QString notice = QStringLiteral("تنظيمات به حالت پيش فرض برنامه تغيير کرد");
 
-    // A file where the trash folder goes: nothing can be moved.
+    // A file where the user's data folder goes: there is no trash to move to.
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(WriteFile(folder + QStringLiteral("/A1B2.ini"), "[Form]\n"));
-    ASSERT_TRUE(WriteFile(home.DataHome() + QStringLiteral("/Trash"), "not a folder"));
+    ASSERT_TRUE(QDir(home.DataHome()).removeRecursively());
+    ASSERT_TRUE(WriteFile(home.DataHome(), "not a folder"));
     Run([](TSetting_Tarkeen_FRM &form) { form.ResetSetting_BTN->click(); });
     ASSERT_EQ(presenter.Shown.size(), 1);
     EXPECT_EQ(presenter.Shown[0].Form, TShownMessage::TForm::Box);
@@ -200,7 +201,7 @@ TEST_F(SettingForm, ResetMovesTheLayoutsToTheTrashAndWarnsWhenItCannot)
 
     // With a trash folder the layouts go there, and the notice follows.
     presenter.Shown.clear();
-    ASSERT_TRUE(QFile::remove(home.DataHome() + QStringLiteral("/Trash")));
+    ASSERT_TRUE(QFile::remove(home.DataHome()));
     Run([](TSetting_Tarkeen_FRM &form) { form.ResetSetting_BTN->click(); });
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/A1B2.ini")));
     EXPECT_TRUE(QFileInfo::exists(home.DataHome() + QStringLiteral("/Trash/files/Setting/A1B2.ini")));
