@@ -30,7 +30,7 @@ struct TChequeParam
     QString BankName, BankBranch, BankAccount, Purpose;
     bool HasSerial = false;           // more than ten items
     QString Serial;
-    std::optional<QString> TemplateId;  // item 12th, loaded as if typed
+    std::optional<QString> TemplateId;  // item 11, loaded as if typed
 };
 
 // Reads the items of the cheque form's parameter (a ";" text or a list). Item 0 is

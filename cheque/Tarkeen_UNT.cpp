@@ -603,6 +603,8 @@ QWidget *TTarkeen_FRM::BuildOtherPage()
     auto *grid = new QGridLayout(Other_TS);
     DateCharSpace_EDT = NumberEdit("DateCharSpace_EDT", 3, Other_TS);
     PriceCharSpace_EDT = NumberEdit("PriceCharSpace_EDT", 3, Other_TS);
+    DateCharSpace_EDT->setFixedWidth(60);
+    PriceCharSpace_EDT->setFixedWidth(60);
     IsVisiblePoint_CHK = Check("IsVisiblePoint_CHK", QStringLiteral("چاپ تاریخ بدون ممیز"), Other_TS);
     IsVisibleDecimalSeperator_CHK =
         Check("IsVisibleDecimalSeperator_CHK", QStringLiteral("چاپ مبلغ بدون جداکننده"), Other_TS);
@@ -1067,6 +1069,10 @@ void TTarkeen_FRM::FormShow()
     Description2_EDT->clear();
     Templete_Edit_Code->SetTextCaption(kEditTemplate);
     Templete_Edit2_Code->SetTextCaption(kEditTemplate);
+    // The buttons beside the edits are as wide as their captions in the form's font.
+    for (TSmartButton_NRL *b : {Templete_Edit_Code, Templete_Edit2_Code, CalcRemainDate_BTN, Toman_BTN,
+                                SaveDescription1_BTN, SaveDescription2_BTN})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     m_loading = false;
 
     const TChequeParam param = ReadChequeParam(CustomParameter());
