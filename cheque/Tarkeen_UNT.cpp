@@ -98,6 +98,25 @@ TSmartCheckBox_NRL *Check(const char *Name, const QString &Text, QWidget *Parent
     return box;
 }
 
+struct TCheckSpec
+{
+    TSmartCheckBox_NRL *&Box;
+    const char *Name;
+    QString Text;
+};
+
+// Check boxes in columns of four on Page, in the order given.
+void AddCheckColumns(QWidget *Page, std::initializer_list<TCheckSpec> Boxes)
+{
+    auto *grid = new QGridLayout(Page);
+    int i = 0;
+    for (const TCheckSpec &spec : Boxes) {
+        spec.Box = Check(spec.Name, spec.Text, Page);
+        grid->addWidget(spec.Box, i % 4, i / 4);
+        ++i;
+    }
+}
+
 TSmartEdit_NRL *TextEdit(const char *Name, int MaxLength, QWidget *Parent)
 {
     auto *edit = new TSmartEdit_NRL(Parent);
@@ -432,23 +451,18 @@ QWidget *TTarkeen_FRM::BuildFeaturesPage()
 {
     Features_TS = new QWidget;
     Features_TS->setObjectName(QStringLiteral("Features_TS"));
-    auto *grid = new QGridLayout(Features_TS);
-    IsToman_CHK = Check("IsToman_CHK", QStringLiteral("چاپ مبلغ به تومان"), Features_TS);
-    IsWordWrap_CHK = Check("IsWordWrap_CHK", QStringLiteral("چاپ چند خطی"), Features_TS);
-    AutoFill_CHK = Check("AutoFill_CHK", QStringLiteral("چاپ پرکننده سطر"), Features_TS);
-    IsNegativePrice_CHK = Check("IsNegativePrice_CHK", QStringLiteral("چاپ نگاتیو مبلغ"), Features_TS);
-    IsNegativePerferazh_CHK = Check("IsNegativePerferazh_CHK", QStringLiteral("چاپ نگاتیو پرفراژ"), Features_TS);
-    WithoutDate_CHK = Check("WithoutDate_CHK", QStringLiteral("بدون تاریخ"), Features_TS);
-    IsNegativeDate_CHK = Check("IsNegativeDate_CHK", QStringLiteral("چاپ نگاتیو تاریخ"), Features_TS);
-    IsPrintFor_CHK = Check("IsPrintFor_CHK", QStringLiteral("چاپ بابت"), Features_TS);
-    ImagePreview_CHK = Check("ImagePreview_CHK", QStringLiteral("تصویر در پیش نمایش"), Features_TS);
-    DayName_CHK = Check("DayName_CHK", QStringLiteral("چاپ نام روز هفته"), Features_TS);
-    TSmartCheckBox_NRL *boxes[] = {IsToman_CHK,   WithoutDate_CHK,     DayName_CHK,
-                                         IsPrintFor_CHK, IsWordWrap_CHK,     AutoFill_CHK,
-                                         ImagePreview_CHK, IsNegativePrice_CHK, IsNegativeDate_CHK,
-                                         IsNegativePerferazh_CHK};
-    for (int i = 0; i < int(std::size(boxes)); ++i)
-        grid->addWidget(boxes[i], i % 4, i / 4);
+    AddCheckColumns(Features_TS, {
+        {IsToman_CHK, "IsToman_CHK", QStringLiteral("چاپ مبلغ به تومان")},
+        {WithoutDate_CHK, "WithoutDate_CHK", QStringLiteral("بدون تاریخ")},
+        {DayName_CHK, "DayName_CHK", QStringLiteral("چاپ نام روز هفته")},
+        {IsPrintFor_CHK, "IsPrintFor_CHK", QStringLiteral("چاپ بابت")},
+        {IsWordWrap_CHK, "IsWordWrap_CHK", QStringLiteral("چاپ چند خطی")},
+        {AutoFill_CHK, "AutoFill_CHK", QStringLiteral("چاپ پرکننده سطر")},
+        {ImagePreview_CHK, "ImagePreview_CHK", QStringLiteral("تصویر در پیش نمایش")},
+        {IsNegativePrice_CHK, "IsNegativePrice_CHK", QStringLiteral("چاپ نگاتیو مبلغ")},
+        {IsNegativeDate_CHK, "IsNegativeDate_CHK", QStringLiteral("چاپ نگاتیو تاریخ")},
+        {IsNegativePerferazh_CHK, "IsNegativePerferazh_CHK", QStringLiteral("چاپ نگاتیو پرفراژ")},
+    });
     return Features_TS;
 }
 
@@ -456,20 +470,16 @@ QWidget *TTarkeen_FRM::BuildDisplayPage()
 {
     Display_TS = new QWidget;
     Display_TS->setObjectName(QStringLiteral("Display_TS"));
-    auto *grid = new QGridLayout(Display_TS);
-    IsVisibleDate_CHK = Check("IsVisibleDate_CHK", QStringLiteral("چاپ تاریخ عددی"), Display_TS);
-    IsVisibleAlphabeticDate_CHK = Check("IsVisibleAlphabeticDate_CHK", QStringLiteral("چاپ تاریخ حروفی"), Display_TS);
-    IsVisiblePrice_CHK = Check("IsVisiblePrice_CHK", QStringLiteral("چاپ مبلغ عددی"), Display_TS);
-    IsVisibleAlphabeticPrice_CHK = Check("IsVisibleAlphabeticPrice_CHK", QStringLiteral("چاپ مبلغ حروفی"), Display_TS);
-    IsVisibleToName_CHK = Check("IsVisibleToName_CHK", QStringLiteral("چاپ در وجه"), Display_TS);
-    IsVisibleLine_CHK = Check("IsVisibleLine_CHK", QStringLiteral("چاپ عدم حواله کرد"), Display_TS);
-    IsVisiblePerferazh = Check("IsVisiblePerferazh", QStringLiteral("چاپ پرفراژ"), Display_TS);
-    IsVisibleDescription_CHK = Check("IsVisibleDescription_CHK", QStringLiteral("چاپ توضیحات ثابت"), Display_TS);
-    TSmartCheckBox_NRL *boxes[] = {IsVisibleDate_CHK,   IsVisibleAlphabeticDate_CHK, IsVisiblePrice_CHK,
-                                   IsVisibleAlphabeticPrice_CHK, IsVisibleToName_CHK, IsVisibleLine_CHK,
-                                   IsVisiblePerferazh,  IsVisibleDescription_CHK};
-    for (int i = 0; i < int(std::size(boxes)); ++i)
-        grid->addWidget(boxes[i], i % 4, i / 4);
+    AddCheckColumns(Display_TS, {
+        {IsVisibleDate_CHK, "IsVisibleDate_CHK", QStringLiteral("چاپ تاریخ عددی")},
+        {IsVisibleAlphabeticDate_CHK, "IsVisibleAlphabeticDate_CHK", QStringLiteral("چاپ تاریخ حروفی")},
+        {IsVisiblePrice_CHK, "IsVisiblePrice_CHK", QStringLiteral("چاپ مبلغ عددی")},
+        {IsVisibleAlphabeticPrice_CHK, "IsVisibleAlphabeticPrice_CHK", QStringLiteral("چاپ مبلغ حروفی")},
+        {IsVisibleToName_CHK, "IsVisibleToName_CHK", QStringLiteral("چاپ در وجه")},
+        {IsVisibleLine_CHK, "IsVisibleLine_CHK", QStringLiteral("چاپ عدم حواله کرد")},
+        {IsVisiblePerferazh, "IsVisiblePerferazh", QStringLiteral("چاپ پرفراژ")},
+        {IsVisibleDescription_CHK, "IsVisibleDescription_CHK", QStringLiteral("چاپ توضیحات ثابت")},
+    });
     return Display_TS;
 }
 

@@ -14,6 +14,7 @@
 #include <unicode/timezone.h>
 
 #include "Utility/DatabaseTestSupport.h"
+#include "support/TypeText.h"
 #include "Utility/FormTestSupport.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Setting_UNT.h"
@@ -42,17 +43,6 @@ using ReportTest::PdfWord;
 constexpr double kMm = 25.4 / 96;  // millimetres per report unit
 constexpr double kGap = 0.5;       // the text gap of the report layer, mm
 
-// Types Text key by key, Persian letters included.
-void Type(QWidget *Target, const QString &Text)
-{
-    for (const QChar ch : Text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(Target, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, Target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 // Replaces an edit's text by typing.
 void Retype(QLineEdit *Edit, const QString &Text)
 {
@@ -61,7 +51,7 @@ void Retype(QLineEdit *Edit, const QString &Text)
     if (Text.isEmpty())
         QTest::keyClick(Edit, Qt::Key_Delete);
     else
-        Type(Edit, Text);
+        TypeText(Edit, Text);
 }
 
 void Press(QAbstractButton *Button)
