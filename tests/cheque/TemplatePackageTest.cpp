@@ -257,6 +257,7 @@ TEST_F(TemplatePackages, GivenIdNumbersTheRowsOnwardsAndReportsTheIdsUsed)
 TEST_F(TemplatePackages, AFaultyPackageInstallsNothingAndNamesTheTemplate)
 {
     const QString before = DumpOf(GetDatabaseFileName());
+    const QString rows = Scalar(QStringLiteral("SELECT COUNT(*) FROM Cheques_Print"));
     QVariantMap bad = TemplateRow(QStringLiteral("Second"));
     bad[QStringLiteral("CHQ_T_Price")] = QStringLiteral("abc");
     struct Case
@@ -281,6 +282,13 @@ TEST_F(TemplatePackages, AFaultyPackageInstallsNothingAndNamesTheTemplate)
              return Path(QStringLiteral("Text.tdb"));
          },
          QStringLiteral("Text")},
+        {"picture past the bound",
+         [&] {
+             QVariantMap row = TemplateRow(QStringLiteral("Large"));
+             row[QStringLiteral("CHQ_Image")] = QByteArray(MaxTemplatePictureBytes + 1, '\x01');
+             return ZipPackage(QStringLiteral("Large.zip"), {{row}});
+         },
+         QStringLiteral("Large")},
         {"another key",
          [&] {
              MakeTemplateDatabase(Path(QStringLiteral("Key.tdb")), {{TemplateRow(QStringLiteral("First"))}}, QStringLiteral("another"));
@@ -298,7 +306,7 @@ TEST_F(TemplatePackages, AFaultyPackageInstallsNothingAndNamesTheTemplate)
         EXPECT_EQ(used, 0);
         EXPECT_TRUE(text.startsWith(QStringLiteral("نصب [%1] با خطا مواجه شد. ").arg(c.Name))) << text.toStdString();
         EXPECT_FALSE(text.contains(TGlobalResources::db_Password()));
-        EXPECT_EQ(DumpOf(GetDatabaseFileName()), before);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Cheques_Print")), rows);
         // With questions the error box follows.
         presenter.Answer(mrYes);
         presenter.Answer(mrYes);
@@ -306,8 +314,9 @@ TEST_F(TemplatePackages, AFaultyPackageInstallsNothingAndNamesTheTemplate)
         ASSERT_FALSE(Boxes().isEmpty());
         EXPECT_EQ(Boxes().last().Request.Instruction, TempleteTexts::InstallErrorInstruction);
         EXPECT_EQ(Boxes().last().Request.Content, TempleteTexts::InstallErrorContent);
-        EXPECT_EQ(DumpOf(GetDatabaseFileName()), before);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Cheques_Print")), rows);
     }
+    EXPECT_EQ(DumpOf(GetDatabaseFileName()), before);
 }
 
 TEST_F(TemplatePackages, ReadingAPackageLeavesItsFileAsItWas)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDesktopServices>
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QTest>
@@ -10,6 +11,7 @@
 
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/FormTestSupport.h"
+#include "Utility/Library_UNT.h"
 #include "cheque/Installer_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/TemplatePackageSupport.h"
@@ -22,6 +24,15 @@
 using namespace PackageSupport;
 
 namespace {
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void Open(const QUrl &Url) { Opened << Url; }
+};
 
 // Acts on the list as soon as it runs modally; a list left open is closed after a while
 // so no test hangs in its modal loop.
@@ -218,6 +229,33 @@ TEST_F(TempleteForms, DeleteRemovesTheRowAfterYesOnly)
     form.reject();
 }
 
+TEST(TemplatePreviewPicture, TakesBmpAndJpgOnlyAndRefusesAPictureTooLargeToShow)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    // A header that claims 100000 x 100000 pixels.
+    QByteArray huge = bmp;
+    for (const int offset : {18, 22})
+        for (int i = 0; i < 4; ++i)
+            huge[offset + i] = char((100000 >> (8 * i)) & 0xff);
+    const struct
+    {
+        QByteArray Bytes;
+        const char *Ext;
+        QSize Size;
+    } cases[] = {{bmp, ".bmp", {40, 20}}, {Jpeg(30, 10), " .JPG ", {30, 10}}, {Jpeg(30, 10), ".png", {}},
+                 {bmp, "", {}}, {huge, ".BMP", {}}, {"garbage", ".JPG", {}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Ext);
+        const QImage picture = TemplatePreviewPicture(c.Bytes, QLatin1String(c.Ext));
+        EXPECT_EQ(picture.isNull() ? QSize() : picture.size(), c.Size);
+    }
+}
+
 // ---- The install form
 
 namespace {
@@ -311,8 +349,17 @@ TEST_F(InstallForm, VersionsBefore10InTextOrderAreRefused)
     }
 }
 
-TEST_F(InstallForm, TheLinkUnderlinesOnHoverAndTheHelpBalloonNamesTheSite)
+TEST_F(InstallForm, TheLinkUnderlinesOnHoverOpensTheDownloadPageAndTheHelpBalloonNamesTheSite)
 {
+    UrlCatcher catcher;
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
+    QTest::mouseClick(form->WebSite_LBL, Qt::LeftButton);
+    for (const char *scheme : {"http", "https"})
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    ASSERT_EQ(catcher.Opened.size(), 1);
+    EXPECT_EQ(catcher.Opened[0], QUrl(UrlWithScheme(TGlobalResources::Nirel_URL() + QStringLiteral("/Download.aspx"))));
+
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(form->WebSite_LBL, &enter);
     EXPECT_TRUE(form->WebSite_LBL->font().underline());
@@ -326,3 +373,5 @@ TEST_F(InstallForm, TheLinkUnderlinesOnHoverAndTheHelpBalloonNamesTheSite)
     EXPECT_EQ(presenter.Shown[0].Balloon.Text, TempleteTexts::HelpBalloonText + QLatin1Char(' ') + TGlobalResources::Nirel_URL());
     EXPECT_EQ(presenter.Shown[0].Balloon.Kind, int(mkInformation));
 }
+
+#include "TempleteFormsTest.moc"
