@@ -4,8 +4,10 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "Utility/Database_Utility_UNT.h"
 #include "Utility/Downloader_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "cheque/Installer_UNT.h"
 #include "cheque/TemplateCatalogue_Texts.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
 
@@ -172,4 +174,32 @@ QList<TCatalogueRow> FilterCatalogue(const QList<TCatalogueRow> &Rows, int Field
 QString CatalogueSizeText(const TCatalogueRow &Row)
 {
     return Row.Capacity + CatalogueTexts::KilobyteSuffix;
+}
+
+void InstallCataloguePackages(const QList<TCatalogueRow> &Rows, const std::function<void(const QString &)> &Log)
+{
+    int slipId = GetNextID(QStringLiteral("PrintFiles"), QStringLiteral("ID"), 1).toInt();
+    int templateId = GetNextID(QStringLiteral("CHEQUES_PRINT"), QStringLiteral("CHQ_ID"), 100).toInt();
+    for (const TCatalogueRow &row : Rows) {
+        const QString path = GetLocalFileName(row.URL);
+        const QString name = row.Name.trimmed();
+        QString text;
+        switch (row.GroupID) {
+        case 1: {
+            int used = 0;
+            ImportChequeTemplates(path, name, text, templateId, false, &used, true);
+            templateId += std::max(used, 1);
+            break;
+        }
+        case 2:
+            ImportDepositSlipTemplate(path, name, text, slipId++, true);
+            break;
+        case 3:
+            ImportCashSlipTemplate(path, name, text, slipId++, true);
+            break;
+        default:
+            continue;
+        }
+        Log(text);
+    }
 }

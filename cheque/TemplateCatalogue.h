@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The catalogue of templates the maker offers for download: one row per
 // package, from the web service, from the cached file Offline.dat or from the
 // catalogue the program carries. All of it comes from outside, so every row
@@ -59,3 +61,11 @@ QList<TCatalogueRow> FilterCatalogue(const QList<TCatalogueRow> &Rows, int Field
 
 // The size column's text: the capacity and " کيلوبايت".
 QString CatalogueSizeText(const TCatalogueRow &Row);
+
+// Installs the packages of Rows, in order, from their local files: cheque
+// templates from the next free template id on, slips from the next free slip
+// id on, each under the row's name. Every package must carry the product's
+// signature. A cheque package moves the template id on by the ids it used, a
+// failed one by 1; each slip moves the slip id by 1. Each result line goes to
+// Log.
+void InstallCataloguePackages(const QList<TCatalogueRow> &Rows, const std::function<void(const QString &)> &Log);

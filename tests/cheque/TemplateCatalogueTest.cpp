@@ -4,6 +4,8 @@
 #include <QProcess>
 
 #include "Utility/DatabaseTestSupport.h"
+#include "Utility/ProductSignature.h"
+#include "cheque/TemplatePackageSupport.h"
 #include "cheque/TemplateCatalogue.h"
 #include "cheque/TemplateCatalogue_Texts.h"
 
@@ -184,4 +186,59 @@ TEST(TemplateCatalogue, TheCatalogueIsFetchedAgainAfterThirtyDays)
     EXPECT_FALSE(CatalogueIsStale(now.addDays(-30), now));
     EXPECT_TRUE(CatalogueIsStale(now.addDays(-31), now));
     EXPECT_TRUE(CatalogueIsStale(QDateTime(), now));
+}
+
+// ---- Installing downloaded packages
+
+class TemplateCatalogueInstall : public ProgramDatabase
+{
+};
+
+TEST_F(TemplateCatalogueInstall, SignedPackagesGoInUnderTheNextIdsWithTheCataloguesNames)
+{
+    using namespace PackageSupport;
+    SigningKey product, other;
+    OverrideProductPublicKey(product.PublicKey);
+    const QString folder = GetDataPath() + QStringLiteral("Files/templete/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTemporaryDir staging;
+    auto chequePackage = [&](const QString &Name, int Templates) {
+        PackageSpec spec;
+        for (int i = 0; i < Templates; ++i)
+            spec.Rows << TemplateRow(QStringLiteral("package name %1").arg(i));
+        MakeTemplateDatabase(staging.filePath(Name + QStringLiteral(".tdb")), spec);
+        const QByteArray bytes = ReadAll(staging.filePath(Name + QStringLiteral(".tdb")));
+        MakeZip(folder + Name + QStringLiteral(".zip"), {{Name + QStringLiteral(".tdb"), bytes}, {Name + QStringLiteral(".sig"), product.Sign(bytes)}});
+    };
+    chequePackage(QStringLiteral("one"), 1);
+    chequePackage(QStringLiteral("two"), 2);
+    const QByteArray slip = SlipTemplate(QStringLiteral("slip"));
+    MakeZip(folder + QStringLiteral("dep.zip"), {{QStringLiteral("dep.fr3"), slip}, {QStringLiteral("dep.sig"), product.Sign(slip)}});
+    MakeZip(folder + QStringLiteral("cash.zip"), {{QStringLiteral("cash.fr3"), slip}, {QStringLiteral("cash.sig"), other.Sign(slip)}});
+
+    const int maxTemplate = Scalar(QStringLiteral("SELECT MAX(CHQ_ID) FROM Cheques_Print")).toInt();
+    const int maxSlip = Scalar(QStringLiteral("SELECT IFNULL(MAX(ID), 0) FROM PrintFiles")).toInt();
+    const QList<TCatalogueRow> rows{Row(1, 1, QStringLiteral("ملی"), {}, QStringLiteral("templete\\one.zip")),
+                                    Row(2, 3, QStringLiteral("نقدی"), {}, QStringLiteral("templete\\cash.zip")),
+                                    Row(3, 1, QStringLiteral("ملت"), {}, QStringLiteral("templete\\two.zip")),
+                                    Row(4, 2, QStringLiteral("واگذاری"), {}, QStringLiteral("templete\\dep.zip"))};
+    QStringList log;
+    InstallCataloguePackages(rows, [&](const QString &Line) { log << Line; });
+    OverrideProductPublicKey({});
+
+    const QStringList lines = SqlcipherShell(GetDatabaseFileName(),
+                                             QStringLiteral("SELECT CHQ_ID, CHQ_Name FROM Cheques_Print WHERE CHQ_ID > %1 ORDER BY CHQ_ID;\n"
+                                                            "SELECT ID, Name, FileName FROM PrintFiles WHERE ID > %2 ORDER BY ID;\n")
+                                                 .arg(maxTemplate)
+                                                 .arg(maxSlip))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList rowsSeen = lines;
+    rowsSeen.removeAll(QStringLiteral("ok"));
+    EXPECT_EQ(rowsSeen, (QStringList{QStringLiteral("%1|ملی").arg(maxTemplate + 1), QStringLiteral("%1|ملت").arg(maxTemplate + 2),
+                                     QStringLiteral("%1|ملت").arg(maxTemplate + 3),
+                                     QStringLiteral("%1|واگذاری|DP_%1").arg(maxSlip + 2)}));
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[0], QStringLiteral("[ملی] با موفقیت نصب گردید."));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("نصب [نقدی] با خطا مواجه شد. "))) << log[1].toStdString();
+    EXPECT_TRUE(log[1].contains(QStringLiteral("امضا"))) << log[1].toStdString();
 }
