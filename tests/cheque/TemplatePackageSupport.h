@@ -47,6 +47,7 @@ inline QVariantMap TemplateRow(const QString &Name, int Seed = 0)
 
 struct PackageSpec
 {
+    PackageSpec(QList<QVariantMap> Templates = {}) : Rows(std::move(Templates)) {}
     QList<QVariantMap> Rows;
     bool NationalCodeColumns = false;
     bool InfoTable = true;

@@ -68,7 +68,7 @@ protected:
 
 TEST(ReplaceOldBrandWord, AgreesWithPythonsCaseBlindSubstitution)
 {
-    for (const QString text : {QStringLiteral("Dorv,178,-16777208,10,1"), QStringLiteral("dORV"),
+    for (const QString &text : {QStringLiteral("Dorv,178,-16777208,10,1"), QStringLiteral("dORV"),
                                QStringLiteral("Dorv and dorv"), QStringLiteral("XDorvY"), QStringLiteral("Nirel,0,0,9,0"),
                                QStringLiteral("فونت Dorvk")}) {
         QProcess python;
@@ -131,8 +131,9 @@ TEST_F(TemplatePackages, UnpackingTakesOnlyThePackagesOwnFileAndReportsEachFault
             EXPECT_EQ(result.Error, c.Error);
             EXPECT_FALSE(result.SysError.isEmpty());
             EXPECT_TRUE(result.Folder.isEmpty());
-            if (c.Error == TempleteTexts::InvalidPackage)
+            if (c.Error == TempleteTexts::InvalidPackage) {
                 EXPECT_EQ(result.SysError, TempleteTexts::UnzipAdvice);
+            }
         }
     }
 }
@@ -392,8 +393,9 @@ TEST_F(TemplatePackages, SignatureHoldsOnlyForTheProductKeysSignatureOfTheVeryBy
         QString text;
         EXPECT_EQ(ImportChequeTemplates(zip, QStringLiteral("Signed"), text, 0, false, nullptr, true), c.Ok);
         EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Cheques_Print")).toInt(), before + (c.Ok ? 1 : 0));
-        if (!c.Ok)
+        if (!c.Ok) {
             EXPECT_TRUE(text.contains(reason)) << text.toStdString();
+        }
     }
     OverrideProductPublicKey({});
 }
