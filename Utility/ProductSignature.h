@@ -4,9 +4,9 @@
 #include <QString>
 
 // The product's signing key: what the maker signs programs and template
-// packages with. Its public half is built into the program (sealed like the
-// other built-in texts) and is never a setting, since a key that could be
-// swapped together with a file would prove nothing.
+// packages with. Its public half is the one built into the program for signed
+// programs, never a setting, since a key that could be swapped together with a
+// file would prove nothing.
 
 // The raw 32-byte public key in use.
 QByteArray ProductPublicKey();
