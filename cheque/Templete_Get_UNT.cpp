@@ -204,6 +204,10 @@ TDesignItem::TDesignItem(const QString &Name, const QString &Caption, bool IsLin
 {
     setObjectName(Name);
     setFixedHeight(IsLine ? kLineHeight : kItemHeight);
+    // The cheque shows through the item, also where the frame draws the item's image.
+    QPalette clear = palette();
+    clear.setBrush(QPalette::Window, Qt::transparent);
+    setPalette(clear);
     FShape->setObjectName(QStringLiteral("shp") + Name.mid(3));
     FShape->setGeometry(rect());
     FShape->installEventFilter(this);
@@ -352,7 +356,6 @@ TTemplete_Get_FRM::TTemplete_Get_FRM() : TBaseGet_FRM(QStringLiteral("Templete_G
     HelpKeyword = QStringLiteral("Templete");
     Title_LBL->setText(HeaderTitle);
     FTitle = TemplateWord;
-    FRecord_QRY = new Tarkeen::Db::Query(&ProgramConnection(), this);
     float x = 0, y = 0;
     TPixelMMConverter::PixelsPerMM(this, x, y);
 
@@ -950,6 +953,8 @@ void TTemplete_Get_FRM::OpenRecord(const QVariant &Code)
 {
     // The designer reads the row into its own record, so a cheque form that opened it
     // keeps the row it has loaded.
+    if (!FRecord_QRY)
+        FRecord_QRY = new Tarkeen::Db::Query(&ProgramConnection(), this);
     FRecord = ReadChequeTemplate(*FRecord_QRY, int(WholeNumber(Code.toString())));
 }
 
