@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "Utility/DatabaseTestSupport.h"
@@ -368,11 +369,58 @@ TEST_F(TempleteDesigner, LoadThenSaveKeepsFontTextsByteForByte)
     // Showing an item's font in the tools never changes it.
     WindowMouse(form.get()).Click(form->Item(TTemplete_Get_FRM::itPerferazh), {5, 5});
     EXPECT_TRUE(form->Font_CMB->isEnabled());
-    form->Save_BTN->click();
+    Key(Qt::Key_F3);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(Row(columns, 101), before);
     EXPECT_TRUE(before.contains(QStringLiteral("|Chisel,0,0,12,3|")));
     EXPECT_EQ(Row(QStringLiteral("CHQ_IsChange"), 101), QStringLiteral("0"));
+}
+
+TEST_F(TempleteDesigner, OpeningTheDesignerLeavesTheChequeFormsRowAlone)
+{
+    ASSERT_TRUE(module->ReadTemplate(101));
+    auto form = Open(100);
+    form->Save_BTN->click();
+    ASSERT_FALSE(form->isVisible());
+    EXPECT_EQ(module->Tmp_QRY->RecordCount(), 1);
+    EXPECT_EQ(module->Tmp_QRY->FieldByName(QStringLiteral("CHQ_ID")).AsInteger(), 101);
+}
+
+TEST_F(TempleteDesigner, DesignChequeTemplateRunsTheDialogModallyAndTellsWhatWasSaved)
+{
+    struct Case { std::optional<int> code; bool save; bool changed; int resultCode; };
+    const Case cases[] = {{100, true, true, 100}, {101, false, false, 101}, {std::nullopt, false, false, 102}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.resultCode);
+        bool ran = false;
+        auto *timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto *form = qobject_cast<TTemplete_Get_FRM *>(QApplication::activeModalWidget());
+            if (!form || !form->isVisible())
+                return;
+            timer->stop();
+            ran = Templete_Get_FRM == form;
+            if (c.save)
+                form->Save_BTN->click();
+            else
+                form->Close_BTN->click();
+            if (form->isVisible())
+                form->QDialog::done(QDialog::Rejected);
+        });
+        timer->start();
+        QTimer::singleShot(15000, timer, [timer] {
+            timer->stop();
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+                dialog->QDialog::done(QDialog::Rejected);
+        });
+        const TTempleteDesignResult result = DesignChequeTemplate(c.code);
+        delete timer;
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(result.Changed, c.changed);
+        EXPECT_EQ(result.Code, c.resultCode);
+        EXPECT_EQ(Templete_Get_FRM, nullptr);
+    }
 }
 
 TEST_F(TempleteDesigner, PictureStatesOnSave)
