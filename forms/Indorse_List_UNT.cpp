@@ -20,6 +20,7 @@
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
 #include "forms/BaseDataForms.h"
+#include "forms/PrintTemplateMenu.h"
 #include "platform/db/Query.h"
 
 TIndorse_List_FRM *Indorse_List_FRM = nullptr;
@@ -150,27 +151,16 @@ void TIndorse_List_FRM::BuildFooterButtons()
     Print_BTN = AddFooterButton(this, btPrint, QStringLiteral("Print_BTN"));
     Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
 
-    Print_PUM = new QMenu(this);
-    Print_PUM->setObjectName(QStringLiteral("Print_PUM"));
-    DesignReport_MNU = Print_PUM->addAction(QStringLiteral("ویرایش قالب چاپ"));
-    DesignReport_MNU->setObjectName(QStringLiteral("DesignReport_MNU"));
-    DesignReport_MNU->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8));
-    DesignReport_MNU->setShortcutContext(Qt::WindowShortcut);
-    addAction(DesignReport_MNU);  // its shortcut works while the menu is closed
-    DefaultTemplate_MNU = Print_PUM->addAction(QStringLiteral("قالب چاپ پیش فرض"));
-    DefaultTemplate_MNU->setObjectName(QStringLiteral("DefaultTemplate_MNU"));
-    Print_BTN->SetDropDownMenu(Print_PUM);
-    Print_BTN->SetButtonKind(bkSplitButton);
-    connect(Print_PUM, &QMenu::aboutToShow, this, [this] { UpdateDefaultTemplateItem(); });
+    const TPrintTemplateMenu menu = AddPrintTemplateMenu(
+        this, Print_BTN, [] { return kReportName; }, [this] { PrintSheet(ormDesign); });
+    Print_PUM = menu.Menu;
+    DesignReport_MNU = menu.Design_MNU;
+    DefaultTemplate_MNU = menu.DefaultTemplate_MNU;
 
     ConnectClicks<TIndorse_List_FRM>(this, {{New_BTN, &TIndorse_List_FRM::New_BTNClick},
                                             {Edit_BTN, &TIndorse_List_FRM::Edit_BTNClick},
                                             {Delete_BTN, &TIndorse_List_FRM::Delete_BTNClick},
                                             {Print_BTN, &TIndorse_List_FRM::Print_BTNClick}});
-    connect(DesignReport_MNU, &QAction::triggered, this,
-            [this] { Guarded(objectName(), [this] { DesignReport_MNUClick(); }); });
-    connect(DefaultTemplate_MNU, &QAction::triggered, this,
-            [this] { Guarded(objectName(), [this] { DefaultTemplate_MNUClick(); }); });
 }
 
 void TIndorse_List_FRM::OpenData()
@@ -251,28 +241,10 @@ void TIndorse_List_FRM::Print_BTNClick()
     PrintSheet(ormPerview);
 }
 
-void TIndorse_List_FRM::DesignReport_MNUClick()
-{
-    PrintSheet(ormDesign);
-}
-
-void TIndorse_List_FRM::UpdateDefaultTemplateItem()
-{
-    DefaultTemplate_MNU->setVisible(ReportFileExists(kReportName));
-}
-
-void TIndorse_List_FRM::DefaultTemplate_MNUClick()
-{
-    if (ReportFileExists(kReportName) && AskResetToDefaultTemplate())
-        BackupReportFile(kReportName);
-    UpdateDefaultTemplateItem();
-}
-
 void TIndorse_List_FRM::FormShow()
 {
     TBaseDock_FRM::FormShow();
     SetPopMenu(Footer_PNL);
-    UpdateDefaultTemplateItem();
     ds1DataChange();
 }
 

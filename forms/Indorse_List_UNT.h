@@ -50,8 +50,6 @@ public:
     void Edit_BTNClick();
     void Delete_BTNClick();
     void Print_BTNClick();
-    void DesignReport_MNUClick();
-    void DefaultTemplate_MNUClick();
     // The current row moved: the detail titles follow its kind.
     void ds1DataChange();
 
@@ -74,7 +72,6 @@ private:
     void BuildFooterButtons();
     void SearchChanged(QObject *Sender);
     void PrintSheet(TOpenReportMode Mode);
-    void UpdateDefaultTemplateItem();
     void RunEditDialog(bool NewRecord);
 };
 
