@@ -11,7 +11,8 @@
 #include <QPainter>
 
 #include <cstdio>
-#include <map>
+
+#include "bench/BenchRatio.h"
 
 #include "cheque/Templete_Get_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
@@ -134,18 +135,6 @@ void BM_PlainWidgetStep(benchmark::State &state)
 BENCHMARK(BM_DesignerDragStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlainWidgetStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -157,13 +146,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = 0, plain = 0;
-    for (const auto &[name, time] : reporter.times) {
-        if (name.rfind("BM_DesignerDragStep", 0) == 0)
-            ours = time;
-        if (name.rfind("BM_PlainWidgetStep", 0) == 0)
-            plain = time;
-    }
+    const double ours = reporter.TimeOf("BM_DesignerDragStep");
+    const double plain = reporter.TimeOf("BM_PlainWidgetStep");
     if (ours > 0 && plain > 0)
         std::printf("designer drag step / plain widget repaint: %.2f (aim: at most 1.5)\n", ours / plain);
     benchmark::Shutdown();

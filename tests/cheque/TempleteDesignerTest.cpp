@@ -112,17 +112,9 @@ protected:
         return form;
     }
 
-    // What the sqlcipher shell prints for a statement, one row a line.
-    QStringList Shell(const QString &Sql)
-    {
-        const QString out = SqlcipherShell(GetDatabaseFileName(), Sql + QStringLiteral(";\n"));
-        QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        lines.removeAll(QStringLiteral("ok"));
-        return lines;
-    }
     QString Row(const QString &Columns, int Id)
     {
-        return Shell(QStringLiteral("SELECT %1 FROM Cheques_Print WHERE CHQ_ID = %2").arg(Columns).arg(Id)).value(0);
+        return ShellRows(QStringLiteral("SELECT %1 FROM Cheques_Print WHERE CHQ_ID = %2").arg(Columns).arg(Id)).value(0);
     }
 
     QList<TShownMessage> Balloons() const
@@ -162,13 +154,13 @@ struct Place { Item item; int top, left, width; };
 
 TEST_F(TempleteDesigner, NewTemplateStartsOnTheDefaultSurfaceWithTheNextId)
 {
-    Shell(QStringLiteral("DELETE FROM Cheques_Print"));
+    ShellRows(QStringLiteral("DELETE FROM Cheques_Print"));
     {
         auto form = Open(std::nullopt);
         EXPECT_EQ(form->Code_EDT->text(), QStringLiteral("1"));
         form->reject();
     }
-    Shell(QStringLiteral("INSERT INTO Cheques_Print (CHQ_ID, CHQ_Name) VALUES (7, 'a')"));
+    ShellRows(QStringLiteral("INSERT INTO Cheques_Print (CHQ_ID, CHQ_Name) VALUES (7, 'a')"));
     auto form = Open(std::nullopt);
     EXPECT_EQ(form->Code_EDT->text(), QStringLiteral("8"));
     EXPECT_EQ(form->pnlDesiner->size(), QSize(680, 300));
@@ -238,7 +230,7 @@ TEST_F(TempleteDesigner, ValidationRefusesWhatCannotBeSavedAndAcceptsItsOwnName)
                                                                  : form->Name_EDT;
         EXPECT_EQ(Balloons().first().Balloon.Control, expected);
         EXPECT_TRUE(form->isVisible());
-        EXPECT_EQ(Shell(QStringLiteral("SELECT count(*) FROM Cheques_Print WHERE CHQ_ID = ") + code).value(0),
+        EXPECT_EQ(ShellRows(QStringLiteral("SELECT count(*) FROM Cheques_Print WHERE CHQ_ID = ") + code).value(0),
                   QStringLiteral("0"));
         presenter.Answer(mrNo);
         form->reject();
@@ -357,7 +349,7 @@ TEST_F(TempleteDesigner, NumericEditorsPlaceTheItemInMillimetres)
 
 TEST_F(TempleteDesigner, LoadThenSaveKeepsFontTextsByteForByte)
 {
-    Shell(QStringLiteral("UPDATE Cheques_Print SET CHQ_F_Date = 'Nirel,178,-16777208,10,1', "
+    ShellRows(QStringLiteral("UPDATE Cheques_Print SET CHQ_F_Date = 'Nirel,178,-16777208,10,1', "
                          "CHQ_F_Perferazh = 'Chisel,0,0,12,3', CHQ_IsChange = 1 WHERE CHQ_ID = 101"));
     const QString columns = QStringLiteral(
         "CHQ_F_Date, CHQ_F_Alphabetic_Date, CHQ_F_Price, CHQ_F_Alphabetic_Price, CHQ_F_ToName, CHQ_F_Perferazh, "
@@ -459,7 +451,7 @@ TEST_F(TempleteDesigner, PictureStatesOnSave)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        Shell(QStringLiteral("UPDATE Cheques_Print SET CHQ_ImageExt = '%1', CHQ_Image = X'%2' WHERE CHQ_ID = 100")
+        ShellRows(QStringLiteral("UPDATE Cheques_Print SET CHQ_ImageExt = '%1', CHQ_Image = X'%2' WHERE CHQ_ID = 100")
                   .arg(c.ext == QLatin1String(".PNG") ? QStringLiteral(".PNG") : storedExt,
                        c.ext == QLatin1String(".PNG") ? QString::fromLatin1(pngBytes.toHex()) : storedHex));
         auto form = Open(100);
