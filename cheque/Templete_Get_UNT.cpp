@@ -396,8 +396,13 @@ void TTemplete_Get_FRM::BuildHeaderEditors()
         e->setFixedWidth(Width);
         return e;
     };
-    Code_EDT = numeric("Code_EDT", 90);
+    Code_EDT = numeric("Code_EDT", 100);
     Code_EDT->SetMaxLength(9);
+    TSpinButtons spin;
+    spin.MinValue = 1;
+    spin.MaxValue = 999999999;
+    Code_EDT->SetSpinButtons(spin);
+    Code_EDT->SetSpinVisible(true);
     Name_EDT = new TSmartEdit_NRL(Content_PNL);
     Name_EDT->setObjectName(QStringLiteral("Name_EDT"));
     Name_EDT->SetMaxLength(100);

@@ -415,6 +415,23 @@ TEST_F(TempleteDesigner, DesignChequeTemplateRunsTheDialogModallyAndTellsWhatWas
     }
 }
 
+TEST_F(TempleteDesigner, TypingAnotherCodeShowsThatTemplateOrANewOne)
+{
+    auto form = Open(100);
+    WindowMouse(form.get()).Click(form->Item(TTemplete_Get_FRM::itDate), {5, 5});
+    TypeAndLeave(*form, form->Code_EDT, QStringLiteral("101"));
+    EXPECT_EQ(form->Name_EDT->text(), Row(QStringLiteral("CHQ_Name"), 101));
+    EXPECT_EQ(form->Item(TTemplete_Get_FRM::itDate)->geometry(), QRect(53, 34, 144, 25));
+    EXPECT_EQ(form->TopEditor(TTemplete_Get_FRM::itDate)->text(), PixelsToMMText(34));
+    EXPECT_TRUE(form->imgBackground->Picture().isNull());
+    TypeAndLeave(*form, form->Code_EDT, QStringLiteral("555"));
+    EXPECT_TRUE(form->Name_EDT->text().isEmpty());
+    EXPECT_EQ(form->pnlDesiner->size(), QSize(680, 300));
+    EXPECT_EQ(form->ActiveItem(), form->Item(TTemplete_Get_FRM::itDate));
+    EXPECT_EQ(form->FormMode(), fmNew);
+    form->reject();
+}
+
 TEST_F(TempleteDesigner, PictureStatesOnSave)
 {
     const QString jpg = files.filePath(QStringLiteral("scan.jpg"));
