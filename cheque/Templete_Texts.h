@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The texts of the template list, the package routines and the install form.
+// The texts of the template list, the designer, the package routines and the install form.
 namespace TempleteTexts {
 
 inline const QString NoValue = QStringLiteral(" ــــ ");
@@ -45,5 +45,60 @@ inline const QString VersionMismatchInstruction = QStringLiteral("ناسازگا
 inline const QString VersionMismatchContent = QStringLiteral("نگارش فايل قالب با اين برنامه ناسازگار است.");
 inline const QString DownloadPage = QStringLiteral("/Download.aspx");
 inline const QString HelpBalloonText = QStringLiteral("به منظور دريافت قالب هاي جديد و بروز به وب سايت ما مراجعه نماييد.");
+
+// The template designer.
+inline const QString LineHint = QStringLiteral("موقعيت خطي که روي حواله کرد قرار مي گيرد");
+inline const QString LineColumn = QStringLiteral("حواله کرد");
+inline const QString DateHint = QStringLiteral("موقعيت تاريخ عددي بر روي چک");
+inline const QString DateColumn = QStringLiteral("تاریخ عددی");
+inline const QString AlphabeticDateSample = QStringLiteral("یکم مهرماه يک هزار سيصد هشتاد و نه");
+inline const QString AlphabeticDateHint = QStringLiteral("موقعيت تاريخ حروفي بر روي چک");
+inline const QString AlphabeticDateColumn = QStringLiteral("تاریخ حروفی");
+inline const QString AlphabeticPriceSample = QStringLiteral("صد و بيست و دو ميليون ريال");
+inline const QString AlphabeticPriceHint = QStringLiteral("موقعيت مبلغ حروفي بر روي چک");
+inline const QString AlphabeticPriceColumn = QStringLiteral("مبلغ حروفی");
+inline const QString PriceHint = QStringLiteral("موقعيت مبلغ عددي بر روي چک");
+inline const QString PriceColumn = QStringLiteral("مبلغ عددی");
+inline const QString PerferazhHint = QStringLiteral("موقعيت پرفراژ بر روي چک");
+inline const QString PerferazhColumn = QStringLiteral("پرفراژ");
+inline const QString ToNameSample = QStringLiteral("نیرل");
+inline const QString ToNameHint = QStringLiteral("موقعيت در وجه بر روي چک");
+inline const QString ToNameColumn = QStringLiteral("در وجه");
+inline const QString DescriptionSample = QStringLiteral("عبارت توضیحی ثابت");
+inline const QString DescriptionHint = QStringLiteral("موقعيت توضيحات بر روي چک");
+inline const QString DescriptionColumn = QStringLiteral("توضیحات 1");
+inline const QString NationalCodeSample = QStringLiteral("کد ملی");
+inline const QString Description1Sample = QStringLiteral("عبارت توضیحی متغییر");
+inline const QString Description1Column = QStringLiteral("توضیحات 2");
+inline const QString NameCaption = QStringLiteral("نام قالب :");
+inline const QString HeightCaption = QStringLiteral("ارتفاع :");
+inline const QString WidthCaption = QStringLiteral("  عرض :");
+inline const QString Millimetre = QStringLiteral("میلیمتر");
+inline const QString PictureTab = QStringLiteral("تنظیمات تصویری");
+inline const QString NumbersTab = QStringLiteral("تنظیمات عددی");
+inline const QString ChangeAllFontHint = QStringLiteral("تغییر قلم همه ایتم ها از جعبه فونت");
+inline const QString SelectFontHint = QStringLiteral("انتخاب از جعبه فونت");
+inline const QString ChoosePictureHint = QStringLiteral("انتخاب تصوير پشت زمينه");
+inline const QString RemovePictureHint = QStringLiteral("حذف تصوير پشت زمينه");
+inline const QString TopRow = QStringLiteral("فاصله از بالا :");
+inline const QString LeftRow = QStringLiteral("فاصله از چپ :");
+inline const QString WidthRow = QStringLiteral("عرض عبارت :");
+inline const QString ConstDescriptionCaption = QStringLiteral("توضیحات ثابت :");
+inline const QString MillimetreNote = QStringLiteral("تمامی مقادیر به میلیمتر می باشد");
+inline const QString SaveCaption = QStringLiteral("ذخیره F3");
+inline const QString HeaderTitle = QStringLiteral("تنظیمات قالب چک");
+inline const QString TemplateWord = QStringLiteral("قالب چک");
+inline const QString TemplateNameWord = QStringLiteral("نام قالب چک");
+inline const QString NameWord = QStringLiteral("نام قالب");
+inline const QString HeightWord = QStringLiteral("ارتفاع");
+inline const QString WidthWord = QStringLiteral("عرض");
+inline const QString SavedNotice = QStringLiteral("اطلاعات قالب با موفقيت به ثبت رسيد");
+inline const QString NationalCodeColumn = NationalCodeSample;
+inline const QString SurfaceHint = QStringLiteral(" .مي توانيد اندازه عبارات را تغيير دهيد \"Ctrl \" با نگه داشتن کليد");
+
+// A chosen picture that cannot be used.
+inline const QString PictureRefused = QStringLiteral("تصویر انتخاب شده قابل استفاده نیست");
+inline const QString PictureUnreadable = QStringLiteral("فایل تصویر خوانده نشد یا تصویر آن قابل نمایش نیست.");
+inline const QString PictureTooLarge = QStringLiteral("اندازه فایل تصویر بیش از حد مجاز است.");
 
 }  // namespace TempleteTexts
