@@ -676,7 +676,8 @@ TEST_F(ReceiptVoucher, ThePurposeButtonPicksADescriptionAndThePayeeFillsTheRecei
     QTest::mouseClick(form->Description_EDT->SideButton(), Qt::LeftButton);
     EXPECT_TRUE(pick.Ran());
     EXPECT_EQ(form->Description_EDT->text(), QStringLiteral("بابت اجاره"));
-    EXPECT_NE(QApplication::focusWidget(), form->Description_EDT);
+    ASSERT_NE(form->focusWidget(), nullptr);
+    EXPECT_NE(form->focusWidget(), form->Description_EDT) << "the focus moves on";
     Activate(*form);
 
     // Leaving the payee copies it to an empty receiver, never over one.

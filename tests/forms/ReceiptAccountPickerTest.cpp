@@ -52,7 +52,7 @@ TEST_F(ReceiptAccountPicking, TheVoucherBankButtonPicksFromTheAccountList)
         EXPECT_EQ(form.BankName_EDT->text(), QStringLiteral("Mellat (Current)"));
         EXPECT_EQ(form.BranchName_EDT->text(), QStringLiteral("Vanak"));
         EXPECT_EQ(form.Account_EDT->text(), QStringLiteral("0101-22"));
-        EXPECT_EQ(QApplication::focusWidget(), form.ChequeDate_EDT);
+        EXPECT_EQ(form.focusWidget(), form.ChequeDate_EDT);
     }
     form.reject();
 }
