@@ -18,6 +18,7 @@
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/UConvert.h"
+#include "cheque/ChequeFormRules.h"
 #include "cheque/Description_List_UNT.h"
 #include "cheque/Feature_DM_UNT.h"
 #include "cheque/Receipt_Print_UNT.h"
@@ -689,5 +690,27 @@ TEST_F(ReceiptVoucher, ThePurposeButtonPicksADescriptionAndThePayeeFillsTheRecei
     QTest::keyClicks(form->ToName_EDT, QStringLiteral("son"));
     form->Serial_EDT->setFocus();
     EXPECT_EQ(form->Reciver_EDT->text(), QStringLiteral("Ali"));
+    form->reject();
+}
+
+TEST_F(ReceiptVoucher, AChequeHandedOverByTheChequeFormFillsThePaymentVoucher)
+{
+    TReceiptHandOver cheque;
+    cheque.Date = QStringLiteral("1402/06/01");
+    cheque.WithoutDate = true;
+    cheque.Amount = QStringLiteral("2500000");
+    cheque.BankName = QStringLiteral("ملت; مرکزی");
+    cheque.Payee = QStringLiteral("علی; رضایی");
+    cheque.Serial = QStringLiteral("55");
+    auto form = Open(QVariant(ReceiptPrintItems(cheque)));
+    EXPECT_EQ(form->ReceiptPrint_OpenMode, rpoPayment);
+    EXPECT_EQ(form->ChequeDate_EDT->Text(), cheque.Date);
+    EXPECT_TRUE(form->WithoutDate_CHK->isChecked());
+    EXPECT_FALSE(form->ChequeDate_EDT->isEnabled());
+    EXPECT_EQ(form->Price_EDT->text(), QStringLiteral("2,500,000"));
+    EXPECT_EQ(form->BankName_EDT->text(), cheque.BankName);
+    EXPECT_TRUE(form->BranchName_EDT->text().isEmpty()) << "a blank item is an empty editor";
+    EXPECT_EQ(form->ToName_EDT->text(), cheque.Payee);
+    EXPECT_EQ(form->Serial_EDT->text(), cheque.Serial);
     form->reject();
 }
