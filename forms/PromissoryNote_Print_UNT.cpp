@@ -83,9 +83,7 @@ TPromissoryNote_Print_FRM::TPromissoryNote_Print_FRM()
 {
     BuildEditors();
     BuildFooterButtons();
-    for (QWidget *edit : {static_cast<QWidget *>(Description_EDT), static_cast<QWidget *>(Creditor_EDT),
-                          static_cast<QWidget *>(ToName_EDT)})
-        SetAutoComplete(edit);
+    SetAutoComplete(Description_EDT);
     resize(560, 470);
 }
 

@@ -431,6 +431,23 @@ TEST_F(BankPrintForms, AnInvalidDateStopsThePrintWithTheDateFocused)
     EXPECT_EQ(QApplication::focusWidget(), order.Date_EDT);
 }
 
+TEST_F(BankPrintForms, CtrlF8ValidatesThenOpensTheDesignerOnTheCurrentTemplate)
+{
+    ReportRecorder report;
+    TPaymentOrder_Cash_Print_FRM f;
+    Show(f);
+    FillCash(f, 1);
+    Type(f.Payer1_EDT, QString());
+    Key(Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_TRUE(report.Requests.isEmpty());
+    Type(f.Payer1_EDT, QStringLiteral("حسن"));
+    Key(Qt::Key_F8, Qt::ControlModifier);
+    ASSERT_EQ(report.Requests.size(), 1);
+    EXPECT_EQ(report.Requests[0].Mode, ormDesign);
+    EXPECT_EQ(report.Requests[0].FileName, QStringLiteral("Receipt_Cash_FR"));
+    EXPECT_EQ(f.No1_EDT->text(), QStringLiteral("1"));
+}
+
 // ---------------------------------------------------------------- hand-over
 
 TEST_F(BankPrintForms, TheChequeFormReceivesTheTenItems)
