@@ -19,6 +19,7 @@
 #include "Utility/String_Utility_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
+#include "controls/SmartDateEdit_NRL_UNT.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "forms/DepositPrint_GetTemplete_UNT.h"
@@ -618,7 +619,10 @@ TEST_F(DepositPrint, TheShippedSlipPrintsEachRowInItsPlaceAndTheSum)
     }
     const QString sum = Shell(QStringLiteral("SELECT SUM(Price) / 10000 FROM DepositCheques;")).trimmed();
     EXPECT_NE(find(FormatThousands(sum)), words.end()) << sum.toStdString();
-    EXPECT_TRUE(ReportTest::PdfText(report.Pdf).contains(list.Bank_CMB->currentText()));
+    // The chooser's line, word by word (the extraction may order right-to-left words either way).
+    const QString text = ReportTest::PdfText(report.Pdf);
+    for (const QString &word : list.Bank_CMB->currentText().split(QLatin1Char(' ')))
+        EXPECT_TRUE(text.contains(QString(word).remove(QLatin1Char('(')).remove(QLatin1Char(')')))) << word.toStdString();
 }
 
 TEST_F(DepositPrint, AWorkbookPrintsItsRowsAndXlrdsSum)
