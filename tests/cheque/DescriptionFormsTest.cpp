@@ -699,7 +699,7 @@ TEST_F(DescriptionForms, DeleteAsksAndRemovesTheCurrentDescription)
     form.reject();
 }
 
-TEST_F(DescriptionForms, DISABLED_GroupPanelWidthAndGridColumnsSurviveClosingAndReopening)
+TEST_F(DescriptionForms, GroupPanelWidthAndGridColumnsSurviveClosingAndReopening)
 {
     LayoutOption on(true);
     Seed({{1, QStringLiteral("Bank")}}, {{1, kAli, 1}});
