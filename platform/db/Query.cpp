@@ -166,7 +166,21 @@ void Query::Open()
         throw e;
     }
     sqlite3_finalize(stmt);
+    Load(fields, types, rows);
+}
 
+void Query::OpenRows(const QStringList &Fields, const QStringList &Types, const QList<QVariantList> &Rows)
+{
+    Close();
+    QList<QVariantList> rows = Rows;
+    for (QVariantList &row : rows)
+        while (row.size() < Fields.size())
+            row << QVariant();
+    Load(Fields, Types, rows);
+}
+
+void Query::Load(const QStringList &fields, const QStringList &types, const QList<QVariantList> &rows)
+{
     emit AboutToReset();
     m_fields = fields;
     m_types = types;

@@ -95,6 +95,11 @@ public:
     // Throws Error; a failed Open leaves the query closed.
     void Open();
     void Close();
+    // Opens on rows held in memory, with no statement: Fields names the
+    // columns, Types their declared types ("CURRENCY" makes an amount column,
+    // whose values are Currency or its ten-thousandths). Requery and ExecSQL
+    // need a connection and a statement.
+    void OpenRows(const QStringList &Fields, const QStringList &Types, const QList<QVariantList> &Rows);
     bool Active() const { return m_active; }
     // Opens again and returns to the record whose first column holds the
     // same value as the current one, else to the last record.
@@ -163,6 +168,7 @@ signals:
     void CurrentChanged(int row);
 
 private:
+    void Load(const QStringList &fields, const QStringList &types, const QList<QVariantList> &rows);
     void Rebuild();
     void SetCurrent(int row);
     void RequireRecord() const;
