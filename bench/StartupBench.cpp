@@ -35,6 +35,9 @@ bool PrepareFolders()
 {
     OverrideDataPath(DataHome() + QStringLiteral("/NIREL CO/Tarkeen/"));
     OverrideRegistryStoreFile(ConfigHome() + QStringLiteral("/NIREL CO/Tarkeen/registry.ini"));
+    // The web service asked at showing is a closed loopback port: nothing leaves the machine.
+    WriteRegistryString(TarkeenRegistryKey, QStringLiteral("WebService_URL"),
+                        QStringLiteral("http://127.0.0.1:9/WebService.asmx"));
     OverrideSystemLanguageName(QStringLiteral("Persian"));
     TScriptedMessagePresenter presenter;
     presenter.Answer(mrYes);

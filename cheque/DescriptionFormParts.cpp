@@ -93,22 +93,6 @@ void AddSearchItem(TGeneral_Search &Strip, const QString &Title, const QString &
     item.FilterType = iftDataset;
 }
 
-void KeepColumnsThroughRequery(TSmartDBGrid_NRL *Grid)
-{
-    QAbstractItemModel *model = Grid->model();
-    if (!model)
-        return;
-    // A reset of the model gives the header fresh sections: carry the old ones over.
-    auto state = std::make_shared<QByteArray>();
-    QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, Grid, [Grid, state] {
-        *state = Grid->model()->columnCount() > 0 ? Grid->SaveLayout() : QByteArray();
-    });
-    QObject::connect(model, &QAbstractItemModel::modelReset, Grid, [Grid, state] {
-        if (!state->isEmpty())
-            Grid->RestoreLayout(*state);
-    });
-}
-
 void UseGridMenu(TBaseDock_FRM &Form, TSmartDBGrid_NRL *Grid)
 {
     Grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -39,10 +39,6 @@ TSmartExpander_NRL *BuildSearchExpander(QWidget *Parent, TGeneral_Search *&Strip
 // A field of the general search that filters the dataset in memory.
 void AddSearchItem(TGeneral_Search &Strip, const QString &Title, const QString &Field, TItemDataType Type);
 
-// The grid's columns (order, widths, hidden ones) stay as they are when its dataset is
-// queried or filtered again. Call after each SetDataSet.
-void KeepColumnsThroughRequery(TSmartDBGrid_NRL *Grid);
-
 // The form's grid menu (its footer buttons) on a right click in Grid.
 void UseGridMenu(TBaseDock_FRM &Form, TSmartDBGrid_NRL *Grid);
 

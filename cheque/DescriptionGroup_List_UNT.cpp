@@ -90,7 +90,6 @@ void TDescriptionGroup_List_FRM::OpenData()
     DescriptionGroup_GRD->setColumnWidth(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("ID")), 60);
     DescriptionGroup_GRD->setColumnWidth(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("Name")), 400);
     DescriptionGroup_GRD->FitColumns();
-    KeepColumnsThroughRequery(DescriptionGroup_GRD);
 }
 
 void TDescriptionGroup_List_FRM::RefreshData()

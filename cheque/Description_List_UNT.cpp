@@ -125,16 +125,7 @@ void TDescription_List_FRM::StoreLayout()
     StoreProperty(
         QStringLiteral("Search_EXP"), [this] { return Search_EXP->Expanded() ? QStringLiteral("1") : QStringLiteral("0"); },
         [this](const QString &Value) { Search_EXP->SetExpanded(Value != QLatin1String("0")); });
-    // The grid has no columns before the list opens: its layout waits for them.
-    StoreProperty(
-        QStringLiteral("Description_GRD"),
-        [this] {
-            const QByteArray layout = Description_GRD->model() && Description_GRD->model()->columnCount() > 0
-                                          ? Description_GRD->SaveLayout()
-                                          : m_pendingGridLayout;
-            return QString::fromLatin1(layout.toBase64());
-        },
-        [this](const QString &Value) { m_pendingGridLayout = QByteArray::fromBase64(Value.toLatin1()); });
+    StoreGrid(QStringLiteral("Description_GRD"), Description_GRD);
 }
 
 void TDescription_List_FRM::GroupFilter(TSearchCondition &Filter) const
@@ -162,12 +153,8 @@ void TDescription_List_FRM::ShowDescriptionColumns()
     const int group = Description_GRD->ColumnOfField(QStringLiteral("Group_ID"));
     if (group >= 0)
         Description_GRD->setColumnHidden(group, true);
-    // A narrow code beside a wide text, until the user's own widths come back.
-    Description_GRD->setColumnWidth(Description_GRD->ColumnOfField(QStringLiteral("ID")), 60);
-    Description_GRD->setColumnWidth(Description_GRD->ColumnOfField(QStringLiteral("Name")), 400);
-    if (!m_pendingGridLayout.isEmpty())
-        Description_GRD->RestoreLayout(std::exchange(m_pendingGridLayout, QByteArray()));
-    Description_GRD->FitColumns();
+    if (!Description_GRD->HasUserWidths())
+        Description_GRD->FitColumns();
 }
 
 void TDescription_List_FRM::OpenData()
@@ -180,7 +167,6 @@ void TDescription_List_FRM::OpenData()
     SmartSearchManager1->SetDataSource(descriptions);
     Description_GRD->SetDataSet(descriptions);
     ShowDescriptionColumns();
-    KeepColumnsThroughRequery(Description_GRD);
 
     Tarkeen::Db::Query *groups = Feature_DM->TempQuery_QRY;
     groups->SetSQL(FeatureSql::GroupColumn());
@@ -189,7 +175,6 @@ void TDescription_List_FRM::OpenData()
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("Name"), DescriptionTexts::GroupTitleColumn);
     DescriptionGroup_GRD->setColumnHidden(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("ID")), true);
     DescriptionGroup_GRD->FitColumns();
-    KeepColumnsThroughRequery(DescriptionGroup_GRD);
 }
 
 void TDescription_List_FRM::RefreshData()

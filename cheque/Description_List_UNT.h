@@ -71,8 +71,6 @@ private:
     void ShowDescriptionColumns();
 
     bool m_multiSelect = false;
-    // The grid's stored columns, applied once the list has its fields.
-    QByteArray m_pendingGridLayout;
 };
 
 // The instance of the running list; null when none runs.

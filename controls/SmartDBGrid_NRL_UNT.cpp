@@ -326,8 +326,13 @@ void TSmartDBGrid_NRL::SetDataSet(Query *query)
     m_rowMap.clear();
     m_userWidths = false;
     m_fittedByContents = false;
+    m_layoutBeforeReset.clear();
     if (!m_model)
         return;
+    // A reset gives the titles fresh sections: the old ones are carried over.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_layoutBeforeReset = m_model->columnCount() > 0 ? horizontalHeader()->saveState() : QByteArray();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, &TSmartDBGrid_NRL::modelReset);
     connect(m_model, &QueryModel::CurrentRowChanged, this, &TSmartDBGrid_NRL::followQuery);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
@@ -355,6 +360,13 @@ void TSmartDBGrid_NRL::modelReset()
     }
     if (m_query && m_query->Sort().isEmpty())
         m_sortKeys.clear();
+    if (!m_pendingLayout.isEmpty() && model() && model()->columnCount() > 0) {
+        RestoreLayout(std::exchange(m_pendingLayout, QByteArray()));
+    } else if (!m_layoutBeforeReset.isEmpty()) {
+        const QScopedValueRollback fitting(m_fitting, true);
+        horizontalHeader()->restoreState(std::exchange(m_layoutBeforeReset, QByteArray()));
+        horizontalHeader()->setSortIndicatorShown(false);
+    }
     horizontalHeader()->viewport()->update();
     // Sorting and reading again keep the widths; only the first rows decide them.
     if (m_userWidths || m_fittedByContents)
@@ -761,11 +773,17 @@ void TSmartDBGrid_NRL::paintEvent(QPaintEvent *event)
 
 QByteArray TSmartDBGrid_NRL::SaveLayout() const
 {
+    if (!model() || model()->columnCount() == 0)
+        return m_pendingLayout;
     return horizontalHeader()->saveState();
 }
 
 bool TSmartDBGrid_NRL::RestoreLayout(const QByteArray &state)
 {
+    if (!model() || model()->columnCount() == 0) {
+        m_pendingLayout = state;
+        return !state.isEmpty();
+    }
     const bool restored = horizontalHeader()->restoreState(state);
     if (restored)
         m_userWidths = true;  // the saved widths are the user's

@@ -134,8 +134,11 @@ public:
     // whose contents fit keep them, the wider ones share the rest.
     void FitColumns();
     void OptimizeColumnWidths(); // every column as wide as its contents
+    // The titles' layout: widths, order and hidden columns. A layout restored before the
+    // grid has columns waits for them; the grid keeps its layout through every re-query.
     QByteArray SaveLayout() const;
     bool RestoreLayout(const QByteArray &state);
+    bool HasUserWidths() const { return m_userWidths; }
 
     // The first record after the current one (wrapping) with a cell containing text.
     bool FindNext(const QString &text);
@@ -206,6 +209,8 @@ private:
     bool m_userWidths = false;  // widths set by the user or a saved layout
     bool m_fitting = false;
     bool m_fittedByContents = false;  // the first rows have set the widths
+    QByteArray m_pendingLayout;       // restored before the columns existed
+    QByteArray m_layoutBeforeReset;
     TAroundControls m_afterFocus;
     TGridPrintOption m_printOptions;
     struct FooterCell {

@@ -77,7 +77,8 @@ void applyGridFields(TSmartDBGrid_NRL *Grid, const QList<std::pair<QString, QStr
         });
         Grid->setColumnHidden(c, !shown);
     }
-    Grid->FitColumns();
+    if (!Grid->HasUserWidths())
+        Grid->FitColumns();
 }
 
 }  // namespace
@@ -87,9 +88,6 @@ void ShowGridFields(TSmartDBGrid_NRL *Grid, const QList<std::pair<QString, QStri
     if (!Grid || !Grid->DataModel())
         return;
     applyGridFields(Grid, Fields);
-    // A re-query rebuilds the grid's columns.
-    QObject::connect(Grid->DataModel(), &QAbstractItemModel::modelReset, Grid,
-                     [Grid, Fields] { applyGridFields(Grid, Fields); });
 }
 
 TSmartLabel_NRL *AddEditRow(QGridLayout *Grid, int Row, const QString &Caption, QWidget *Editor)

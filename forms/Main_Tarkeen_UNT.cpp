@@ -8,11 +8,15 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QNetworkInformation>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantAnimation>
 
 #include "cheque/Description_List_UNT.h"
+#include "forms/About_UNT.h"
+#include "forms/InternetUpdate_UNT.h"
+#include "forms/Setting_Tarkeen_UNT.h"
 #include "forms/Account_Info_List_UNT.h"
 #include "forms/CompanyInfo_UNT.h"
 #include "forms/Indorse_List_UNT.h"
@@ -27,6 +31,11 @@
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Logs_UNT.h"
+#include "Utility/Message_UNT.h"
+#include "Utility/Registrey_UNT.h"
+#include "Utility/WaitWindow_UNT.h"
+#include "Utility/WebService_Thread_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -65,6 +74,24 @@ QLabel *PlainLabel(QWidget *Parent, const QString &Name, Qt::Alignment Align)
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Align | Qt::AlignVCenter);
     return label;
+}
+
+// True only when the system's own network state says offline; answers at once.
+bool SystemReportsOffline()
+{
+    if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance()
+        || !QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability))
+        return false;
+    const auto reachability = QNetworkInformation::instance()->reachability();
+    return reachability == QNetworkInformation::Reachability::Disconnected;
+}
+
+// The file-name part of a download link.
+QString LinkFileName(const QString &Link)
+{
+    const QString trimmed = Link.trimmed();
+    const qsizetype slash = std::max(trimmed.lastIndexOf(QLatin1Char('/')), trimmed.lastIndexOf(QLatin1Char('\\')));
+    return trimmed.mid(slash + 1);
 }
 
 template <class T>
@@ -168,10 +195,27 @@ TMain_Tarkeen_FRM::TMain_Tarkeen_FRM(QWidget *Parent) : TBaseForm_FRM(QStringLit
     CreateAutoCompletion();
     SwitchKeyboardLayout(1);
     LayoutParts();
+
+    InternetConnected = [](bool MayProbe) { return MayProbe ? IsInternetConnected() : !SystemReportsOffline(); };
+    OpenUpdateForm = [](const UpdateStructureNew &Offer) {
+        ExecuteForm(InternetUpdate_FRM, [&Offer](TInternetUpdate_FRM &f) {
+            f.FileName = LinkFileName(Offer.DownloadLink());
+            f.Version = Offer.Version();
+            f.publishedDate = Offer.PublishedDate();
+            f.init(fmNone, QString());
+        });
+    };
+    ToolsFolder = GetProgramFolder() + QStringLiteral("Tools/");
 }
 
 TMain_Tarkeen_FRM::~TMain_Tarkeen_FRM()
 {
+    // Running calls are cancelled; their answers no longer reach the window.
+    for (TWebService_Checker *worker : std::as_const(FWorkers)) {
+        worker->disconnect(this);
+        delete worker;
+    }
+    FWorkers.clear();
     FSlide->stop();
     FThemeTimer->stop();
     if (Main_Tarkeen_FRM == this)
@@ -405,6 +449,14 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
          }},
         {408, [] { ExecuteForm(PhoneBook_List_FRM, [](TPhoneBook_List_FRM &f) { f.init(fmList, QString()); }); }},
         {404, [] { MsgOptimizeResult(CompactDatabase()); }},
+        {401,
+         [this] {
+             ExecuteForm(Setting_Tarkeen_FRM, [](TSetting_Tarkeen_FRM &f) { f.init(fmNone, QString()); });
+             RefreshCompanyHeader();
+         }},
+        {502, [this] { CheckForUpdate(false); }},
+        {504, [this] { StartRemoteSupport(); }},
+        {505, [] { ExecuteForm(About_FRM, [](TAbout_FRM &f) { f.init(fmNone, QString()); }); }},
         {501, [] { ShowHelp(QStringLiteral("Index")); }},
         {506, [] { OpenURL(TGlobalResources::Nirel_URL()); }},
         {507, [this] { reject(); }},
@@ -541,6 +593,17 @@ void TMain_Tarkeen_FRM::FormShow()
     FShown = true;
     PrepareMainWindow();
     Tel1_LBL->setText(ReadSupportTel(QString()));
+    // The queries of the web service start once the window is up; their answers
+    // arrive later, so the window never waits on the network.
+    QTimer::singleShot(0, this, [this] {
+        try {
+            StartWorker(mtDisplayMessage, nullptr);
+        } catch (const std::exception &e) {
+            WriteFormLog(QString::fromLocal8Bit(e.what()) + QStringLiteral("\nMethod : DisplayMessage"));
+        }
+        CheckForUpdate(true);
+        QuerySupportTel();
+    });
     if (FCommandLine)
         QTimer::singleShot(0, this, [this] { RunCommandLine(); });
 }
@@ -987,4 +1050,152 @@ bool TMain_Tarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
 bool TMain_Tarkeen_FRM::FormCloseQuery(int &)
 {
     return FClosingWithoutQuestion || AskExitProgram();
+}
+
+// ---------------------------------------------------------------- web service
+
+TWebService_Checker *TMain_Tarkeen_FRM::StartWorker(int Method, std::function<void(TWebService_Checker *)> Done)
+{
+    auto *worker = new TWebService_Checker(this);
+    worker->MethodType = static_cast<TMethodType>(Method);
+    if (PrepareWorker)
+        PrepareWorker(*worker);
+    FWorkers << worker;
+    connect(worker, &TWebService_Checker::Terminated, this, [this, worker, Done] {
+        if (Done)
+            Guarded(objectName(), [&] { Done(worker); });
+        // Released only after its handler has run.
+        FWorkers.removeOne(worker);
+        worker->deleteLater();
+    });
+    worker->Start();
+    return worker;
+}
+
+int TMain_Tarkeen_FRM::RunningWorkers() const
+{
+    return int(FWorkers.size());
+}
+
+void TMain_Tarkeen_FRM::CheckForUpdate(bool Automatic)
+{
+    if (!InternetConnected || !InternetConnected(!Automatic)) {
+        if (!Automatic)
+            ShowMessageOK(QStringLiteral("عدم دسترسي به اينترنت"),
+                          QStringLiteral("کاربر گرامي به منظور دريافت اطلاعات بايد به اينترنت متصل باشيد."), mkWarning);
+        return;
+    }
+    try {
+        if (!Automatic)
+            ShowWaitWindow(QStringLiteral("در حال دريافت اطلاعات از سرور"));
+        TWebService_Checker *worker =
+            StartWorker(Automatic ? mtGetLastAvalabileVersion : mtGetLastVersion,
+                        [this, Automatic](TWebService_Checker *w) { OnInternateUpdateThreadTerminate(w, Automatic); });
+        worker->RunType = Automatic ? rtAutomatic : rtManual;
+    } catch (const std::exception &e) {
+        if (!Automatic)
+            CloseWaitWindow(this);
+        WriteFormLog(QString::fromLocal8Bit(e.what()) + QStringLiteral("\nMethod : InternetUpdate"));
+    }
+}
+
+void TMain_Tarkeen_FRM::OnInternateUpdateThreadTerminate(TWebService_Checker *Worker, bool Automatic)
+{
+    if (!Automatic)
+        CloseWaitWindow(this);
+    if (!Worker->Result_ErrorMsg.isEmpty()) {
+        if (!Automatic)
+            ShowMessageOK(QStringLiteral("خطا"), QStringLiteral("خطا در برقراری ارتباط با سرویس دهنده رخ داده است."),
+                          mkWarning, Worker->Result_ErrorMsg);
+        return;
+    }
+    const UpdateStructureNew offer = Worker->UpdateInfo;
+    // Versions are compared as texts, character by character.
+    if (QString::compare(offer.Version(), GetAppVersion(true), Qt::CaseSensitive) > 0) {
+        if (AskYesNo(QStringLiteral("بروزرسانی"),
+                     QStringLiteral("نگارش %1 در تاریخ %2 ارائه شده است، آیا مایل به دریافت فایل بروزرسانی هستید؟")
+                         .arg(offer.Version(), offer.PublishedDate()),
+                     offer.Description())
+            && OpenUpdateForm)
+            OpenUpdateForm(offer);
+        return;
+    }
+    if (!Automatic)
+        ShowMessageOK(QStringLiteral("پیام"), QStringLiteral("شما در حال استفاده از آخرین نسخه نرم افزار می باشد."),
+                      mkInformation);
+}
+
+void TMain_Tarkeen_FRM::QuerySupportTel()
+{
+    try {
+        StartWorker(mtGetSupportTel, [this](TWebService_Checker *w) { OnSupportTelUpdateThreadTerminate(w); });
+    } catch (...) {
+        // The stored or built-in number stays.
+    }
+}
+
+void TMain_Tarkeen_FRM::OnSupportTelUpdateThreadTerminate(TWebService_Checker *Worker)
+{
+    const QString tel = Worker->Result_SupportTel.value_or(QString());
+    if (tel.isEmpty())
+        return;
+    WriteRegistryString(TarkeenRegistryKey, QStringLiteral("SupportTel"), tel);
+    Tel1_LBL->setText(ReadSupportTel(QString()));
+}
+
+QString TMain_Tarkeen_FRM::RemoteSupportFile() const
+{
+    return QDir(ToolsFolder).filePath(QStringLiteral("RemoteSupport.exe"));
+}
+
+QString TMain_Tarkeen_FRM::RemoteSupportAddress()
+{
+    const QString stored = ReadRegistryString(TarkeenRegistryKey, QStringLiteral("RemoteSupport_URL")).trimmed();
+    if (!stored.isEmpty())
+        return stored;
+    return UrlWithScheme(TGlobalResources::Nirel_URL()) + QStringLiteral("/Downloads/Tools/RemoteSupport.exe");
+}
+
+Tarkeen::Sign::TSignedProgramRunner::TResult TMain_Tarkeen_FRM::RunRemoteSupportTool()
+{
+    const auto result = RemoteSupportRunner.Run(RemoteSupportFile());
+    if (result != Tarkeen::Sign::TSignedProgramRunner::rsStarted)
+        WriteFormLog(RemoteSupportFile() + QStringLiteral(": ") + RemoteSupportRunner.Error());
+    return result;
+}
+
+void TMain_Tarkeen_FRM::StartRemoteSupport()
+{
+    using Runner = Tarkeen::Sign::TSignedProgramRunner;
+    QDir().mkpath(ToolsFolder);
+    if (QFileInfo(RemoteSupportFile()).isFile()) {
+        switch (RunRemoteSupportTool()) {
+        case Runner::rsStarted:
+            return;
+        case Runner::rsBadSignature:
+            // The file is gone now, so the next start downloads it anew.
+            ShowMessageOK(QStringLiteral("ابزار پشتیبانی از راه دور"),
+                          QStringLiteral("فایل پشتیبانی از راه دور در بررسی امضای دیجیتال تایید نشد و حذف گردید؛ "
+                                         "در اجرای بعدی دوباره دریافت می شود."),
+                          mkError, RemoteSupportRunner.Error());
+            return;
+        default:
+            ShowMessageOK(QStringLiteral("ابزار پشتیبانی از راه دور"),
+                          QStringLiteral("اجرای فایل پشتیبانی از راه دور ممکن نشد."), mkError, RemoteSupportRunner.Error());
+            return;
+        }
+    }
+    if (!InternetConnected || !InternetConnected(true)) {
+        ShowMessageOK(QStringLiteral("عدم دسترسي به اينترنت"),
+                      QStringLiteral("کاربر گرامی به منظور دانلود فایل می بایست به اینترنت دسترسی داشته باشید."),
+                      mkWarning);
+        return;
+    }
+    ShowWaitWindow(QStringLiteral("در حال دانلود نرم افزار پشتیبانی از راه دور"));
+    const bool downloaded = DownloadFile(RemoteSupportAddress(), RemoteSupportFile());
+    CloseWaitWindow();
+    if (downloaded && RunRemoteSupportTool() == Runner::rsStarted)
+        return;
+    ShowMessageOK(QStringLiteral("خطای دانلود فایل"), QStringLiteral("دانلود فایل پشتیبانی از راه دور نا موفق بود"),
+                  mkError);
 }

@@ -11,6 +11,7 @@
 
 #include "Utility/BaseForm_UNT.h"
 #include "Utility/Theme_UNT.h"
+#include "platform/sign/SignedProgram.h"
 
 class QFileDialog;
 class QLabel;
@@ -22,6 +23,8 @@ class TClickLabel;
 class TColorPanel;
 class TShape;
 class TShapeButton;
+class TWebService_Checker;
+class UpdateStructureNew;
 
 // One item of a menu: the command it runs, its caption and its icon (a resource
 // under ":/menu/").
@@ -70,6 +73,36 @@ public:
     void OpenTarkeenFromCommandLine(const QString &Date, const QString &Amount, const QString &Payee,
                                     std::optional<int> TemplateId);
     void ExceptionHandler(const QString &Message);
+
+    // ---- Web service, updates and remote support
+    // Asks the web service for a newer version: silently when Automatic, with the
+    // wait window and every answer told when not. The answer arrives in
+    // OnInternateUpdateThreadTerminate.
+    void CheckForUpdate(bool Automatic);
+    void OnInternateUpdateThreadTerminate(TWebService_Checker *Worker, bool Automatic);
+    // Asks the web service for the support telephone.
+    void QuerySupportTel();
+    void OnSupportTelUpdateThreadTerminate(TWebService_Checker *Worker);
+    // Starts the remote-support tool, downloading it first when missing; only a
+    // file signed with the product key is ever started.
+    void StartRemoteSupport();
+    // The remote-support tool and where it is downloaded from.
+    QString RemoteSupportFile() const;
+    static QString RemoteSupportAddress();
+    // Web-service workers not yet released.
+    int RunningWorkers() const;
+
+    // Whether the machine is online. With MayProbe false it must answer at once
+    // (the check at showing, so this thread never waits on the network).
+    std::function<bool(bool MayProbe)> InternetConnected;
+    // Opens the update form for an accepted offer.
+    std::function<void(const UpdateStructureNew &Offer)> OpenUpdateForm;
+    // Called on each web-service worker before it starts (tests point it elsewhere).
+    std::function<void(TWebService_Checker &Worker)> PrepareWorker;
+    // The folder that holds the remote-support tool: "Tools/" in the program's folder.
+    QString ToolsFolder;
+    // Checks and starts the remote-support tool.
+    Tarkeen::Sign::TSignedProgramRunner RemoteSupportRunner;
 
     // Command-line mode: the cheque form opens once the window is shown, and the
     // program ends when it closes, without the exit question.
@@ -184,6 +217,8 @@ private:
     void RunCommandLine();
     void DoBackup();
     void DoRestore();
+    TWebService_Checker *StartWorker(int Method, std::function<void(TWebService_Checker *)> Done);
+    Tarkeen::Sign::TSignedProgramRunner::TResult RunRemoteSupportTool();
 
     TCommandTable FCommands;
     TTheme FTheme;
@@ -205,6 +240,7 @@ private:
         std::optional<int> TemplateId;
     };
     std::optional<TCommandLineRequest> FCommandLine;
+    QList<TWebService_Checker *> FWorkers;
 };
 
 // The one main window while it exists.

@@ -35,7 +35,7 @@ std::function<void(Tarkeen::PreparedReport &)> TPhoneBook_List_FRM::ShowBook = [
 
 namespace {
 
-// Only the given fields of a grid's dataset are shown, also after the dataset opens again.
+// Only the given fields of a grid's dataset are shown.
 void ShowOnlyFields(TSmartDBGrid_NRL *Grid, const QStringList &Fields)
 {
     Tarkeen::Db::Query *q = Grid->DataSet();
@@ -204,12 +204,8 @@ void TPhoneBook_List_FRM::OpenData()
             {"ID", "کد"}, {"FName", "نام"}, {"LName", "نام خانوادگی"}, {"Company", "شرکت"}, {"Position", "سمت"}};
         for (const auto &[field, caption] : captions)
             PhoneBook_GRD->DataModel()->SetCaption(QLatin1String(field), QString::fromUtf8(caption));
-        const auto contactColumns = [this] {
-            ShowOnlyFields(PhoneBook_GRD, {QStringLiteral("FName"), QStringLiteral("LName"), QStringLiteral("Company"),
-                                           QStringLiteral("Position")});
-        };
-        connect(contacts, &Tarkeen::Db::Query::Reset, this, contactColumns);
-        contactColumns();
+        ShowOnlyFields(PhoneBook_GRD, {QStringLiteral("FName"), QStringLiteral("LName"), QStringLiteral("Company"),
+                                       QStringLiteral("Position")});
         connect(contacts, &Tarkeen::Db::Query::CurrentChanged, this, [this] { FilterNumbers(); });
         connect(contacts, &Tarkeen::Db::Query::Reset, this, [this] { FilterNumbers(); });
         DetailFields->SetDataSource(contacts);
@@ -220,11 +216,7 @@ void TPhoneBook_List_FRM::OpenData()
         PhoneNumber_GRD->SetDataSet(numbers);
         PhoneNumber_GRD->DataModel()->SetCaption(QStringLiteral("TypeName"), QStringLiteral("نوع "));
         PhoneNumber_GRD->DataModel()->SetCaption(QStringLiteral("Number"), QStringLiteral("شماره"));
-        const auto numberColumns = [this] {
-            ShowOnlyFields(PhoneNumber_GRD, {QStringLiteral("TypeName"), QStringLiteral("Number")});
-        };
-        connect(numbers, &Tarkeen::Db::Query::Reset, this, numberColumns);
-        numberColumns();
+        ShowOnlyFields(PhoneNumber_GRD, {QStringLiteral("TypeName"), QStringLiteral("Number")});
     }
     if (SearchManager)
         SearchManager->SetDataSource(contacts);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "Utility/DatabaseTestSupport.h"
+#include "support/TypeText.h"
 #include "Utility/FormTestSupport.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/General_Search_UNT.h"
@@ -65,18 +66,6 @@ void OnModal(std::function<void(T &)> Act)
         }
     });
     timer->start();
-}
-
-// Types Text key by key into Target, Persian letters included (QTest's own typing
-// knows only Latin-1).
-void Type(QWidget *Target, const QString &Text)
-{
-    for (const QChar ch : Text) {
-        if (ch.unicode() < 0x80)
-            QTest::keyClick(Target, ch.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, Target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 }
 
 // A double click on a grid's cell, as the window system sends it: press, release,
@@ -233,7 +222,7 @@ TEST_P(DescriptionFilter, VisibleRowsEqualTheShellsQuery)
     TSmartEdit_NRL *edit = c.SearchItem == 0 ? form.GeneralSearch_Frame->Digit_EDT : form.GeneralSearch_Frame->String_EDT;
     ASSERT_TRUE(edit->isVisible());
     edit->setFocus();
-    Type(edit, QString::fromUtf8(c.Text));
+    TypeText(edit, QString::fromUtf8(c.Text));
     const QStringList expected =
         Shell(QStringLiteral("SELECT ID FROM Descriptions WHERE %1 ORDER BY ID").arg(QString::fromUtf8(c.Where)));
     EXPECT_EQ(VisibleIDs(feature->Description_QRY), expected);
@@ -340,7 +329,7 @@ TEST_P(GroupDelete, KeepsAtLeastOneGroupAndEveryGroupInUse)
     Activate(form);
     if (*c.Filter) {
         form.GeneralSearch_Frame->String_EDT->setFocus();
-        Type(form.GeneralSearch_Frame->String_EDT, QString::fromUtf8(c.Filter));
+        TypeText(form.GeneralSearch_Frame->String_EDT, QString::fromUtf8(c.Filter));
         ASSERT_EQ(feature->DescriptionGroups_QRY->RecordCount(), 1);
     }
     ASSERT_TRUE(feature->DescriptionGroups_QRY->Locate(QStringLiteral("ID"), c.Target));
@@ -449,7 +438,7 @@ TEST_F(DescriptionForms, DialogShowsTheBalloonOnTheFirstMissingValue)
     form.DescriptionGroup_CMB->setFocus();
     Key(Qt::Key_Down);  // the group "Bank"
     form.Name_EDT->setFocus();
-    Type(form.Name_EDT, QStringLiteral("   "));
+    TypeText(form.Name_EDT, QStringLiteral("   "));
     Key(Qt::Key_F3);
     ASSERT_EQ(Balloons().size(), 2);
     EXPECT_EQ(Balloons()[1].Balloon.Control, form.Name_EDT);
@@ -460,7 +449,7 @@ TEST_F(DescriptionForms, DialogShowsTheBalloonOnTheFirstMissingValue)
     // Names are stored as typed, quotes and both yeh forms included.
     form.Name_EDT->selectAll();
     const QString name = QStringLiteral("O'Brien 50% a_b کيان کیان");
-    Type(form.Name_EDT, name);
+    TypeText(form.Name_EDT, name);
     Key(Qt::Key_F3);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(form.IsChanged());
@@ -492,7 +481,7 @@ TEST_P(DescriptionClose, EscapeAfterTypingAsksToSave)
     form.init(fmEdit, 4, QString());
     Activate(form);
     EXPECT_EQ(QApplication::focusWidget(), form.Name_EDT);
-    Type(form.Name_EDT, QStringLiteral(" Reza"));
+    TypeText(form.Name_EDT, QStringLiteral(" Reza"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("*"));
     presenter.Answer(c.Answer);
     Key(Qt::Key_Escape);
@@ -520,11 +509,11 @@ TEST_F(DescriptionForms, GroupDialogRefusesAnotherGroupsNameAndKeepsItsCode)
         Activate(form);
         EXPECT_EQ(form.Name_EDT->text(), QStringLiteral("Shop"));
         form.Code_EDT->setFocus();
-        Type(form.Code_EDT, QStringLiteral("1"));
+        TypeText(form.Code_EDT, QStringLiteral("1"));
         EXPECT_EQ(form.Code_EDT->text(), QStringLiteral("2"));  // the code cannot be typed
         form.Name_EDT->setFocus();
         form.Name_EDT->selectAll();
-        Type(form.Name_EDT, QStringLiteral("Bank"));
+        TypeText(form.Name_EDT, QStringLiteral("Bank"));
         Key(Qt::Key_F3);
         ASSERT_EQ(Balloons().size(), 1);
         EXPECT_EQ(Balloons()[0].Balloon.Control, form.Name_EDT);
@@ -554,7 +543,7 @@ TEST_F(DescriptionForms, NewGroupTakesTheNextCode)
     Activate(form);
     EXPECT_EQ(form.Code_EDT->text(), QStringLiteral("5"));
     EXPECT_EQ(QApplication::focusWidget(), form.Name_EDT);
-    Type(form.Name_EDT, QStringLiteral("O'Neil"));
+    TypeText(form.Name_EDT, QStringLiteral("O'Neil"));
     Key(Qt::Key_F3);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(Shell(QStringLiteral("SELECT ID, Name FROM Description_Groups WHERE ID = 5")), QStringList{"5|O'Neil"});
@@ -637,7 +626,7 @@ TEST_F(DescriptionForms, DoubleClickInTheListEditsTheRow)
     OnModal<TDescription_Get_FRM>([&](TDescription_Get_FRM &get) {
         edited = get.Code();
         get.Name_EDT->selectAll();
-        Type(get.Name_EDT, QStringLiteral("Reza Karimi"));
+        TypeText(get.Name_EDT, QStringLiteral("Reza Karimi"));
         get.Save_BTN->click();
     });
     DoubleClickCell(form.Description_GRD, 1, 1);
@@ -663,7 +652,7 @@ TEST_F(DescriptionForms, DescriptionSavedThroughTheListReachesCompletionWhenTheL
         form.DescriptionGroup_GRD->DataModel()->SetCurrentRow(2);  // the group "Shop"
         OnModal<TDescription_Get_FRM>([](TDescription_Get_FRM &get) {
             EXPECT_EQ(get.DescriptionGroup_CMB->SelectedValue(), QStringLiteral("2"));
-            Type(get.Name_EDT, QStringLiteral("Zahra"));
+            TypeText(get.Name_EDT, QStringLiteral("Zahra"));
             Key(Qt::Key_F3);
         });
         form.Description_GRD->setFocus();
@@ -699,7 +688,7 @@ TEST_F(DescriptionForms, DeleteAsksAndRemovesTheCurrentDescription)
     form.reject();
 }
 
-TEST_F(DescriptionForms, DISABLED_GroupPanelWidthAndGridColumnsSurviveClosingAndReopening)
+TEST_F(DescriptionForms, GroupPanelWidthAndGridColumnsSurviveClosingAndReopening)
 {
     LayoutOption on(true);
     Seed({{1, QStringLiteral("Bank")}}, {{1, kAli, 1}});

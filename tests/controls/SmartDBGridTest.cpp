@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <numeric>
 
 #include "ControlTestSupport.h"
@@ -489,6 +490,50 @@ TEST_F(Grid, ColumnLayoutIsSavedAndRestored)
     EXPECT_EQ(other.columnWidth(1), 123);
     EXPECT_TRUE(other.isColumnHidden(2));
     EXPECT_FALSE(other.RestoreLayout(QByteArray("garbage")));
+}
+
+TEST_F(Grid, LayoutSurvivesRequeriesAndWaitsForTheColumnsWhenRestoredEarly)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    header->moveSection(0, 3);
+    grid->setColumnWidth(1, 2 * grid->columnWidth(1));
+    grid->setColumnHidden(2, true);
+    QList<int> order, widths;
+    for (int c = 0; c < 4; ++c) {
+        order << header->visualIndex(c);
+        widths << grid->columnWidth(c);
+    }
+    const QByteArray state = grid->SaveLayout();
+
+    struct Step {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"requery", [&] { query->Requery(); }},
+        {"close and open", [&] { query->Close(); query->Open(); }},
+        {"filter", [&] { query->SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() > 20; }); }},
+    };
+    for (const Step &step : steps) {
+        step.run();
+        QApplication::processEvents();
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(header->visualIndex(c), order.at(c)) << step.name << " column " << c;
+        // The widened column keeps its share of the room the rows now leave (not the fitted one).
+        const double ratio = double(grid->columnWidth(1)) / grid->columnWidth(0);
+        EXPECT_NEAR(ratio, double(widths.at(1)) / widths.at(0), 0.15 * widths.at(1) / widths.at(0)) << step.name;
+        EXPECT_TRUE(grid->isColumnHidden(2)) << step.name;
+    }
+
+    // A layout read before the list opens is kept until the grid has its columns.
+    TSmartDBGrid_NRL early(window.get());
+    early.resize(grid->size());
+    EXPECT_TRUE(early.RestoreLayout(state));
+    EXPECT_EQ(early.SaveLayout(), state);
+    early.SetDataSet(query.get());
+    EXPECT_TRUE(early.HasUserWidths());
+    EXPECT_TRUE(early.isColumnHidden(2));
+    EXPECT_EQ(early.horizontalHeader()->visualIndex(0), 3);
 }
 
 TEST_F(Grid, ReadOnlyRightToLeftAndFitted)

@@ -253,7 +253,7 @@ TEST_F(MainWindow, AThrowingCommandIsReportedAndTheWindowStillTakesKeys)
 TEST_F(MainWindow, CommandsWithoutAFormAreDisabledAndTheirKeysDoNothing)
 {
     form->SetCommandTable(form->DefaultCommands());
-    const QList<int> wired{305, 306, 307, 402, 403, 404, 405, 408, 501, 506, 507};
+    const QList<int> wired{305, 306, 307, 401, 402, 403, 404, 405, 408, 501, 502, 504, 505, 506, 507};
     for (int id : AllCommands) {
         SCOPED_TRACE(id);
         EXPECT_EQ(form->CommandAvailable(id), wired.contains(id));

@@ -33,6 +33,7 @@ public:
         if (source.isEmpty() || !QFile::copy(source, Database()))
             return false;
         QFile::setPermissions(Database(), QFile::ReadOwner | QFile::WriteOwner);
+        WriteOfflineWebService(ConfigHome() + QStringLiteral("/NIREL CO/Tarkeen/registry.ini"));
         SqlcipherShell(Database(), QStringLiteral("DELETE FROM Settings WHERE Category = 2 AND Code = 0;\n"
                                                   "INSERT INTO Settings (Category, Code, tmp, Value1, Value2, Type, User_ID) "
                                                   "VALUES (2, 0, 0, 1, %1, 2, 1);\n")

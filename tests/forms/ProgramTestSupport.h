@@ -25,6 +25,19 @@ inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = 5000
     return QTest::qWaitFor(Condition, TimeoutMs);
 }
 
+// The web service the program asks at showing: a closed loopback port, so no
+// test reaches beyond this machine.
+inline const QString OfflineWebService = QStringLiteral("http://127.0.0.1:9/WebService.asmx");
+
+// Points a registry store file at the offline web service.
+inline void WriteOfflineWebService(const QString &StoreFile)
+{
+    const QString previous = RegistryStoreFile();
+    OverrideRegistryStoreFile(StoreFile);
+    WriteRegistryString(TarkeenRegistryKey, QStringLiteral("WebService_URL"), OfflineWebService);
+    OverrideRegistryStoreFile(previous);
+}
+
 // A private data root, registry store and Persian system language for one start.
 class ProgramRoot
 {
@@ -34,6 +47,7 @@ public:
     {
         OverrideDataPath(Root());
         OverrideRegistryStoreFile(dir.filePath(QStringLiteral("registry.ini")));
+        WriteRegistryString(TarkeenRegistryKey, QStringLiteral("WebService_URL"), OfflineWebService);
         OverrideSystemLanguageName(QStringLiteral("Persian"));
     }
     ~ProgramRoot()

@@ -1,0 +1,1563 @@
+#include "cheque/Tarkeen_UNT.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "Utility/AR_NumToWords_UNT.h"
+#include "Utility/AutoCompletion_UNT.h"
+#include "Utility/Data_Module.h"
+#include "Utility/EN_NumToWords_UNT.h"
+#include "Utility/ExceptionBoundary.h"
+#include "Utility/INI_Utility.h"
+#include "Utility/Logs_UNT.h"
+#include "Utility/Message_UNT.h"
+#include "Utility/Setting_UNT.h"
+#include "Utility/SmartDate_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
+#include "Utility/UConvert.h"
+#include "cheque/ChequeReport.h"
+#include "cheque/DescriptionFormParts.h"
+#include "cheque/Description_Get_UNT.h"
+#include "cheque/Description_List_UNT.h"
+#include "cheque/Tarkeen_DM_UNT.h"
+#include "controls/SmartButtonEdit_NRL_UNT.h"
+#include "controls/SmartButton_NRL_UNT.h"
+#include "controls/SmartCheckBox_NRL_UNT.h"
+#include "controls/SmartComboBox_NRL_UNT.h"
+#include "controls/SmartComboControl_NRL_UNT.h"
+#include "controls/SmartDateEdit_NRL_UNT.h"
+#include "controls/SmartEdit_NRL_UNT.h"
+#include "controls/SmartExpander_NRL_UNT.h"
+#include "controls/SmartLabel_NRL_UNT.h"
+#include "controls/SmartPanel_NRL_UNT.h"
+#include "platform/report/ReportPreview.h"
+
+using namespace ChequeFormTexts;
+
+TTarkeen_FRM *Tarkeen_FRM = nullptr;
+
+TTemplatePicker &ChequeTemplatePicker()
+{
+    static TTemplatePicker picker;
+    return picker;
+}
+
+TTemplateDesigner &ChequeTemplateDesigner()
+{
+    static TTemplateDesigner designer;
+    return designer;
+}
+
+TReceiptPrintOpener &ChequeReceiptPrintOpener()
+{
+    static TReceiptPrintOpener opener;
+    return opener;
+}
+
+void OpenChequeForm(const QStringList &Items)
+{
+    ExecuteForm(Tarkeen_FRM, [&](TTarkeen_FRM &Form) { Form.init(fmNone, QVariant(Items), QString()); });
+}
+
+namespace {
+
+const QString kLastValues = QStringLiteral("Setting.dat");
+const QString kLastSection = QStringLiteral("Tarkeen");
+const QString kEditTemplate = QStringLiteral("ویرایش قالب");
+const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
+// The first code of the marks before and after the amount and the perforation amount, per tab.
+constexpr int kMarkCodes[] = {26, 38, 42};
+// The unit names of the English and Arabic tabs: whole unit and its hundredth.
+constexpr int kUnitCodes[][2] = {{0, 0}, {46, 48}, {47, 49}};
+
+TSmartLabel_NRL *Caption(const QString &Text, QWidget *Parent)
+{
+    auto *label = new TSmartLabel_NRL(Parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(Text);
+    return label;
+}
+
+TSmartCheckBox_NRL *Check(const char *Name, const QString &Text, QWidget *Parent)
+{
+    auto *box = new TSmartCheckBox_NRL(Parent);
+    box->setObjectName(QLatin1String(Name));
+    box->setText(Text);
+    return box;
+}
+
+struct TCheckSpec
+{
+    TSmartCheckBox_NRL *&Box;
+    const char *Name;
+    QString Text;
+};
+
+// Check boxes in columns of four on Page, in the order given.
+void AddCheckColumns(QWidget *Page, std::initializer_list<TCheckSpec> Boxes)
+{
+    auto *grid = new QGridLayout(Page);
+    int i = 0;
+    for (const TCheckSpec &spec : Boxes) {
+        spec.Box = Check(spec.Name, spec.Text, Page);
+        grid->addWidget(spec.Box, i % 4, i / 4);
+        ++i;
+    }
+}
+
+TSmartEdit_NRL *TextEdit(const char *Name, int MaxLength, QWidget *Parent)
+{
+    auto *edit = new TSmartEdit_NRL(Parent);
+    edit->setObjectName(QLatin1String(Name));
+    edit->SetEditType(etString);
+    edit->SetMaxLength(MaxLength);
+    return edit;
+}
+
+TSmartEdit_NRL *NumberEdit(const char *Name, int MaxLength, QWidget *Parent)
+{
+    auto *edit = new TSmartEdit_NRL(Parent);
+    edit->setObjectName(QLatin1String(Name));
+    edit->SetEditType(etNumeric);
+    edit->SetValueType(vtInt);
+    edit->SetMaxLength(MaxLength);
+    edit->setText(QStringLiteral("0"));
+    return edit;
+}
+
+TSmartButton_NRL *SmallButton(const char *Name, const QString &Text, QWidget *Parent)
+{
+    auto *button = new TSmartButton_NRL(Parent);
+    button->setObjectName(QLatin1String(Name));
+    button->SetTextCaption(Text);
+    button->SetAutoWidth(true);
+    button->setAutoDefault(false);
+    button->setFixedHeight(28);
+    return button;
+}
+
+TSmartButton_NRL *FooterButton(TBaseDock_FRM &Form, const char *Name, TButtonType Type,
+                               const QKeySequence &Shortcut = QKeySequence(), const QString &Text = QString())
+{
+    TSmartButton_NRL *button = DescriptionFormParts::AddFooterButton(Form, Name, Type);
+    if (!Text.isEmpty())
+        button->SetTextCaption(Text);
+    if (!Shortcut.isEmpty())
+        button->SetShortCut(Shortcut);
+    return button;
+}
+
+int WholeNumber(const TSmartEdit_NRL *Edit)
+{
+    return int(std::trunc(std::clamp<long double>(Edit->Value(), -1e9L, 1e9L)));
+}
+
+qint64 TenThousandths(long double Value)
+{
+    return qint64(std::llround(std::clamp<long double>(Value, -kMaxAmount, kMaxAmount) * 10000.0L));
+}
+
+}  // namespace
+
+TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
+{
+    HelpKeyword = QStringLiteral("Tarkeen");
+    Title_LBL->setText(Title);
+    auto *layout = new QVBoxLayout(Content_PNL);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+    BuildInputs();
+    layout->addWidget(Inputs_PGC);
+    layout->addWidget(BuildWords());
+    BuildOptions();
+    layout->addWidget(Options_EXP);
+    layout->addStretch(1);
+    BuildFooterButtons();
+    LoadOptions();
+    ConnectOptions();
+    ApplyOptionStates();
+
+    SetAutoComplete(ToName_EDT);
+    SetAutoComplete(For_EDT);
+
+    Steps.PickTemplate = [](const QString &Key, const QString &Id) {
+        return ChequeTemplatePicker() ? ChequeTemplatePicker()(Key, Id) : TSelectedItem();
+    };
+    Steps.DesignTemplate = [](int Id) { return ChequeTemplateDesigner() && ChequeTemplateDesigner()(Id); };
+    Steps.OpenReceiptPrint = [](const QStringList &Items) {
+        if (ChequeReceiptPrintOpener())
+            ChequeReceiptPrintOpener()(Items);
+    };
+    Steps.PickDescription = [] {
+        TSelectedItem picked;
+        ExecuteForm(
+            Description_List_FRM, [](TDescription_List_FRM &Form) { Form.init(fmSelective, QString()); },
+            [&](TDescription_List_FRM &Form, int) { picked = Form.SelectedItem; });
+        return picked;
+    };
+    Steps.SaveDescription = [](const QStringList &Items) {
+        bool saved = false;
+        ExecuteForm(
+            Description_Get_FRM, [&](TDescription_Get_FRM &Form) { Form.init(Items); },
+            [&](TDescription_Get_FRM &Form, int) { saved = Form.IsChanged(); });
+        return saved;
+    };
+    Steps.AskPrinter = [this](QPrinter &Printer) {
+        QPrintDialog dialog(&Printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    Steps.RunPreview = [](Tarkeen::ReportPreview &Preview) { Preview.exec(); };
+    resize(760, 600);
+}
+
+TTarkeen_FRM::~TTarkeen_FRM()
+{
+    WriteLastValues();
+    try {
+        LoadSettings();
+    } catch (const std::exception &e) {
+        WriteLog(objectName() + QStringLiteral(" -- ") + QString::fromUtf8(e.what()));
+    }
+}
+
+// ---- Building
+
+void TTarkeen_FRM::BuildInputs()
+{
+    Inputs_PGC = new QStackedWidget(Content_PNL);
+    Inputs_PGC->setObjectName(QStringLiteral("Inputs_PGC"));
+    Inputs_PGC->addWidget(BuildSinglePage());
+    Inputs_PGC->addWidget(BuildGroupPage());
+}
+
+QWidget *TTarkeen_FRM::BuildSinglePage()
+{
+    Single_TS = new QWidget(Inputs_PGC);
+    Single_TS->setObjectName(QStringLiteral("Single_TS"));
+    auto *grid = new QGridLayout(Single_TS);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(2, 1);
+
+    Templete_Code1_EDT = new TSmartButtonEdit_NRL(Single_TS);
+    Templete_Code1_EDT->setObjectName(QStringLiteral("Templete_Code1_EDT"));
+    Templete_Code1_EDT->SetEditType(betEntity);
+    Templete_Code1_EDT->SetMaxLength(10);
+    Templete_Code1_EDT->setFixedWidth(110);
+    Templete_Name1_LBL = Caption(QString(), Single_TS);
+    Templete_Name1_LBL->setObjectName(QStringLiteral("Templete_Name1_LBL"));
+    Templete_Edit_Code = SmallButton("Templete_Edit_Code", kEditTemplate, Single_TS);
+    grid->addWidget(Caption(QStringLiteral("نوع قالب چک :"), Single_TS), 0, 0);
+    grid->addWidget(Templete_Code1_EDT, 0, 1);
+    grid->addWidget(Templete_Name1_LBL, 0, 2);
+    grid->addWidget(Templete_Edit_Code, 0, 3);
+
+    Date_EDT = new TSmartDateEdit_NRL(Single_TS);
+    Date_EDT->setObjectName(QStringLiteral("Date_EDT"));
+    Date_EDT->SetCalendarType(ctSolar);
+    Date_EDT->SetCalendarResultType(ctSolar);
+    Date_EDT->SetCalendarButton(true);
+    Date_EDT->setFixedWidth(130);
+    CalcRemainDate_BTN = SmallButton("CalcRemainDate_BTN", QStringLiteral("موعد سررسید"), Single_TS);
+    grid->addWidget(Caption(QStringLiteral("تاریخ چک :"), Single_TS), 1, 0);
+    grid->addWidget(Date_EDT, 1, 1);
+    grid->addWidget(CalcRemainDate_BTN, 1, 2, Qt::AlignLeading);
+
+    Price_EDT = new TSmartEdit_NRL(Single_TS);
+    Price_EDT->setObjectName(QStringLiteral("Price_EDT"));
+    Price_EDT->SetEditType(etCurrency);
+    Price_EDT->SetMaxLength(19);
+    Price_EDT->setText(QStringLiteral("0"));
+    Price_EDT->setFixedWidth(200);
+    Toman_BTN = SmallButton("Toman_BTN", QStringLiteral("نمایش مبلغ به تومان"), Single_TS);
+    grid->addWidget(Caption(QStringLiteral("مبلغ چک :"), Single_TS), 2, 0);
+    grid->addWidget(Price_EDT, 2, 1);
+    grid->addWidget(Toman_BTN, 2, 2, Qt::AlignLeading);
+
+    ToName_LBL = Caption(QStringLiteral("در وجه :"), Single_TS);
+    ToName_LBL->setObjectName(QStringLiteral("ToName_LBL"));
+    ToName_EDT = new TSmartButtonEdit_NRL(Single_TS);
+    ToName_EDT->setObjectName(QStringLiteral("ToName_EDT"));
+    ToName_EDT->SetEditType(betString);
+    SaveDescription1_BTN = SmallButton("SaveDescription1_BTN", QStringLiteral("ذخیره"), Single_TS);
+    SaveDescription1_BTN->setToolTip(kSaveHint);
+    grid->addWidget(ToName_LBL, 3, 0);
+    grid->addWidget(ToName_EDT, 3, 1, 1, 2);
+    grid->addWidget(SaveDescription1_BTN, 3, 3);
+
+    For_EDT = new TSmartButtonEdit_NRL(Single_TS);
+    For_EDT->setObjectName(QStringLiteral("For_EDT"));
+    For_EDT->SetEditType(betString);
+    SaveDescription2_BTN = SmallButton("SaveDescription2_BTN", QStringLiteral("ذخیره"), Single_TS);
+    SaveDescription2_BTN->setToolTip(kSaveHint);
+    grid->addWidget(Caption(QStringLiteral("بابت :"), Single_TS), 4, 0);
+    grid->addWidget(For_EDT, 4, 1, 1, 2);
+    grid->addWidget(SaveDescription2_BTN, 4, 3);
+
+    NationalCode_EDT = TextEdit("NationalCode_EDT", 12, Single_TS);
+    NationalCode_EDT->setFixedWidth(200);
+    grid->addWidget(Caption(QStringLiteral("کد ملی :"), Single_TS), 5, 0);
+    grid->addWidget(NationalCode_EDT, 5, 1);
+
+    Description_EDT = TextEdit("Description_EDT", 0, Single_TS);
+    grid->addWidget(Caption(QStringLiteral("توضیحات :"), Single_TS), 6, 0);
+    grid->addWidget(Description_EDT, 6, 1, 1, 3);
+
+    Templete_Code1_EDT->OnButtonClick = [this](QObject *) { Templete_Code_BTNClick(Templete_Code1_EDT); };
+    Templete_Code1_EDT->OnEditValueChange = [this](QObject *) { Templete_Code_EDTExit(Templete_Code1_EDT); };
+    connect(Templete_Edit_Code, &QPushButton::clicked, this, [this] { Templete_Edit_CodeClick(Templete_Code1_EDT); });
+    connect(CalcRemainDate_BTN, &QPushButton::clicked, this, [this] { CalcRemainDate_BTNClick(); });
+    connect(Toman_BTN, &QPushButton::clicked, this, [this] { Toman_BTNClick(); });
+    ToName_EDT->OnButtonClick = [this](QObject *) { PickDescriptionInto(ToName_EDT); };
+    For_EDT->OnButtonClick = [this](QObject *) { PickDescriptionInto(For_EDT); };
+    connect(SaveDescription1_BTN, &QPushButton::clicked, this,
+            [this] { SaveDescription_BTNClick(ToName_EDT, PayeeWord); });
+    connect(SaveDescription2_BTN, &QPushButton::clicked, this,
+            [this] { SaveDescription_BTNClick(For_EDT, PurposeWord); });
+    connect(Date_EDT, &QLineEdit::textChanged, this, [this] { ShowAlphabeticDate(); });
+    Price_EDT->OnChange = [this] { ShowAlphabeticPrice(); };
+    NationalCode_EDT->OnChange = [this] { ShowAlphabeticPrice(); };
+    return Single_TS;
+}
+
+QWidget *TTarkeen_FRM::BuildGroupPage()
+{
+    Group_TS = new QWidget(Inputs_PGC);
+    Group_TS->setObjectName(QStringLiteral("Group_TS"));
+    auto *grid = new QGridLayout(Group_TS);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(2, 1);
+    Templete_Code2_EDT = new TSmartButtonEdit_NRL(Group_TS);
+    Templete_Code2_EDT->setObjectName(QStringLiteral("Templete_Code2_EDT"));
+    Templete_Code2_EDT->SetEditType(betEntity);
+    Templete_Code2_EDT->SetMaxLength(10);
+    Templete_Code2_EDT->setFixedWidth(110);
+    Templete_Name2_LBL = Caption(QString(), Group_TS);
+    Templete_Name2_LBL->setObjectName(QStringLiteral("Templete_Name2_LBL"));
+    Templete_Edit2_Code = SmallButton("Templete_Edit2_Code", kEditTemplate, Group_TS);
+    Templete_Edit2_Code->hide();
+    grid->addWidget(Caption(QStringLiteral("نوع قالب چک :"), Group_TS), 0, 0);
+    grid->addWidget(Templete_Code2_EDT, 0, 1);
+    grid->addWidget(Templete_Name2_LBL, 0, 2);
+    grid->addWidget(Templete_Edit2_Code, 0, 3);
+    Description2_EDT = TextEdit("Description2_EDT", 0, Group_TS);
+    grid->addWidget(Caption(QStringLiteral("توضیحات متغییر :"), Group_TS), 1, 0);
+    grid->addWidget(Description2_EDT, 1, 1, 1, 3);
+    MultiCheque_GRD = new TSmartDBGrid_NRL(Group_TS);
+    MultiCheque_GRD->setObjectName(QStringLiteral("MultiCheque_GRD"));
+    MultiCheque_GRD->setMinimumHeight(160);
+    grid->addWidget(MultiCheque_GRD, 2, 0, 1, 4);
+
+    Templete_Code2_EDT->OnButtonClick = [this](QObject *) { Templete_Code_BTNClick(Templete_Code2_EDT); };
+    Templete_Code2_EDT->OnEditValueChange = [this](QObject *) { Templete_Code_EDTExit(Templete_Code2_EDT); };
+    connect(Templete_Edit2_Code, &QPushButton::clicked, this, [this] { Templete_Edit_CodeClick(Templete_Code2_EDT); });
+    return Group_TS;
+}
+
+QWidget *TTarkeen_FRM::BuildWords()
+{
+    auto *words = new QWidget(Content_PNL);
+    words->setObjectName(QStringLiteral("Words_PNL"));
+    auto *layout = new QVBoxLayout(words);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Type_TC = new QTabBar(words);
+    Type_TC->setObjectName(QStringLiteral("Type_TC"));
+    Type_TC->addTab(QStringLiteral("فارسی"));
+    Type_TC->addTab(QStringLiteral("English"));
+    Type_TC->addTab(QStringLiteral("العربية"));
+    Type_TC->setExpanding(false);
+    layout->addWidget(Type_TC);
+    AlphabeticPrice_LBL = Caption(QString(), words);
+    AlphabeticPrice_LBL->setObjectName(QStringLiteral("AlphabeticPrice_LBL"));
+    AlphabeticPrice_LBL->setWordWrap(true);
+    AlphabeticPrice_LBL->setMinimumHeight(24);
+    AlphabeticPrice_LBL->setContextMenuPolicy(Qt::CustomContextMenu);
+    AlphabeticDate_LBL = Caption(QString(), words);
+    AlphabeticDate_LBL->setObjectName(QStringLiteral("AlphabeticDate_LBL"));
+    AlphabeticDate_LBL->setMinimumHeight(24);
+    QR_LBL = Caption(QString(), words);
+    QR_LBL->setObjectName(QStringLiteral("QR_LBL"));
+    QR_LBL->hide();
+    layout->addWidget(AlphabeticPrice_LBL);
+    layout->addWidget(AlphabeticDate_LBL);
+    layout->addWidget(QR_LBL);
+
+    AlphabeticPrice_PUM = new QMenu(this);
+    AlphabeticPrice_PUM->setObjectName(QStringLiteral("AlphabeticPrice_PUM"));
+    const struct {
+        QAction *&Item;
+        const char *Name;
+        QString Text;
+        TCopyItem Copy;
+    } items[] = {
+        {CopyRial_MNU, "CopyRial_MNU", QStringLiteral("کپی مبلغ معادل حروف به ریال در حافظه"), TCopyItem::Rial},
+        {CopyToman_MNU, "CopyToman_MNU", QStringLiteral("کپی مبلغ معادل حروف به تومان در حافظه"), TCopyItem::Toman},
+        {CopyRialToman_MNU, "CopyRialToman_MNU", QStringLiteral("کپی مبلغ معادل حروف به ریال و تومان در حافظه"),
+         TCopyItem::RialToman},
+        {CopyEnglish_MNU, "CopyEnglish_MNU", QStringLiteral("کپی مبلغ معادل حروف در حافظه"), TCopyItem::English},
+        {CopyArabic_MNU, "CopyArabic_MNU", QStringLiteral("کپی مبلغ معادل حروف در حافظه"), TCopyItem::Arabic},
+    };
+    for (const auto &item : items) {
+        item.Item = AlphabeticPrice_PUM->addAction(item.Text);
+        item.Item->setObjectName(QLatin1String(item.Name));
+        const TCopyItem copy = item.Copy;
+        connect(item.Item, &QAction::triggered, this,
+                [this, copy] { QGuiApplication::clipboard()->setText(CopyItemText(copy, CopyTexts())); });
+    }
+    connect(AlphabeticPrice_PUM, &QMenu::aboutToShow, this, [this] { PopulateCopyMenu(); });
+    connect(AlphabeticPrice_LBL, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &At) { AlphabeticPrice_PUM->popup(AlphabeticPrice_LBL->mapToGlobal(At)); });
+    connect(Type_TC, &QTabBar::currentChanged, this, [this] { Type_TCChange(); });
+    return words;
+}
+
+void TTarkeen_FRM::BuildOptions()
+{
+    Options_EXP = new TSmartExpander_NRL(Content_PNL);
+    Options_EXP->setObjectName(QStringLiteral("Options_EXP"));
+    Options_EXP->SetCollapsedText(QStringLiteral("اطلاعات بیشتر"));
+    Options_EXP->SetExpandedText(QStringLiteral("اطلاعات کمتر"));
+    auto *layout = new QVBoxLayout(Options_EXP);
+    layout->setContentsMargins(0, 0, 0, 0);
+    Options_PGC = new QTabWidget(Options_EXP);
+    Options_PGC->setObjectName(QStringLiteral("Options_PGC"));
+    Options_PGC->addTab(BuildFeaturesPage(), QStringLiteral("امکانات "));
+    Options_PGC->addTab(BuildDisplayPage(), QStringLiteral("تنظیمات نمایشی"));
+    Options_PGC->addTab(BuildPrintPage(), QStringLiteral("تنظیمات چاپ"));
+    Options_PGC->addTab(BuildGeneralPage(), QStringLiteral("تنظیمات عمومی"));
+    Options_PGC->addTab(BuildOtherPage(), QStringLiteral("سایر"));
+    layout->addWidget(Options_PGC);
+    const auto fit = [this] {
+        const QMargins m = Options_EXP->contentsMargins();
+        Options_EXP->setFixedHeight(Options_EXP->Expanded() ? m.top() + 190 + m.bottom() : Options_EXP->HeaderHeight());
+    };
+    Options_EXP->OnExpand = fit;
+    Options_EXP->SetExpanded(false);
+    fit();
+}
+
+QWidget *TTarkeen_FRM::BuildFeaturesPage()
+{
+    Features_TS = new QWidget;
+    Features_TS->setObjectName(QStringLiteral("Features_TS"));
+    AddCheckColumns(Features_TS, {
+        {IsToman_CHK, "IsToman_CHK", QStringLiteral("چاپ مبلغ به تومان")},
+        {WithoutDate_CHK, "WithoutDate_CHK", QStringLiteral("بدون تاریخ")},
+        {DayName_CHK, "DayName_CHK", QStringLiteral("چاپ نام روز هفته")},
+        {IsPrintFor_CHK, "IsPrintFor_CHK", QStringLiteral("چاپ بابت")},
+        {IsWordWrap_CHK, "IsWordWrap_CHK", QStringLiteral("چاپ چند خطی")},
+        {AutoFill_CHK, "AutoFill_CHK", QStringLiteral("چاپ پرکننده سطر")},
+        {ImagePreview_CHK, "ImagePreview_CHK", QStringLiteral("تصویر در پیش نمایش")},
+        {IsNegativePrice_CHK, "IsNegativePrice_CHK", QStringLiteral("چاپ نگاتیو مبلغ")},
+        {IsNegativeDate_CHK, "IsNegativeDate_CHK", QStringLiteral("چاپ نگاتیو تاریخ")},
+        {IsNegativePerferazh_CHK, "IsNegativePerferazh_CHK", QStringLiteral("چاپ نگاتیو پرفراژ")},
+    });
+    return Features_TS;
+}
+
+QWidget *TTarkeen_FRM::BuildDisplayPage()
+{
+    Display_TS = new QWidget;
+    Display_TS->setObjectName(QStringLiteral("Display_TS"));
+    AddCheckColumns(Display_TS, {
+        {IsVisibleDate_CHK, "IsVisibleDate_CHK", QStringLiteral("چاپ تاریخ عددی")},
+        {IsVisibleAlphabeticDate_CHK, "IsVisibleAlphabeticDate_CHK", QStringLiteral("چاپ تاریخ حروفی")},
+        {IsVisiblePrice_CHK, "IsVisiblePrice_CHK", QStringLiteral("چاپ مبلغ عددی")},
+        {IsVisibleAlphabeticPrice_CHK, "IsVisibleAlphabeticPrice_CHK", QStringLiteral("چاپ مبلغ حروفی")},
+        {IsVisibleToName_CHK, "IsVisibleToName_CHK", QStringLiteral("چاپ در وجه")},
+        {IsVisibleLine_CHK, "IsVisibleLine_CHK", QStringLiteral("چاپ عدم حواله کرد")},
+        {IsVisiblePerferazh, "IsVisiblePerferazh", QStringLiteral("چاپ پرفراژ")},
+        {IsVisibleDescription_CHK, "IsVisibleDescription_CHK", QStringLiteral("چاپ توضیحات ثابت")},
+    });
+    return Display_TS;
+}
+
+QWidget *TTarkeen_FRM::BuildPrintPage()
+{
+    PrintSetting_TS = new QWidget;
+    PrintSetting_TS->setObjectName(QStringLiteral("PrintSetting_TS"));
+    auto *grid = new QGridLayout(PrintSetting_TS);
+    Top_Margin_EDT = NumberEdit("Top_Margin_EDT", 3, PrintSetting_TS);
+    Buttom_Margin_EDT = NumberEdit("Buttom_Margin_EDT", 3, PrintSetting_TS);
+    Right_Margin_EDT = NumberEdit("Right_Margin_EDT", 3, PrintSetting_TS);
+    Left_Margin_EDT = NumberEdit("Left_Margin_EDT", 3, PrintSetting_TS);
+    const struct {
+        QString Text;
+        TSmartEdit_NRL *Edit;
+    } margins[] = {{QStringLiteral("حاشیه از بالا :"), Top_Margin_EDT},
+                   {QStringLiteral("حاشیه از پایین :"), Buttom_Margin_EDT},
+                   {QStringLiteral("حاشیه از راست :"), Right_Margin_EDT},
+                   {QStringLiteral("حاشیه از چپ :"), Left_Margin_EDT}};
+    for (int i = 0; i < 4; ++i) {
+        margins[i].Edit->setFixedWidth(60);
+        grid->addWidget(Caption(margins[i].Text, PrintSetting_TS), i, 0);
+        grid->addWidget(margins[i].Edit, i, 1);
+    }
+    Orientation_CMB = new TSmartComboBox_NRL(PrintSetting_TS);
+    Orientation_CMB->setObjectName(QStringLiteral("Orientation_CMB"));
+    Orientation_CMB->addItems({QStringLiteral("لبه افقی (Landscape)"), QStringLiteral("لبه عمودی (Portrait)")});
+    Position_CMB = new TSmartComboBox_NRL(PrintSetting_TS);
+    Position_CMB->setObjectName(QStringLiteral("Position_CMB"));
+    Position_CMB->addItems({QStringLiteral("بالا وسط - پیش فرض"), QStringLiteral("بالا راست"), QStringLiteral("بالا چپ"),
+                            QStringLiteral("پایین وسط"), QStringLiteral("پایین راست"), QStringLiteral("پایین چپ"),
+                            QStringLiteral("اتوماتیک - Auto Sence")});
+    DotMatrixPrinter_CHK = Check("DotMatrixPrinter_CHK", QStringLiteral("چاپگر سوزنی"), PrintSetting_TS);
+    SwapParer_CHK = Check("SwapParer_CHK", QStringLiteral("تطبیق اندازه کاغذ"), PrintSetting_TS);
+    grid->addWidget(Caption(QStringLiteral("جهت کاغذ :"), PrintSetting_TS), 0, 2);
+    grid->addWidget(Orientation_CMB, 0, 3);
+    grid->addWidget(Caption(QStringLiteral("محل چک در کاغذ :"), PrintSetting_TS), 1, 2);
+    grid->addWidget(Position_CMB, 1, 3);
+    grid->addWidget(DotMatrixPrinter_CHK, 2, 3);
+    grid->addWidget(SwapParer_CHK, 3, 3);
+    grid->setColumnStretch(4, 1);
+    return PrintSetting_TS;
+}
+
+QWidget *TTarkeen_FRM::BuildGeneralPage()
+{
+    General_TS = new QWidget;
+    General_TS->setObjectName(QStringLiteral("General_TS"));
+    auto *grid = new QGridLayout(General_TS);
+
+    Unit_PNL = new TSmartPanel_NRL(General_TS);
+    Unit_PNL->setObjectName(QStringLiteral("Unit_PNL"));
+    auto *units = new QGridLayout(Unit_PNL);
+    units->setContentsMargins(0, 0, 0, 0);
+    Unit1_EDT = TextEdit("Unit1_EDT", 50, Unit_PNL);
+    Unit2_EDT = TextEdit("Unit2_EDT", 50, Unit_PNL);
+    units->addWidget(Caption(QStringLiteral("واحد پول :"), Unit_PNL), 0, 0);
+    units->addWidget(Unit1_EDT, 0, 1);
+    units->addWidget(Caption(QStringLiteral("واحد پول (جزء) :"), Unit_PNL), 1, 0);
+    units->addWidget(Unit2_EDT, 1, 1);
+    grid->addWidget(Unit_PNL, 0, 0, 2, 2);
+
+    // The fill characters in the drop-down of a combo control.
+    FillCharacter_CMB = new TSmartComboControl_NRL(General_TS);
+    FillCharacter_CMB->setObjectName(QStringLiteral("FillCharacter_CMB"));
+    FillCharacter_CMB->SetDropDownWidth(260);
+    auto *fill = new TSmartPanel_NRL;
+    fill->setObjectName(QStringLiteral("FillCharacter_PNL"));
+    auto *fillGrid = new QGridLayout(fill);
+    FillCharacter_EDT = TextEdit("FillCharacter_EDT", 1, fill);
+    FillCharacter_CHK = Check("FillCharacter_CHK", QStringLiteral("تعداد کاراکتر پرکننده :"), fill);
+    FillCharacter_ToName_EDT = NumberEdit("FillCharacter_ToName_EDT", 3, fill);
+    FillCharacter_Price_EDT = NumberEdit("FillCharacter_Price_EDT", 3, fill);
+    fillGrid->addWidget(Caption(QStringLiteral("کاراکتر پرکننده :"), fill), 0, 0);
+    fillGrid->addWidget(FillCharacter_EDT, 0, 1);
+    fillGrid->addWidget(FillCharacter_CHK, 1, 0, 1, 2);
+    fillGrid->addWidget(Caption(QStringLiteral("در وجه :"), fill), 2, 0);
+    fillGrid->addWidget(FillCharacter_ToName_EDT, 2, 1);
+    fillGrid->addWidget(Caption(QStringLiteral("مبلغ حروفی :"), fill), 3, 0);
+    fillGrid->addWidget(FillCharacter_Price_EDT, 3, 1);
+    fill->setFixedHeight(fill->sizeHint().height());
+    FillCharacter_CMB->SetControl(fill);
+    grid->addWidget(Caption(QStringLiteral("کاراکتر پرکننده :"), General_TS), 0, 2);
+    grid->addWidget(FillCharacter_CMB, 0, 3);
+
+    // The closing characters in another.
+    Closing_CMB = new TSmartComboControl_NRL(General_TS);
+    Closing_CMB->setObjectName(QStringLiteral("Closing_CMB"));
+    Closing_CMB->SetDropDownWidth(300);
+    auto *closing = new TSmartPanel_NRL;
+    closing->setObjectName(QStringLiteral("Closing_PNL"));
+    auto *closingGrid = new QGridLayout(closing);
+    const struct {
+        TSmartCheckBox_NRL *&Box;
+        TSmartEdit_NRL *&Char;
+        TSmartEdit_NRL *&Count;
+        const char *BoxName, *CharName, *CountName;
+        QString Text;
+    } rows[] = {
+        {ClosingAlphabeticDate_CHK, ClosingAlphabeticDate_EDT, ClosingAlphabeticDateNum_EDT, "ClosingAlphabeticDate_CHK",
+         "ClosingAlphabeticDate_EDT", "ClosingAlphabeticDateNum_EDT", QStringLiteral("تاریخ حروفی با کاراکتر :")},
+        {ClosingAlphabeticPrice_CHK, ClosingAlphabeticPrice_EDT, ClosingAlphabeticPriceNum_EDT,
+         "ClosingAlphabeticPrice_CHK", "ClosingAlphabeticPrice_EDT", "ClosingAlphabeticPriceNum_EDT",
+         QStringLiteral("مبلغ حروفی با کاراکتر :")},
+        {ClosingToName_CHK, ClosingToName_EDT, ClosingToNameNum_EDT, "ClosingToName_CHK", "ClosingToName_EDT",
+         "ClosingToNameNum_EDT", QStringLiteral("در وجه با کاراکتر :")},
+    };
+    for (int i = 0; i < 3; ++i) {
+        rows[i].Box = Check(rows[i].BoxName, rows[i].Text, closing);
+        rows[i].Char = TextEdit(rows[i].CharName, 1, closing);
+        rows[i].Count = NumberEdit(rows[i].CountName, 3, closing);
+        rows[i].Char->setFixedWidth(40);
+        rows[i].Count->setFixedWidth(50);
+        closingGrid->addWidget(rows[i].Box, i, 0);
+        closingGrid->addWidget(rows[i].Char, i, 1);
+        closingGrid->addWidget(rows[i].Count, i, 2);
+    }
+    closing->setFixedHeight(closing->sizeHint().height());
+    Closing_CMB->SetControl(closing);
+    grid->addWidget(Caption(QStringLiteral("کاراکتر ابتدای متن :"), General_TS), 1, 2);
+    grid->addWidget(Closing_CMB, 1, 3);
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(2, 1);
+    return General_TS;
+}
+
+QWidget *TTarkeen_FRM::BuildOtherPage()
+{
+    Other_TS = new QWidget;
+    Other_TS->setObjectName(QStringLiteral("Other_TS"));
+    auto *grid = new QGridLayout(Other_TS);
+    DateCharSpace_EDT = NumberEdit("DateCharSpace_EDT", 3, Other_TS);
+    PriceCharSpace_EDT = NumberEdit("PriceCharSpace_EDT", 3, Other_TS);
+    DateCharSpace_EDT->setFixedWidth(60);
+    PriceCharSpace_EDT->setFixedWidth(60);
+    IsVisiblePoint_CHK = Check("IsVisiblePoint_CHK", QStringLiteral("چاپ تاریخ بدون ممیز"), Other_TS);
+    IsVisibleDecimalSeperator_CHK =
+        Check("IsVisibleDecimalSeperator_CHK", QStringLiteral("چاپ مبلغ بدون جداکننده"), Other_TS);
+    PriceSample_LBL = Caption(QStringLiteral("12,000,000"), Other_TS);
+    PriceSample_LBL->setObjectName(QStringLiteral("PriceSample_LBL"));
+    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد تاریخ :"), Other_TS), 0, 0);
+    grid->addWidget(DateCharSpace_EDT, 0, 1);
+    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد مبلغ :"), Other_TS), 1, 0);
+    grid->addWidget(PriceCharSpace_EDT, 1, 1);
+    grid->addWidget(IsVisiblePoint_CHK, 2, 0, 1, 2);
+    grid->addWidget(IsVisibleDecimalSeperator_CHK, 3, 0);
+    grid->addWidget(PriceSample_LBL, 3, 1);
+
+    BeforePrice_EDT = TextEdit("BeforePrice_EDT", 5, Other_TS);
+    AfterPrice_EDT = TextEdit("AfterPrice_EDT", 5, Other_TS);
+    BeforePerferazh_EDT = TextEdit("BeforePerferazh_EDT", 5, Other_TS);
+    AfterPerferazh_EDT = TextEdit("AfterPerferazh_EDT", 5, Other_TS);
+    const struct {
+        QString Text;
+        TSmartEdit_NRL *Edit;
+    } marks[] = {{QStringLiteral("علامت قبل از مبلغ :"), BeforePrice_EDT},
+                 {QStringLiteral("علامت بعد از مبلغ :"), AfterPrice_EDT},
+                 {QStringLiteral("علامت قبل از پرفراژ :"), BeforePerferazh_EDT},
+                 {QStringLiteral("علامت بعد از پرفراژ :"), AfterPerferazh_EDT}};
+    for (int i = 0; i < 4; ++i) {
+        marks[i].Edit->setFixedWidth(70);
+        grid->addWidget(Caption(marks[i].Text, Other_TS), i, 2);
+        grid->addWidget(marks[i].Edit, i, 3);
+    }
+    grid->setColumnStretch(4, 1);
+    return Other_TS;
+}
+
+void TTarkeen_FRM::BuildFooterButtons()
+{
+    Print_BTN = FooterButton(*this, "Print_BTN", btPrint);
+    Preview_BTN = FooterButton(*this, "Preview_BTN", btPreview, QKeySequence(Qt::Key_F9));
+    ReceiptPrint_BTN = FooterButton(*this, "ReceiptPrint_BTN", btCustom, QKeySequence(Qt::Key_F10),
+                                    QStringLiteral("چاپ رسید"));
+    // The batch rows' buttons, for the batch page only.
+    New_BTN = FooterButton(*this, "New_BTN", btNew);
+    Edit_BTN = FooterButton(*this, "Edit_BTN", btEdit);
+    Delete_BTN = FooterButton(*this, "Delete_BTN", btDelete);
+    DeleteAll_BTN = FooterButton(*this, "DeleteAll_BTN", btCustom, QKeySequence(Qt::CTRL | Qt::Key_F7),
+                                 QStringLiteral("حذف همه"));
+    for (TSmartButton_NRL *b : {New_BTN, Edit_BTN, Delete_BTN, DeleteAll_BTN}) {
+        b->setEnabled(false);
+        b->hide();
+    }
+    Close_BTN = FooterButton(*this, "Close_BTN", btClose);
+    connect(Print_BTN, &QPushButton::clicked, this, [this] { Print_BTNClick(); });
+    connect(Preview_BTN, &QPushButton::clicked, this, [this] { Preview_BTNClick(); });
+    connect(ReceiptPrint_BTN, &QPushButton::clicked, this, [this] { ReceiptPrint_BTNClick(); });
+}
+
+// ---- Options
+
+void TTarkeen_FRM::LoadOptions()
+{
+    const TSettingOption &o = SettingOption;
+    m_loading = true;
+    const struct {
+        TSmartCheckBox_NRL *Box;
+        int Code;
+    } flags[] = {{IsToman_CHK, 0},          {IsWordWrap_CHK, 2},         {AutoFill_CHK, 3},
+                 {IsNegativePrice_CHK, 5},  {IsNegativePerferazh_CHK, 7}, {WithoutDate_CHK, 8},
+                 {IsNegativeDate_CHK, 9},   {IsPrintFor_CHK, 10},        {ImagePreview_CHK, 11},
+                 {DotMatrixPrinter_CHK, 22}, {DayName_CHK, 30},          {SwapParer_CHK, 35},
+                 {IsVisibleDate_CHK, 101},  {IsVisibleAlphabeticDate_CHK, 102}, {IsVisiblePrice_CHK, 103},
+                 {IsVisibleAlphabeticPrice_CHK, 104}, {IsVisibleToName_CHK, 105}, {IsVisibleLine_CHK, 106},
+                 {IsVisiblePerferazh, 107}, {IsVisibleDescription_CHK, 108}};
+    for (const auto &flag : flags) {
+        flag.Box->setChecked(o.Tarkeen.Has(flag.Code));
+        flag.Box->setProperty("OptionCode", flag.Code);
+    }
+    Top_Margin_EDT->SetValue(o.MarginTop);
+    Buttom_Margin_EDT->SetValue(o.MarginBottom);
+    Right_Margin_EDT->SetValue(o.MarginRight);
+    Left_Margin_EDT->SetValue(o.MarginLeft);
+    Orientation_CMB->SetItemIndex(std::clamp(o.PrintOrientation, 0, Orientation_CMB->count() - 1));
+    Position_CMB->SetItemIndex(std::clamp(o.PrintPosition, 0, Position_CMB->count() - 1));
+    FillCharacter_EDT->setText(o.FillCharacter);
+    FillCharacter_CMB->SetText(o.FillCharacter);
+    ClosingAlphabeticDate_CHK->setChecked(o.Tarkeen.Has(31));
+    ClosingAlphabeticDate_EDT->setText(o.ClosingAlphabeticDate_Char);
+    ClosingAlphabeticDateNum_EDT->SetValue(o.ClosingAlphabeticDate_Count);
+    ClosingAlphabeticPrice_CHK->setChecked(o.Tarkeen.Has(32));
+    ClosingAlphabeticPrice_EDT->setText(o.ClosingAlphabeticPrice_Char);
+    ClosingAlphabeticPriceNum_EDT->SetValue(o.ClosingAlphabeticPrice_Count);
+    ClosingToName_CHK->setChecked(o.Tarkeen.Has(33));
+    ClosingToName_EDT->setText(o.ClosingToName_Char);
+    ClosingToNameNum_EDT->SetValue(o.ClosingToName_Count);
+    FillCharacter_CHK->setChecked(o.Tarkeen.Has(36));
+    FillCharacter_ToName_EDT->setText(o.FillToName_Char.isEmpty() ? QStringLiteral("0") : o.FillToName_Char);
+    FillCharacter_Price_EDT->setText(o.FillAlphabeticPrice_Char.isEmpty() ? QStringLiteral("0")
+                                                                          : o.FillAlphabeticPrice_Char);
+    LoadLanguageOptions();
+    m_loading = false;
+}
+
+void TTarkeen_FRM::LoadLanguageOptions()
+{
+    const TSettingOption &o = SettingOption;
+    const bool loading = std::exchange(m_loading, true);
+    switch (Language()) {
+    case ChequeLanguage::Persian:
+        BeforePrice_EDT->setText(o.BeforePrice);
+        AfterPrice_EDT->setText(o.AfterPrice);
+        BeforePerferazh_EDT->setText(o.BeforePerferazh);
+        AfterPerferazh_EDT->setText(o.AfterPerferazh);
+        break;
+    case ChequeLanguage::English:
+        BeforePrice_EDT->setText(o.BeforePrice_EN);
+        AfterPrice_EDT->setText(o.AfterPrice_EN);
+        BeforePerferazh_EDT->setText(o.BeforePerferazh_EN);
+        AfterPerferazh_EDT->setText(o.AfterPerferazh_EN);
+        Unit1_EDT->setText(o.Unit1_EN);
+        Unit2_EDT->setText(o.Unit2_EN);
+        break;
+    case ChequeLanguage::Arabic:
+        BeforePrice_EDT->setText(o.BeforePrice_AR);
+        AfterPrice_EDT->setText(o.AfterPrice_AR);
+        BeforePerferazh_EDT->setText(o.BeforePerferazh_AR);
+        AfterPerferazh_EDT->setText(o.AfterPerferazh_AR);
+        Unit1_EDT->setText(o.Unit1_AR);
+        Unit2_EDT->setText(o.Unit2_AR);
+        break;
+    }
+    m_loading = loading;
+}
+
+void TTarkeen_FRM::ConnectOptions()
+{
+    for (TSmartCheckBox_NRL *box : findChildren<TSmartCheckBox_NRL *>()) {
+        const QVariant code = box->property("OptionCode");
+        if (!code.isValid())
+            continue;
+        connect(box, &QAbstractButton::toggled, this, [this, box, code = code.toInt()](bool On) {
+            if (!m_loading) {
+                SaveSettingBool(7, code, On);
+                if (On)
+                    SettingOption.Tarkeen.Include(code);
+                else
+                    SettingOption.Tarkeen.Exclude(code);
+            }
+            if (box == WithoutDate_CHK)
+                ApplyWithoutDate();
+            else if (box == DayName_CHK)
+                ShowAlphabeticDate();
+            else
+                ApplyOptionStates();
+        });
+    }
+    const struct {
+        TSmartEdit_NRL *Edit;
+        int Code;
+        int TSettingOption::*Field;
+    } margins[] = {{Top_Margin_EDT, 12, &TSettingOption::MarginTop},
+                   {Buttom_Margin_EDT, 13, &TSettingOption::MarginBottom},
+                   {Right_Margin_EDT, 14, &TSettingOption::MarginRight},
+                   {Left_Margin_EDT, 15, &TSettingOption::MarginLeft}};
+    for (const auto &m : margins)
+        m.Edit->OnChange = [this, edit = m.Edit, code = m.Code, field = m.Field] {
+            if (m_loading)
+                return;
+            SettingOption.*field = WholeNumber(edit);
+            SaveSettingInt(7, code, SettingOption.*field);
+        };
+    connect(Orientation_CMB, &QComboBox::currentIndexChanged, this, [this](int Index) {
+        if (m_loading || Index < 0)
+            return;
+        SettingOption.PrintOrientation = Index;
+        SaveSettingInt(7, 20, Index);
+    });
+    connect(Position_CMB, &QComboBox::currentIndexChanged, this, [this](int Index) {
+        if (m_loading || Index < 0)
+            return;
+        SettingOption.PrintPosition = Index;
+        SaveSettingInt(7, 21, Index);
+    });
+    FillCharacter_EDT->OnChange = [this] {
+        FillCharacter_CMB->SetText(FillCharacter_EDT->text());
+        if (m_loading)
+            return;
+        SettingOption.FillCharacter = FillCharacter_EDT->text();
+        SaveSettingStr(7, 25, SettingOption.FillCharacter);
+    };
+    const struct {
+        int Code;
+        TSmartCheckBox_NRL *Box;
+        TSmartEdit_NRL *Char;
+        TSmartEdit_NRL *Count;
+    } closings[] = {{31, ClosingAlphabeticDate_CHK, ClosingAlphabeticDate_EDT, ClosingAlphabeticDateNum_EDT},
+                    {32, ClosingAlphabeticPrice_CHK, ClosingAlphabeticPrice_EDT, ClosingAlphabeticPriceNum_EDT},
+                    {33, ClosingToName_CHK, ClosingToName_EDT, ClosingToNameNum_EDT}};
+    for (const auto &c : closings) {
+        const auto save = [this, c] { SaveClosing(c.Code, c.Box, c.Char, c.Count); };
+        connect(c.Box, &QAbstractButton::toggled, this, save);
+        c.Char->OnChange = save;
+        c.Count->OnChange = save;
+    }
+    connect(FillCharacter_CHK, &QAbstractButton::toggled, this, [this](bool On) {
+        FillCharacter_ToName_EDT->setEnabled(On);
+        FillCharacter_Price_EDT->setEnabled(On);
+    });
+    FillCharacter_ToName_EDT->OnChange = [this] { SaveFillCounts(); };
+    FillCharacter_Price_EDT->OnChange = [this] { SaveFillCounts(); };
+
+    TSmartEdit_NRL *marks[] = {BeforePrice_EDT, AfterPrice_EDT, BeforePerferazh_EDT, AfterPerferazh_EDT};
+    for (int slot = 0; slot < 4; ++slot)
+        marks[slot]->OnChange = [this, slot, edit = marks[slot]] { SaveMark(slot, edit->text()); };
+    Unit1_EDT->OnChange = [this] {
+        SaveUnit(0, Unit1_EDT->text());
+        ShowAlphabeticPrice();
+    };
+    Unit2_EDT->OnChange = [this] {
+        SaveUnit(1, Unit2_EDT->text());
+        ShowAlphabeticPrice();
+    };
+
+    DateCharSpace_EDT->OnChange = [this] { WriteTemplateSpacing(); };
+    PriceCharSpace_EDT->OnChange = [this] { WriteTemplateSpacing(); };
+    connect(IsVisiblePoint_CHK, &QAbstractButton::toggled, this, [this] { WriteTemplateSpacing(); });
+    connect(IsVisibleDecimalSeperator_CHK, &QAbstractButton::toggled, this, [this] {
+        PriceSampleChanged();
+        WriteTemplateSpacing();
+    });
+}
+
+void TTarkeen_FRM::SaveClosing(int Code, TSmartCheckBox_NRL *Box, TSmartEdit_NRL *Char, TSmartEdit_NRL *Count)
+{
+    if (m_loading)
+        return;
+    const bool on = Box->isChecked();
+    const int count = WholeNumber(Count);
+    TSettingOption &o = SettingOption;
+    QString &character = Code == 31 ? o.ClosingAlphabeticDate_Char
+                         : Code == 32 ? o.ClosingAlphabeticPrice_Char
+                                      : o.ClosingToName_Char;
+    int &number = Code == 31 ? o.ClosingAlphabeticDate_Count
+                  : Code == 32 ? o.ClosingAlphabeticPrice_Count
+                               : o.ClosingToName_Count;
+    character = Char->text();
+    number = count;
+    if (on)
+        o.Tarkeen.Include(Code);
+    else
+        o.Tarkeen.Exclude(Code);
+    SaveSetting(7, Code, on, count, Char->text());
+}
+
+void TTarkeen_FRM::SaveFillCounts()
+{
+    if (m_loading)
+        return;
+    const bool on = FillCharacter_CHK->isChecked();
+    SettingOption.FillToName_Char = FillCharacter_ToName_EDT->text();
+    SettingOption.FillAlphabeticPrice_Char = FillCharacter_Price_EDT->text();
+    for (int code : {36, 37}) {
+        if (on)
+            SettingOption.Tarkeen.Include(code);
+        else
+            SettingOption.Tarkeen.Exclude(code);
+    }
+    SaveSettingBoolStr(7, 36, on, SettingOption.FillToName_Char);
+    SaveSettingBoolStr(7, 37, on, SettingOption.FillAlphabeticPrice_Char);
+}
+
+void TTarkeen_FRM::SaveMark(int Slot, const QString &Text)
+{
+    if (m_loading)
+        return;
+    const int tab = int(Language());
+    TSettingOption &o = SettingOption;
+    QString *fields[3][4] = {{&o.BeforePrice, &o.AfterPrice, &o.BeforePerferazh, &o.AfterPerferazh},
+                             {&o.BeforePrice_EN, &o.AfterPrice_EN, &o.BeforePerferazh_EN, &o.AfterPerferazh_EN},
+                             {&o.BeforePrice_AR, &o.AfterPrice_AR, &o.BeforePerferazh_AR, &o.AfterPerferazh_AR}};
+    *fields[tab][Slot] = Text;
+    SaveSettingStr(7, kMarkCodes[tab] + Slot, Text);
+}
+
+void TTarkeen_FRM::SaveUnit(int Slot, const QString &Text)
+{
+    const ChequeLanguage language = Language();
+    if (m_loading || language == ChequeLanguage::Persian)
+        return;
+    TSettingOption &o = SettingOption;
+    QString &field = language == ChequeLanguage::English ? (Slot == 0 ? o.Unit1_EN : o.Unit2_EN)
+                                                         : (Slot == 0 ? o.Unit1_AR : o.Unit2_AR);
+    field = Text;
+    SaveSettingStr(7, kUnitCodes[int(language)][Slot], Text);
+}
+
+void TTarkeen_FRM::ApplyOptionStates()
+{
+    TOptionInputs in;
+    in.Language = Language();
+    in.AutoFill = AutoFill_CHK->isChecked();
+    in.VisibleDate = IsVisibleDate_CHK->isChecked();
+    in.VisibleAlphabeticDate = IsVisibleAlphabeticDate_CHK->isChecked();
+    in.VisiblePrice = IsVisiblePrice_CHK->isChecked();
+    in.VisibleAlphabeticPrice = IsVisibleAlphabeticPrice_CHK->isChecked();
+    in.VisiblePerferazh = IsVisiblePerferazh->isChecked();
+    in.VisibleToName = IsVisibleToName_CHK->isChecked();
+    in.WithoutDate = WithoutDate_CHK->isChecked();
+    const TOptionStates s = OptionStates(in);
+    FillCharacter_CMB->setEnabled(s.FillCombo);
+    DayName_CHK->setEnabled(s.DayName);
+    IsToman_CHK->setEnabled(s.Toman);
+    IsVisiblePoint_CHK->setEnabled(s.DateWithoutSeparator);
+    IsNegativePrice_CHK->setEnabled(s.NegativePrice);
+    IsNegativePerferazh_CHK->setEnabled(s.NegativePerferazh);
+    IsPrintFor_CHK->setEnabled(s.PrintFor);
+    Date_EDT->SetEnabled(s.DateEdit);
+    IsVisibleDate_CHK->setEnabled(s.DateEdit);
+    IsVisibleAlphabeticDate_CHK->setEnabled(s.DateEdit);
+    CalcRemainDate_BTN->setVisible(s.DueDateButton);
+    ShowTomanButton();
+}
+
+void TTarkeen_FRM::ApplyWithoutDate()
+{
+    ApplyOptionStates();
+    ShowAlphabeticDate();
+}
+
+void TTarkeen_FRM::WriteTemplateSpacing()
+{
+    if (m_loading || m_templateLoading)
+        return;
+    Guarded(objectName(), [this] {
+        WriteChequeSpacing(ProgramConnection(), TemplateEdit()->text(), WholeNumber(DateCharSpace_EDT),
+                           WholeNumber(PriceCharSpace_EDT), IsVisiblePoint_CHK->isChecked(),
+                           IsVisibleDecimalSeperator_CHK->isChecked());
+    });
+}
+
+void TTarkeen_FRM::PriceSampleChanged()
+{
+    PriceSample_LBL->setText(IsVisibleDecimalSeperator_CHK->isChecked() ? QStringLiteral("12000000")
+                                                                        : QStringLiteral("12,000,000"));
+}
+
+// ---- Language and words
+
+ChequeLanguage TTarkeen_FRM::Language() const
+{
+    switch (Type_TC->currentIndex()) {
+    case 1:
+        return ChequeLanguage::English;
+    case 2:
+        return ChequeLanguage::Arabic;
+    default:
+        return ChequeLanguage::Persian;
+    }
+}
+
+void TTarkeen_FRM::Type_TCChange()
+{
+    const ChequeLanguage language = Language();
+    const bool persian = language == ChequeLanguage::Persian;
+    const Qt::LayoutDirection direction = language == ChequeLanguage::English ? Qt::LeftToRight : Qt::RightToLeft;
+    try {
+        Date_EDT->SetCalendarType(persian ? ctSolar : ctGregorian);
+    } catch (const std::exception &) {
+        // A date that is no real day cannot be converted: the new calendar starts from today.
+        Date_EDT->Init();
+        Date_EDT->SetCalendarType(persian ? ctSolar : ctGregorian);
+    }
+    Date_EDT->SetCalendarButton(persian);
+    Price_EDT->SetPrecision(persian ? 0 : 2);
+    Price_EDT->SetMaxLength(persian ? 19 : 15);
+    for (QWidget *w : std::initializer_list<QWidget *>{AlphabeticPrice_LBL, AlphabeticDate_LBL, ToName_EDT, For_EDT,
+                                                       Price_EDT, Description_EDT, Date_EDT, Templete_Code1_EDT})
+        w->setLayoutDirection(direction);
+    AlphabeticPrice_LBL->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    AlphabeticDate_LBL->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    Unit_PNL->setVisible(!persian);
+    LoadLanguageOptions();
+    Price_EDT->SetValue(0);
+    ShowAlphabeticPrice();
+    ShowAlphabeticDate();
+    ApplyOptionStates();
+}
+
+void TTarkeen_FRM::ShowAlphabeticPrice()
+{
+    const long double value = Price_EDT->Value();
+    switch (Language()) {
+    case ChequeLanguage::Persian:
+        AlphabeticPrice_LBL->setText(Price_EDT->Alphabetic() + Rial);
+        break;
+    case ChequeLanguage::English:
+        AlphabeticPrice_LBL->setText(NumToWordsEN(false, Unit1_EDT->text(), Unit2_EDT->text(), double(value), true));
+        break;
+    case ChequeLanguage::Arabic:
+        AlphabeticPrice_LBL->setText(NumToWordsAR(false, Unit1_EDT->text(), Unit2_EDT->text(), double(value)));
+        break;
+    }
+    ShowTomanButton();
+}
+
+void TTarkeen_FRM::ShowAlphabeticDate()
+{
+    QString words;
+    if (!WithoutDate_CHK->isChecked()) {
+        try {
+            if (Language() == ChequeLanguage::Arabic)
+                words = ArabicDateWords(QDate::fromString(Date_EDT->Text(), QStringLiteral("yyyy/MM/dd")),
+                                        DayName_CHK->isChecked());
+            else
+                words = Date_EDT->Alphabetic(DayName_CHK->isChecked());
+        } catch (const std::exception &) {
+            words.clear();  // no words for a date that is not complete yet
+        }
+    }
+    AlphabeticDate_LBL->setText(words);
+}
+
+void TTarkeen_FRM::ShowTomanButton()
+{
+    const bool persian = Language() == ChequeLanguage::Persian;
+    Toman_BTN->setVisible(persian && AmountTakesToman(Price_EDT->text()));
+    PopulateCopyMenu();
+}
+
+TCopyTexts TTarkeen_FRM::CopyTexts() const
+{
+    TCopyTexts t;
+    t.Language = Language();
+    t.TomanOption = IsToman_CHK->isChecked();
+    t.AmountText = Price_EDT->text();
+    t.Words = t.Language == ChequeLanguage::Persian ? Price_EDT->Alphabetic() : AlphabeticPrice_LBL->text();
+    t.WholeAmount = TenThousandths(std::trunc(Price_EDT->Value())) / 10000;
+    return t;
+}
+
+void TTarkeen_FRM::PopulateCopyMenu()
+{
+    const TCopyTexts texts = CopyTexts();
+    CopyRial_MNU->setVisible(CopyItemShown(TCopyItem::Rial, texts));
+    CopyToman_MNU->setVisible(CopyItemShown(TCopyItem::Toman, texts));
+    CopyRialToman_MNU->setVisible(CopyItemShown(TCopyItem::RialToman, texts));
+    CopyEnglish_MNU->setVisible(CopyItemShown(TCopyItem::English, texts));
+    CopyArabic_MNU->setVisible(CopyItemShown(TCopyItem::Arabic, texts));
+}
+
+// ---- Showing and closing
+
+void TTarkeen_FRM::FormShow()
+{
+    TBaseDock_FRM::FormShow();
+    m_loading = true;
+    QR_LBL->hide();
+    Date_EDT->Init();
+    for (TSmartButtonEdit_NRL *e : {Templete_Code1_EDT, Templete_Code2_EDT, ToName_EDT, For_EDT})
+        e->clear();
+    Templete_Name1_LBL->clear();
+    Templete_Name2_LBL->clear();
+    Price_EDT->setText(QStringLiteral("0"));
+    Description_EDT->clear();
+    Description2_EDT->clear();
+    Templete_Edit_Code->SetTextCaption(kEditTemplate);
+    Templete_Edit2_Code->SetTextCaption(kEditTemplate);
+    // The buttons beside the edits are as wide as their captions in the form's font.
+    for (TSmartButton_NRL *b : {Templete_Edit_Code, Templete_Edit2_Code, CalcRemainDate_BTN, Toman_BTN,
+                                SaveDescription1_BTN, SaveDescription2_BTN})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+    m_loading = false;
+
+    const TChequeParam param = ReadChequeParam(CustomParameter());
+    OpenMode = param.OpenMode;
+    if (Type_TC->currentIndex() != 0)
+        Type_TC->setCurrentIndex(0);  // applies the tab
+    else
+        Type_TCChange();
+
+    if (OpenMode == tomGroup) {
+        Title_LBL->setText(BatchTitle);
+        Inputs_PGC->setCurrentWidget(Group_TS);
+        HelpKeyword = QStringLiteral("TarkeenSet");
+        ReadLastValues();
+        Templete_Code2_EDT->setFocus();
+        for (TSmartButton_NRL *b : {Print_BTN, Preview_BTN, ReceiptPrint_BTN}) {
+            b->setEnabled(false);
+            b->hide();
+        }
+        for (TSmartButton_NRL *b : {New_BTN, Edit_BTN, Delete_BTN, DeleteAll_BTN})
+            b->show();
+        RefreshBatchButtons();
+    } else {
+        Inputs_PGC->setCurrentWidget(Single_TS);
+        ToName_LBL->setText(PayeeWord + QStringLiteral(" : *"));
+        Toman_BTN->hide();
+        ReadLastValues();
+        Templete_Code1_EDT->setFocus();
+        ApplyParam(param);
+        ShowAlphabeticPrice();
+        ApplyWithoutDate();
+    }
+    FillCharacter_ToName_EDT->setEnabled(FillCharacter_CHK->isChecked());
+    FillCharacter_Price_EDT->setEnabled(FillCharacter_CHK->isChecked());
+    Options_PGC->setCurrentWidget(Features_TS);
+}
+
+void TTarkeen_FRM::ApplyParam(const TChequeParam &Param)
+{
+    if (!Param.HasCheque)
+        return;
+    ChequeInfo.IsRegister = Param.IsRegister;
+    if (Param.Date.isEmpty())
+        Date_EDT->Init();
+    else
+        Date_EDT->SetText(Param.Date);
+    if (Param.Amount)
+        Price_EDT->SetValue(static_cast<long double>(*Param.Amount) / 10000.0L);
+    else
+        ShowMessageOK(QStringLiteral("مبلغ چک نامعتبر"),
+                      QStringLiteral("مبلغی که همراه چک رسید عدد نیست و در فرم وارد نشد؛ مبلغ چک را وارد کنید."),
+                      mkWarning, Param.BadAmount);
+    ChequeInfo.ToName = Param.RecordPayee;
+    ToName_EDT->setText(Param.Payee);
+    if (Param.HasBank) {
+        ChequeInfo.BankName = Param.BankName;
+        ChequeInfo.BankBranch = Param.BankBranch;
+        ChequeInfo.BankAccount = Param.BankAccount;
+        ChequeInfo.Description = Param.Purpose;
+        For_EDT->setText(Param.Purpose);
+    }
+    if (Param.HasSerial)
+        ChequeInfo.Serial = Param.Serial;
+    if (Param.TemplateId) {
+        Templete_Code1_EDT->setText(*Param.TemplateId);
+        Templete_Code_EDTExit(Templete_Code1_EDT);
+    }
+}
+
+void TTarkeen_FRM::ReadLastValues()
+{
+    if (!SettingOption.Tarkeen.Has(34))
+        return;
+    const TSmartINI ini(kLastValues);
+    TSmartButtonEdit_NRL *edit = TemplateEdit();
+    const QString id = ini.ReadString(kLastSection, OpenMode == tomGroup ? QStringLiteral("Templete2")
+                                                                        : QStringLiteral("Templete"), QString());
+    if (OpenMode == tomGroup) {
+        Description2_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("Description2"), QString()));
+    } else {
+        ToName_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("ToName"), QString()));
+        For_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("For"), QString()));
+        Description_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("Description"), QString()));
+    }
+    if (!id.isEmpty()) {
+        edit->setText(id);
+        Templete_Code_EDTExit(edit);
+    }
+}
+
+void TTarkeen_FRM::WriteLastValues()
+{
+    if (!SettingOption.Tarkeen.Has(34))
+        return;
+    TSmartINI ini(kLastValues);
+    if (OpenMode == tomGroup) {
+        ini.WriteString(kLastSection, QStringLiteral("Templete2"), Templete_Code2_EDT->text());
+        ini.WriteString(kLastSection, QStringLiteral("Description2"), Description2_EDT->text());
+    } else {
+        ini.WriteString(kLastSection, QStringLiteral("Templete"), Templete_Code1_EDT->text());
+        ini.WriteString(kLastSection, QStringLiteral("ToName"), ToName_EDT->text());
+        ini.WriteString(kLastSection, QStringLiteral("For"), For_EDT->text());
+        ini.WriteString(kLastSection, QStringLiteral("Description"), Description_EDT->text());
+    }
+}
+
+void TTarkeen_FRM::FormClose()
+{
+    TBaseDock_FRM::FormClose();
+    SaveFillCounts();
+    if (Tarkeen_DM)
+        Tarkeen_DM->Tmp_QRY->Close();
+}
+
+// ---- Templates, pickers and buttons
+
+TSmartButtonEdit_NRL *TTarkeen_FRM::TemplateEdit() const
+{
+    return OpenMode == tomGroup ? Templete_Code2_EDT : Templete_Code1_EDT;
+}
+
+void TTarkeen_FRM::ShowTemplateRow(TSmartButtonEdit_NRL *Edit, TSmartLabel_NRL *Name, const ChequeTemplate &Row)
+{
+    m_templateLoading = true;
+    Name->setText(Row.name);
+    DateCharSpace_EDT->SetValue(Row.dateCharSpace);
+    PriceCharSpace_EDT->SetValue(Row.priceCharSpace);
+    IsVisiblePoint_CHK->setChecked(Row.dateNoSeperator);
+    IsVisibleDecimalSeperator_CHK->setChecked(Row.priceNoSeperator);
+    m_templateLoading = false;
+    PriceSampleChanged();
+    if (Edit == Templete_Code2_EDT)
+        Templete_Edit2_Code->show();
+}
+
+void TTarkeen_FRM::Templete_Code_EDTExit(TSmartButtonEdit_NRL *Edit)
+{
+    TSmartLabel_NRL *name = Edit == Templete_Code2_EDT ? Templete_Name2_LBL : Templete_Name1_LBL;
+    const QString text = Edit->text().trimmed();
+    if (text.isEmpty()) {
+        name->clear();
+        return;
+    }
+    Guarded(objectName(), [&] {
+        const std::optional<int> id = ChequeTemplateId(text);
+        const std::optional<ChequeTemplate> row = id && Tarkeen_DM ? Tarkeen_DM->ReadTemplate(*id) : std::nullopt;
+        if (row) {
+            ShowTemplateRow(Edit, name, *row);
+        } else {
+            name->clear();
+            MsgCodeNotRegistered(NoSuchTemplate, Edit);
+        }
+    });
+}
+
+void TTarkeen_FRM::Templete_Code_BTNClick(TSmartButtonEdit_NRL *Edit)
+{
+    Guarded(objectName(), [&] {
+        if (!Steps.PickTemplate)
+            return;
+        const TSelectedItem picked = Steps.PickTemplate(Edit->SearchKey(), Edit->text());
+        if (picked.Code == 0)
+            return;
+        Edit->setText(QString::number(picked.Code));
+        (Edit == Templete_Code2_EDT ? Templete_Name2_LBL : Templete_Name1_LBL)->setText(picked.Name);
+        Templete_Code_EDTExit(Edit);
+        if (Edit->hasFocus())
+            focusNextChild();
+    });
+}
+
+void TTarkeen_FRM::Templete_Edit_CodeClick(TSmartButtonEdit_NRL *Edit)
+{
+    const std::optional<int> id = ChequeTemplateId(Edit->text());
+    if (Edit->text().trimmed().isEmpty()) {
+        MsgSpecifyValue(TemplateWord, Edit);
+        return;
+    }
+    if (!id) {
+        MsgCodeNotRegistered(NoSuchTemplate, Edit);
+        return;
+    }
+    Guarded(objectName(), [&] {
+        if (Steps.DesignTemplate && Steps.DesignTemplate(*id))
+            RefreshBatchButtons();
+        Templete_Code_EDTExit(Edit);
+    });
+}
+
+void TTarkeen_FRM::PickDescriptionInto(TSmartButtonEdit_NRL *Edit)
+{
+    Guarded(objectName(), [&] {
+        if (!Steps.PickDescription)
+            return;
+        const TSelectedItem picked = Steps.PickDescription();
+        if (picked.Code == 0)
+            return;
+        Edit->setText(picked.Name);
+        Edit->setFocus();
+        focusNextChild();
+    });
+}
+
+void TTarkeen_FRM::SaveDescription_BTNClick(TSmartButtonEdit_NRL *Edit, const QString &Word)
+{
+    if (Edit->text().trimmed().isEmpty()) {
+        MsgSpecifyValue(Word, Edit);
+        return;
+    }
+    Guarded(objectName(), [&] {
+        if (!Steps.SaveDescription || !Steps.SaveDescription({QStringLiteral("0"), Edit->text()}))
+            return;
+        if (DescriptionAutoCompletion)
+            DescriptionAutoCompletion->Refresh();
+        SetAutoComplete(Description_EDT);
+        ShowFlashBox(QStringLiteral("توضيحات ذخيره گرديد"));
+    });
+}
+
+void TTarkeen_FRM::CalcRemainDate_BTNClick()
+{
+    Guarded(objectName(), [this] {
+        ShowMessageOK(QStringLiteral("موعد سررسيد"), GetDueDateText(Date_EDT->Text()), mkInformation);
+    });
+}
+
+void TTarkeen_FRM::Toman_BTNClick()
+{
+    const qint64 whole = TenThousandths(std::trunc(Price_EDT->Value())) / 10000;
+    ShowMessageOK(QStringLiteral("نمايش مبلغ به تومان"), TomanWords(whole) + Toman, mkInformation);
+}
+
+// ---- Checks, print, preview and the voucher
+
+QString TTarkeen_FRM::AmountWordsToPrint() const
+{
+    if (Language() == ChequeLanguage::Persian)
+        return NumberToWords(PlainAmount(TenThousandths(Price_EDT->Value())));
+    return AlphabeticPrice_LBL->text();
+}
+
+bool TTarkeen_FRM::ValidateCheque()
+{
+    if (!Date_EDT->IsValid()) {
+        Date_EDT->setFocus();
+        return false;
+    }
+    TSmartButtonEdit_NRL *templateEdit = TemplateEdit();
+    if (templateEdit->text().trimmed().isEmpty()) {
+        MsgSpecifyValue(TemplateWord, templateEdit);
+        return false;
+    }
+    // An id that matches no row would print a cheque from empty values.
+    const std::optional<int> id = ChequeTemplateId(templateEdit->text());
+    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
+        MsgCodeNotRegistered(NoSuchTemplate, templateEdit);
+        return false;
+    }
+    if (ToName_EDT->text().trimmed().isEmpty()) {
+        MsgSpecifyValue(PayeeWord, ToName_EDT);
+        return false;
+    }
+    Price_EDT->PostEditValue();
+    const QString words = AmountWordsToPrint().trimmed();
+    // Nor may a cheque go out without its amount in words.
+    if (Price_EDT->IsEmpty() || Price_EDT->Value() == 0 || words.isEmpty() ||
+        words.startsWith(QLatin1String("ERROR:"))) {
+        MsgInvalidValue(AmountWord, Price_EDT);
+        Price_EDT->setFocus();
+        return false;
+    }
+    const bool anyItem = IsVisiblePrice_CHK->isChecked() || IsVisibleAlphabeticPrice_CHK->isChecked() ||
+                         IsVisibleDate_CHK->isChecked() || IsVisibleAlphabeticDate_CHK->isChecked() ||
+                         IsVisibleDescription_CHK->isChecked() || IsVisibleLine_CHK->isChecked() ||
+                         IsVisiblePerferazh->isChecked() || IsVisibleToName_CHK->isChecked();
+    if (!anyItem) {
+        Options_EXP->SetExpanded(true);
+        Options_PGC->setCurrentWidget(Display_TS);
+        MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
+                          IsVisiblePrice_CHK, true);
+        return false;
+    }
+    const struct {
+        int Code;
+        bool &Asked;
+        bool (*Ask)(bool &);
+    } questions[] = {{1, IsShowChequeDatePrompt, AskConfirmChequeDate},
+                     {3, IsShowChequeTempletePrompt, AskConfirmTemplate}};
+    for (const auto &q : questions) {
+        if (SettingOption.MessageOption.Has(q.Code) || q.Asked)
+            continue;
+        bool dontAsk = false;
+        const bool yes = q.Ask(dontAsk);
+        SaveSettingBool(6, q.Code, dontAsk);
+        if (dontAsk)
+            SettingOption.MessageOption.Include(q.Code);
+        else
+            SettingOption.MessageOption.Exclude(q.Code);
+        if (!yes)
+            return false;
+        q.Asked = true;
+    }
+    // The Toman equivalent needs a whole number of Tomans; it prints only in the Persian tab.
+    if (Language() == ChequeLanguage::Persian && IsToman_CHK->isChecked() &&
+        !Price_EDT->text().endsWith(QLatin1Char('0'))) {
+        if (!AskYesNo(QStringLiteral("هشدار"),
+                      QStringLiteral("امکان چاپ اين مبلغ به تومان وجود ندارد، ادامه عمليات را تاييد مي کنيد؟"),
+                      QStringLiteral("رقم يکان در زمان چاپ چک به تومان حتما بايد صفر باشد")))
+            return false;
+        IsToman_CHK->setChecked(false);
+    }
+    return true;
+}
+
+ChequeInput TTarkeen_FRM::CurrentInput() const
+{
+    ChequeInput in;
+    in.language = Language();
+    in.date = Date_EDT->Text();
+    in.amount = PlainAmount(TenThousandths(Price_EDT->Value()));
+    in.payee = ToName_EDT->text();
+    in.purpose = For_EDT->text();
+    in.nationalCode = NationalCode_EDT->text();
+    in.variableDescription = OpenMode == tomGroup ? Description2_EDT->text() : Description_EDT->text();
+    in.dateWords = AlphabeticDate_LBL->text();
+    in.amountWords = AlphabeticPrice_LBL->text();
+    in.beforePrice = BeforePrice_EDT->text();
+    in.afterPrice = AfterPrice_EDT->text();
+    in.beforePerferazh = BeforePerferazh_EDT->text();
+    in.afterPerferazh = AfterPerferazh_EDT->text();
+    in.closingDate = {ClosingAlphabeticDate_CHK->isChecked(), ClosingAlphabeticDate_EDT->text(),
+                      WholeNumber(ClosingAlphabeticDateNum_EDT)};
+    in.closingPrice = {ClosingAlphabeticPrice_CHK->isChecked(), ClosingAlphabeticPrice_EDT->text(),
+                       WholeNumber(ClosingAlphabeticPriceNum_EDT)};
+    in.closingToName = {ClosingToName_CHK->isChecked(), ClosingToName_EDT->text(), WholeNumber(ClosingToNameNum_EDT)};
+    in.dayName = DayName_CHK->isChecked();
+    in.toman = IsToman_CHK->isChecked();
+    in.printFor = IsPrintFor_CHK->isChecked();
+    in.wordWrap = IsWordWrap_CHK->isChecked();
+    in.autoFill = AutoFill_CHK->isChecked();
+    in.fixedFill = FillCharacter_CHK->isChecked();
+    in.fillPriceCount = WholeNumber(FillCharacter_Price_EDT);
+    in.fillToNameCount = WholeNumber(FillCharacter_ToName_EDT);
+    in.fillCharacter = FillCharacter_EDT->text();
+    in.negativePrice = IsNegativePrice_CHK->isChecked();
+    in.negativeDate = IsNegativeDate_CHK->isChecked();
+    in.negativePerferazh = IsNegativePerferazh_CHK->isChecked();
+    in.withoutDate = WithoutDate_CHK->isChecked();
+    in.showDate = IsVisibleDate_CHK->isChecked();
+    in.showAlphabeticDate = IsVisibleAlphabeticDate_CHK->isChecked();
+    in.showPrice = IsVisiblePrice_CHK->isChecked();
+    in.showAlphabeticPrice = IsVisibleAlphabeticPrice_CHK->isChecked();
+    in.showToName = IsVisibleToName_CHK->isChecked();
+    in.showLine = IsVisibleLine_CHK->isChecked();
+    in.showPerferazh = IsVisiblePerferazh->isChecked();
+    in.showDescription = IsVisibleDescription_CHK->isChecked();
+    in.imagePreview = ImagePreview_CHK->isChecked();
+    in.orientation = Orientation_CMB->currentIndex();
+    in.position = Position_CMB->currentIndex();
+    in.marginTop = WholeNumber(Top_Margin_EDT);
+    in.marginBottom = WholeNumber(Buttom_Margin_EDT);
+    in.marginRight = WholeNumber(Right_Margin_EDT);
+    in.marginLeft = WholeNumber(Left_Margin_EDT);
+    in.dotMatrix = DotMatrixPrinter_CHK->isChecked();
+    in.swapPaper = SwapParer_CHK->isChecked();
+    return in;
+}
+
+std::optional<ChequePage> TTarkeen_FRM::LayoutCheque(const QString &TemplateId, const QString &Date,
+                                                     const QString &Payee, const QString &Purpose,
+                                                     const QString &NationalCode, const QString &Amount)
+{
+    const std::optional<int> id = ChequeTemplateId(TemplateId);
+    std::optional<ChequeTemplate> row = id && Tarkeen_DM ? Tarkeen_DM->ReadTemplate(*id) : std::nullopt;
+    if (!row) {
+        MsgCodeNotRegistered(NoSuchTemplate, TemplateEdit());
+        return std::nullopt;
+    }
+    // The spacing and separators as the form shows them (the template's own values).
+    row->dateCharSpace = WholeNumber(DateCharSpace_EDT);
+    row->priceCharSpace = WholeNumber(PriceCharSpace_EDT);
+    row->dateNoSeperator = IsVisiblePoint_CHK->isChecked();
+    row->priceNoSeperator = IsVisibleDecimalSeperator_CHK->isChecked();
+    ChequeInput in = CurrentInput();
+    in.date = Date;
+    in.payee = Payee;
+    in.purpose = Purpose;
+    in.nationalCode = NationalCode;
+    in.amount = Amount;
+    QString error;
+    std::optional<ChequePage> page = ::LayoutCheque(*row, in, PrintMeasurer(), &error);
+    if (!page) {
+        ShowMessageOK(Title, error, mkError);
+        return std::nullopt;
+    }
+    if (in.autoFill && !in.fixedFill) {
+        // The counted fill goes back into the two count edits.
+        FillCharacter_Price_EDT->SetValue(page->fillPriceCount);
+        FillCharacter_ToName_EDT->SetValue(page->fillToNameCount);
+    }
+    return page;
+}
+
+std::optional<ChequePage> TTarkeen_FRM::PrepareCheque()
+{
+    SaveFillCounts();
+    if (!ValidateCheque())
+        return std::nullopt;
+    return LayoutCheque(TemplateEdit()->text(), Date_EDT->Text(), ToName_EDT->text(), For_EDT->text(),
+                        NationalCode_EDT->text(), PlainAmount(TenThousandths(Price_EDT->Value())));
+}
+
+void TTarkeen_FRM::Print_BTNClick()
+{
+    if (OpenMode != tomNormal)
+        return;
+    Guarded(objectName(), [this] {
+        const std::optional<ChequePage> page = PrepareCheque();
+        if (!page)
+            return;
+        QPrinter printer(QPrinter::HighResolution);
+        QString error;
+        if (PrintCheque(*page, CurrentInput(), printer, Steps.AskPrinter, &error))
+            AfterChequePrinted();
+        else if (!error.isEmpty())
+            ShowMessageOK(Title, error, mkError);
+    });
+}
+
+void TTarkeen_FRM::Preview_BTNClick()
+{
+    if (OpenMode != tomNormal)
+        return;
+    Guarded(objectName(), [this] {
+        const std::optional<ChequePage> page = PrepareCheque();
+        if (!page)
+            return;
+        std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, CurrentInput(), this);
+        if (Steps.AskPrinter)
+            preview->askPrinter = Steps.AskPrinter;
+        if (Steps.RunPreview)
+            Steps.RunPreview(*preview);
+        if (preview->printed())
+            AfterChequePrinted();
+    });
+}
+
+QStringList TTarkeen_FRM::ReceiptItems() const
+{
+    TReceiptHandOver h;
+    h.Date = Language() == ChequeLanguage::Persian ? Date_EDT->Text() : Date_EDT->Value();
+    h.WithoutDate = WithoutDate_CHK->isChecked();
+    h.Amount = PlainAmount(TenThousandths(Price_EDT->Value()));
+    h.BankName = ChequeInfo.BankName;
+    h.BankBranch = ChequeInfo.BankBranch;
+    h.BankAccount = ChequeInfo.BankAccount;
+    h.Purpose = For_EDT->text();
+    h.Payee = ToName_EDT->text();
+    h.Serial = ChequeInfo.Serial;
+    return ReceiptPrintItems(h);
+}
+
+void TTarkeen_FRM::ReceiptPrint_BTNClick()
+{
+    if (OpenMode != tomNormal)
+        return;
+    Guarded(objectName(), [this] {
+        if (!ValidateCheque())
+            return;
+        const QStringList items = ReceiptItems();
+        ChequeInfo.Date = items.at(1);
+        ChequeInfo.Price = TenThousandths(Price_EDT->Value());
+        ChequeInfo.ToName = ToName_EDT->text();
+        ChequeInfo.Description = For_EDT->text();
+        if (Steps.OpenReceiptPrint)
+            Steps.OpenReceiptPrint(items);
+    });
+}

@@ -1,0 +1,278 @@
+#pragma once
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "Utility/BaseDock_UNT.h"
+#include "Utility/Enum_Type_UNT.h"
+#include "cheque/ChequeFormRules.h"
+#include "cheque/ChequeLayout.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPrinter;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class TSmartButtonEdit_NRL;
+class TSmartButton_NRL;
+class TSmartCheckBox_NRL;
+class TSmartComboBox_NRL;
+class TSmartComboControl_NRL;
+class TSmartDateEdit_NRL;
+class TSmartEdit_NRL;
+class TSmartExpander_NRL;
+class TSmartLabel_NRL;
+class TSmartPanel_NRL;
+namespace Tarkeen {
+class ReportPreview;
+}
+
+// Forms of other units that the cheque form opens. Each stays empty until the
+// program assigns it; an empty opener does nothing.
+//
+// The template list as a picker (fmSelective) on the edit's search key and its
+// current id; answers the picked template's id and name, Code 0 for none.
+using TTemplatePicker = std::function<TSelectedItem(const QString &SearchKey, const QString &CurrentId)>;
+TTemplatePicker &ChequeTemplatePicker();
+// The template designer in fmEdit on a template id; answers whether it saved.
+using TTemplateDesigner = std::function<bool(int TemplateId)>;
+TTemplateDesigner &ChequeTemplateDesigner();
+// The voucher form TReceipt_Print_FRM, shown modally in fmNone with its items and freed.
+using TReceiptPrintOpener = std::function<void(const QStringList &Items)>;
+TReceiptPrintOpener &ChequeReceiptPrintOpener();
+
+// The steps of the cheque form that leave it: pickers, dialogs and the preview.
+// The form starts with the program's own; tests put theirs in place.
+struct TChequeFormSteps
+{
+    std::function<TSelectedItem(const QString &SearchKey, const QString &CurrentId)> PickTemplate;
+    std::function<bool(int TemplateId)> DesignTemplate;
+    std::function<void(const QStringList &Items)> OpenReceiptPrint;
+    // The description list as a picker; Code 0 for nothing picked.
+    std::function<TSelectedItem()> PickDescription;
+    // A new description from its items (group, text); answers whether it saved.
+    std::function<bool(const QStringList &Items)> SaveDescription;
+    // The print dialog on the printer; false when cancelled.
+    std::function<bool(QPrinter &)> AskPrinter;
+    // Runs the prepared preview (modally by default).
+    std::function<void(Tarkeen::ReportPreview &)> RunPreview;
+};
+
+// The cheque form: one cheque (parameter "0" or the cheque's items) or a batch ("1").
+// Its options are saved as they change; the last template, payee, purpose and
+// descriptions are kept in Setting.dat while the keep-last-values option is on.
+class TTarkeen_FRM : public TBaseDock_FRM
+{
+    Q_OBJECT
+public:
+    TTarkeen_FRM();
+    ~TTarkeen_FRM() override;
+
+    TTarkeenOpenMode OpenMode = tomNormal;
+    TChequeInfo ChequeInfo;
+    bool IsShowChequeDatePrompt = false;
+    bool IsShowChequeTempletePrompt = false;
+    TChequeFormSteps Steps;
+
+    // The inputs: one cheque and a batch on pages without tabs.
+    QStackedWidget *Inputs_PGC = nullptr;
+    QWidget *Single_TS = nullptr;
+    QWidget *Group_TS = nullptr;
+    TSmartButtonEdit_NRL *Templete_Code1_EDT = nullptr;
+    TSmartLabel_NRL *Templete_Name1_LBL = nullptr;
+    TSmartButton_NRL *Templete_Edit_Code = nullptr;
+    TSmartDateEdit_NRL *Date_EDT = nullptr;
+    TSmartButton_NRL *CalcRemainDate_BTN = nullptr;
+    TSmartEdit_NRL *Price_EDT = nullptr;
+    TSmartButton_NRL *Toman_BTN = nullptr;
+    TSmartLabel_NRL *ToName_LBL = nullptr;
+    TSmartButtonEdit_NRL *ToName_EDT = nullptr;
+    TSmartButton_NRL *SaveDescription1_BTN = nullptr;
+    TSmartButtonEdit_NRL *For_EDT = nullptr;
+    TSmartButton_NRL *SaveDescription2_BTN = nullptr;
+    TSmartEdit_NRL *NationalCode_EDT = nullptr;
+    TSmartEdit_NRL *Description_EDT = nullptr;
+    TSmartButtonEdit_NRL *Templete_Code2_EDT = nullptr;
+    TSmartLabel_NRL *Templete_Name2_LBL = nullptr;
+    TSmartButton_NRL *Templete_Edit2_Code = nullptr;
+    TSmartEdit_NRL *Description2_EDT = nullptr;
+    TSmartDBGrid_NRL *MultiCheque_GRD = nullptr;
+
+    // The words and the language.
+    QTabBar *Type_TC = nullptr;
+    TSmartLabel_NRL *AlphabeticPrice_LBL = nullptr;
+    TSmartLabel_NRL *AlphabeticDate_LBL = nullptr;
+    TSmartLabel_NRL *QR_LBL = nullptr;
+    QMenu *AlphabeticPrice_PUM = nullptr;
+    QAction *CopyRial_MNU = nullptr;
+    QAction *CopyToman_MNU = nullptr;
+    QAction *CopyRialToman_MNU = nullptr;
+    QAction *CopyEnglish_MNU = nullptr;
+    QAction *CopyArabic_MNU = nullptr;
+
+    // The options.
+    TSmartExpander_NRL *Options_EXP = nullptr;
+    QTabWidget *Options_PGC = nullptr;
+    QWidget *Features_TS = nullptr;
+    QWidget *Display_TS = nullptr;
+    QWidget *PrintSetting_TS = nullptr;
+    QWidget *General_TS = nullptr;
+    QWidget *Other_TS = nullptr;
+    TSmartCheckBox_NRL *IsToman_CHK = nullptr;
+    TSmartCheckBox_NRL *IsWordWrap_CHK = nullptr;
+    TSmartCheckBox_NRL *AutoFill_CHK = nullptr;
+    TSmartCheckBox_NRL *IsNegativePrice_CHK = nullptr;
+    TSmartCheckBox_NRL *IsNegativePerferazh_CHK = nullptr;
+    TSmartCheckBox_NRL *WithoutDate_CHK = nullptr;
+    TSmartCheckBox_NRL *IsNegativeDate_CHK = nullptr;
+    TSmartCheckBox_NRL *IsPrintFor_CHK = nullptr;
+    TSmartCheckBox_NRL *ImagePreview_CHK = nullptr;
+    TSmartCheckBox_NRL *DayName_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisibleDate_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisibleAlphabeticDate_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisiblePrice_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisibleAlphabeticPrice_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisibleToName_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisibleLine_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisiblePerferazh = nullptr;
+    TSmartCheckBox_NRL *IsVisibleDescription_CHK = nullptr;
+    TSmartEdit_NRL *Top_Margin_EDT = nullptr;
+    TSmartEdit_NRL *Buttom_Margin_EDT = nullptr;
+    TSmartEdit_NRL *Right_Margin_EDT = nullptr;
+    TSmartEdit_NRL *Left_Margin_EDT = nullptr;
+    TSmartComboBox_NRL *Orientation_CMB = nullptr;
+    TSmartComboBox_NRL *Position_CMB = nullptr;
+    TSmartCheckBox_NRL *DotMatrixPrinter_CHK = nullptr;
+    TSmartCheckBox_NRL *SwapParer_CHK = nullptr;
+    TSmartPanel_NRL *Unit_PNL = nullptr;
+    TSmartEdit_NRL *Unit1_EDT = nullptr;
+    TSmartEdit_NRL *Unit2_EDT = nullptr;
+    TSmartComboControl_NRL *FillCharacter_CMB = nullptr;
+    TSmartEdit_NRL *FillCharacter_EDT = nullptr;
+    TSmartCheckBox_NRL *FillCharacter_CHK = nullptr;
+    TSmartEdit_NRL *FillCharacter_ToName_EDT = nullptr;
+    TSmartEdit_NRL *FillCharacter_Price_EDT = nullptr;
+    TSmartComboControl_NRL *Closing_CMB = nullptr;
+    TSmartCheckBox_NRL *ClosingAlphabeticDate_CHK = nullptr;
+    TSmartEdit_NRL *ClosingAlphabeticDate_EDT = nullptr;
+    TSmartEdit_NRL *ClosingAlphabeticDateNum_EDT = nullptr;
+    TSmartCheckBox_NRL *ClosingAlphabeticPrice_CHK = nullptr;
+    TSmartEdit_NRL *ClosingAlphabeticPrice_EDT = nullptr;
+    TSmartEdit_NRL *ClosingAlphabeticPriceNum_EDT = nullptr;
+    TSmartCheckBox_NRL *ClosingToName_CHK = nullptr;
+    TSmartEdit_NRL *ClosingToName_EDT = nullptr;
+    TSmartEdit_NRL *ClosingToNameNum_EDT = nullptr;
+    TSmartEdit_NRL *DateCharSpace_EDT = nullptr;
+    TSmartEdit_NRL *PriceCharSpace_EDT = nullptr;
+    TSmartCheckBox_NRL *IsVisiblePoint_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisibleDecimalSeperator_CHK = nullptr;
+    TSmartLabel_NRL *PriceSample_LBL = nullptr;
+    TSmartEdit_NRL *BeforePrice_EDT = nullptr;
+    TSmartEdit_NRL *AfterPrice_EDT = nullptr;
+    TSmartEdit_NRL *BeforePerferazh_EDT = nullptr;
+    TSmartEdit_NRL *AfterPerferazh_EDT = nullptr;
+
+    // The footer.
+    TSmartButton_NRL *Print_BTN = nullptr;
+    TSmartButton_NRL *Preview_BTN = nullptr;
+    TSmartButton_NRL *ReceiptPrint_BTN = nullptr;
+    TSmartButton_NRL *New_BTN = nullptr;
+    TSmartButton_NRL *Edit_BTN = nullptr;
+    TSmartButton_NRL *Delete_BTN = nullptr;
+    TSmartButton_NRL *DeleteAll_BTN = nullptr;
+    TSmartButton_NRL *Close_BTN = nullptr;
+
+    // The language of the tab shown.
+    ChequeLanguage Language() const;
+
+    // The check of one cheque before print, preview and the voucher hand-over.
+    bool ValidateCheque();
+    // The cheque page of the template id with the form's values; nothing (and a
+    // message) when the template has no row or no page size.
+    std::optional<ChequePage> LayoutCheque(const QString &TemplateId, const QString &Date, const QString &Payee,
+                                           const QString &Purpose, const QString &NationalCode, const QString &Amount);
+    // The cheque's values and options as the layout reads them.
+    ChequeInput CurrentInput() const;
+    // The voucher form's items for the cheque on screen.
+    QStringList ReceiptItems() const;
+
+    void Print_BTNClick();
+    void Preview_BTNClick();
+    void ReceiptPrint_BTNClick();
+    void Toman_BTNClick();
+    void CalcRemainDate_BTNClick();
+    void SaveDescription_BTNClick(TSmartButtonEdit_NRL *Edit, const QString &Word);
+    void Templete_Code_BTNClick(TSmartButtonEdit_NRL *Edit);
+    void Templete_Edit_CodeClick(TSmartButtonEdit_NRL *Edit);
+    // Reads the row of the id in Edit (as when the user leaves it).
+    void Templete_Code_EDTExit(TSmartButtonEdit_NRL *Edit);
+    void Type_TCChange();
+    // Recomputes the amount and date words.
+    void ShowAlphabeticPrice();
+    void ShowAlphabeticDate();
+    // Writes the two fill counts with the state of FillCharacter_CHK.
+    void SaveFillCounts();
+
+protected:
+    void SetBaseControls() override {}
+    void OpenData() override {}
+    void InitSearch(const QString &) override {}
+    void RefreshData() override {}
+    void InitSelective() override {}
+    QStringList GetPrintDescription() override { return {}; }
+    QStringList GetPrintListDescription() override { return {}; }
+    void FormShow() override;
+    void FormClose() override;
+
+    // Batch mode: the rows, their buttons and the printed mark of a row.
+    virtual void RefreshBatchButtons() {}
+    virtual void AfterChequePrinted() {}
+
+private:
+    void BuildInputs();
+    QWidget *BuildSinglePage();
+    QWidget *BuildGroupPage();
+    QWidget *BuildWords();
+    void BuildOptions();
+    QWidget *BuildFeaturesPage();
+    QWidget *BuildDisplayPage();
+    QWidget *BuildPrintPage();
+    QWidget *BuildGeneralPage();
+    QWidget *BuildOtherPage();
+    void BuildFooterButtons();
+    void ConnectOptions();
+    void LoadOptions();
+    void LoadLanguageOptions();
+    void ApplyOptionStates();
+    void ApplyWithoutDate();
+    void ShowTomanButton();
+    void PopulateCopyMenu();
+    TCopyTexts CopyTexts() const;
+    void SaveClosing(int Code, TSmartCheckBox_NRL *Check, TSmartEdit_NRL *Char, TSmartEdit_NRL *Count);
+    void SaveMark(int Slot, const QString &Text);
+    void SaveUnit(int Slot, const QString &Text);
+    void WriteTemplateSpacing();
+    void ShowTemplateRow(TSmartButtonEdit_NRL *Edit, TSmartLabel_NRL *Name, const ChequeTemplate &Row);
+    void ApplyParam(const TChequeParam &Param);
+    void ReadLastValues();
+    void WriteLastValues();
+    void PickDescriptionInto(TSmartButtonEdit_NRL *Edit);
+    TSmartButtonEdit_NRL *TemplateEdit() const;
+    QString AmountWordsToPrint() const;
+    std::optional<ChequePage> PrepareCheque();
+    void PriceSampleChanged();
+
+    bool m_loading = false;         // controls filled by code write nothing
+    bool m_templateLoading = false; // the template controls show a row: no write-back
+};
+
+// The instance of the running form; null when none runs.
+extern TTarkeen_FRM *Tarkeen_FRM;
+
+// Shows the cheque form modally with Items as its parameter and frees it: the
+// command line, the main window's commands and the payment order open it so.
+void OpenChequeForm(const QStringList &Items);

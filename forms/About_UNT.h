@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Utility/BaseDock_UNT.h"
+
+class QLabel;
+class TClickLabel;
+class TSmartButton_NRL;
+
+// The about box: the product logo, the program version, the maker's web
+// address (two labels that open it) and contact lines.
+class TAbout_FRM : public TBaseDock_FRM
+{
+    Q_OBJECT
+public:
+    TAbout_FRM();
+
+    QLabel *Logo_IMG = nullptr;
+    QLabel *Version_LBL = nullptr;
+    TClickLabel *WebSite_LBL = nullptr;
+    TClickLabel *Site_LBL = nullptr;
+    QLabel *Tel_LBL = nullptr;
+    QLabel *Rights_LBL = nullptr;
+    TSmartButton_NRL *Close_BTN = nullptr;
+
+protected:
+    void SetBaseControls() override {}
+    void OpenData() override {}
+    void InitSearch(const QString &) override {}
+    void RefreshData() override {}
+    void InitSelective() override {}
+    QStringList GetPrintDescription() override { return {}; }
+    QStringList GetPrintListDescription() override { return {}; }
+
+    void FormShow() override;
+};
+
+extern TAbout_FRM *About_FRM;
