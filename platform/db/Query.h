@@ -85,6 +85,12 @@ public:
     // for a computed column, so the statement's author names them.
     void SetAmountFields(const QStringList &fields) { m_amountFields = fields; }
     QStringList AmountFields() const { return m_amountFields; }
+    // Columns the program computes from each row read, appended after the
+    // statement's own at every Open: Compute gets the row and gives one value per
+    // name. For values SQL cannot compute exactly; name amounts in
+    // SetAmountFields as well. Setting the text forgets them.
+    using ComputeRow = std::function<QVariantList(const Record &)>;
+    void SetComputedFields(const QStringList &names, ComputeRow compute);
     QString SQL() const { return m_sql; }
     // Values for ":name" placeholders (name with or without the colon).
     void SetParam(const QString &name, const QVariant &value);
@@ -178,6 +184,8 @@ private:
     QVariantMap m_named;
     QVariantList m_positional;
     QStringList m_amountFields;
+    QStringList m_computedFields;
+    ComputeRow m_compute;
     bool m_active = false;
     QStringList m_fields;
     QStringList m_types;
