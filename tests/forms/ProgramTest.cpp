@@ -78,10 +78,18 @@ void CloseBoxes(const QProcess &Process, int Count)
 {
     for (int i = 0; i < Count; ++i) {
         ASSERT_TRUE(WaitForWindowOf(Process, MakerGroupTitle)) << "box " << i;
-        for (auto box : WindowsOf(Process, MakerGroupTitle))
+        const auto boxes = WindowsOf(Process, MakerGroupTitle);
+        for (auto box : boxes)
             Tarkeen::X11::RequestClose(box);
-        // The next box must not be mistaken for this one while it is still going.
-        ASSERT_TRUE(X11Test::WaitUntil([&] { return WindowsOf(Process, MakerGroupTitle).empty(); }, 30000));
+        // The next box (it may come at once) must not be mistaken for this one while it goes.
+        ASSERT_TRUE(X11Test::WaitUntil(
+            [&] {
+                const auto shown = WindowsOf(Process, MakerGroupTitle);
+                return std::none_of(boxes.begin(), boxes.end(), [&](auto box) {
+                    return std::find(shown.begin(), shown.end(), box) != shown.end();
+                });
+            },
+            30000));
     }
 }
 
