@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Utility/Report_FRM_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "controls/IcuOracle.h"
@@ -524,7 +527,7 @@ TEST_F(ChequeAverageForm, ClosingAsksOnlyWithRowsAndYesEmptiesTheList)
     }
 }
 
-TEST_F(ChequeAverageForm, DISABLED_TheReportPrintsTheLinesAndTheRowsInTheGridsOrder)
+TEST_F(ChequeAverageForm, TheReportPrintsTheLinesAndTheRowsInTheGridsOrder)
 {
     Add({QStringLiteral("1403/01/11"), QStringLiteral("1000000"), QStringLiteral("first")});
     Add({QStringLiteral("1403/01/31"), QStringLiteral("3000000"), QStringLiteral("second")});
@@ -550,27 +553,50 @@ TEST_F(ChequeAverageForm, DISABLED_TheReportPrintsTheLinesAndTheRowsInTheGridsOr
     EXPECT_TRUE(text.contains(QStringLiteral("1403/01/20"))) << text.toStdString();
 
     const auto words = ReportTest::PdfWords(report.Pdf);
-    auto wordTop = [&](const QString &value) {
-        const auto w = std::find_if(words.begin(), words.end(), [&](const auto &w) { return w.text == value; });
-        return w == words.end() ? -1.0 : w->top;
+    // The extraction keeps typographic ligatures ("ﬁ" in "first"): words are compared folded.
+    // The word on the line at Top, or the first one below Top.
+    auto word = [&](const QString &value, double top, bool below = false) -> const ReportTest::PdfWord * {
+        const auto w = std::find_if(words.begin(), words.end(), [&](const auto &w) {
+            return w.text.normalized(QString::NormalizationForm_KC) == value && (below ? w.top > top : std::abs(w.top - top) < 1.0);
+        });
+        return w == words.end() ? nullptr : &*w;
     };
-    // Each row's values on one line, the lines in the grid's order.
+    // Each row's values on one line, from right to left in the columns' order, the lines
+    // in the grid's order.
     const QStringList rows[] = {
-        {QStringLiteral("second"), QStringLiteral("3,000,000"), QStringLiteral("30"), QStringLiteral("90,000,000"), QStringLiteral("75,000")},
-        {QStringLiteral("first"), QStringLiteral("1,000,000"), QStringLiteral("10"), QStringLiteral("10,000,000"), QStringLiteral("8,333.3333")},
-        {QStringLiteral("third"), QStringLiteral("700,000"), QStringLiteral("-15"), QStringLiteral("-10,500,000"), QStringLiteral("-8,750")},
+        {QStringLiteral("1403/01/31"), QStringLiteral("second"), QStringLiteral("3,000,000"), QStringLiteral("30"),
+         QStringLiteral("90,000,000"), QStringLiteral("75,000")},
+        {QStringLiteral("1403/01/11"), QStringLiteral("first"), QStringLiteral("1,000,000"), QStringLiteral("10"),
+         QStringLiteral("10,000,000"), QStringLiteral("8,333.3333")},
+        {QStringLiteral("1402/12/15"), QStringLiteral("third"), QStringLiteral("700,000"), QStringLiteral("-15"),
+         QStringLiteral("-10,500,000"), QStringLiteral("-8,750")},
     };
     double previous = 0;
-    for (const QStringList &row : rows) {
-        const double top = wordTop(row.first());
-        ASSERT_GT(top, previous) << row.first().toStdString();
-        for (const QString &value : row)
-            EXPECT_NEAR(wordTop(value), top, 1.0) << value.toStdString();
-        previous = top;
+    std::vector<const ReportTest::PdfWord *> firstRow;
+    for (int r = 0; r < 3; ++r) {
+        const ReportTest::PdfWord *date = word(rows[r].first(), previous, true);
+        ASSERT_NE(date, nullptr) << rows[r].first().toStdString() << "\n" << text.toStdString();
+        // The row number stands right of the date.
+        const ReportTest::PdfWord *line = word(QString::number(r + 1), date->top);
+        ASSERT_NE(line, nullptr) << r + 1;
+        double left = line->left;
+        for (const QString &value : rows[r]) {
+            const ReportTest::PdfWord *w = word(value, date->top);
+            ASSERT_NE(w, nullptr) << value.toStdString() << " not on the line of " << rows[r].first().toStdString();
+            EXPECT_LT(w->right, left) << value.toStdString();
+            left = w->left;
+            if (r == 0)
+                firstRow.push_back(w);
+        }
+        previous = date->top + 1.0;
     }
-    // The sums under the rows.
-    for (const QString &sum : {QStringLiteral("4,700,000"), QStringLiteral("25"), QStringLiteral("89,500,000"), QStringLiteral("74,583.3333")})
-        EXPECT_GT(wordTop(sum), previous) << sum.toStdString();
+    // The sums under the rows, each under its column (the amounts are right-aligned).
+    const QString sums[] = {QStringLiteral("4,700,000"), QStringLiteral("25"), QStringLiteral("89,500,000"), QStringLiteral("74,583.3333")};
+    for (int i = 0; i < 4; ++i) {
+        const ReportTest::PdfWord *sum = word(sums[i], previous, true);
+        ASSERT_NE(sum, nullptr) << sums[i].toStdString();
+        EXPECT_NEAR(sum->right, firstRow.at(i + 2)->right, 1.0) << sums[i].toStdString();
+    }
     presenter.Answer(mrNo);
 }
 
