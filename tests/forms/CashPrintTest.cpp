@@ -165,14 +165,6 @@ protected:
             section << lines[i];
         return section.join(QLatin1Char('\n')).trimmed();
     }
-    QList<TShownMessage> Boxes() const
-    {
-        QList<TShownMessage> boxes;
-        for (const TShownMessage &m : presenter.Shown)
-            if (m.Form == TShownMessage::TForm::Box)
-                boxes << m;
-        return boxes;
-    }
 
     std::unique_ptr<TFeature_DM> feature;
     QTemporaryDir dir;
