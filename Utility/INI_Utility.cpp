@@ -49,3 +49,8 @@ bool TSmartINI::DeleteKey(const QString &Section, const QString &Ident)
 {
     return Tarkeen::Ini::DeleteValue(FFileName, Section, Ident);
 }
+
+bool TSmartINI::EraseSection(const QString &Section)
+{
+    return Tarkeen::Ini::EraseSection(FFileName, Section);
+}

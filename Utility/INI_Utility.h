@@ -26,6 +26,8 @@ public:
     bool WriteBool(const QString &Section, const QString &Ident, bool Value);
 
     bool DeleteKey(const QString &Section, const QString &Ident);
+    // Removes the section and all its keys; true when it is gone.
+    bool EraseSection(const QString &Section);
 
 private:
     QString FFileName;

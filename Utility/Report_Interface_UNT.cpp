@@ -41,7 +41,7 @@ bool ExtractPrintFile(int ID, QString &FileName)
         return notFound();
     FileName = name;
     const QString path = GetReportFileName(FileName);
-    if (QFileInfo::exists(path))
+    if (QFileInfo(path).isFile())
         return true;
     // A row without bytes would leave an empty file that is never written again.
     const QByteArray bytes = query.FieldByName(QStringLiteral("File")).AsBytes();

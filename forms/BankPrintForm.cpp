@@ -76,7 +76,7 @@ TBankPrint_FRM::TBankPrint_FRM(const QString &FormName, const QString &Title, co
     SettingManager_SSM->DateEdit().CalendarButton = false;
 }
 
-void TBankPrint_FRM::BuildFooterButtons(const std::function<void()> &Between)
+void TBankPrint_FRM::BuildFooterButtons(const std::function<void()> &Between, bool WithDefaultItem)
 {
     Preview_BTN = AddFooterButton(this, btPrint, QStringLiteral("Preview_BTN"));
     if (Between)
@@ -84,7 +84,7 @@ void TBankPrint_FRM::BuildFooterButtons(const std::function<void()> &Between)
     Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
 
     const TPrintTemplateMenu menu = AddPrintTemplateMenu(
-        this, Preview_BTN, [this] { return CurrentTemplate(); }, [this] { N1Click(); });
+        this, Preview_BTN, [this] { return CurrentTemplate(); }, [this] { N1Click(); }, WithDefaultItem);
     Print_PUM = menu.Menu;
     N1 = menu.Design_MNU;
     DefaultTemplete_PMI = menu.DefaultTemplate_MNU;
@@ -111,7 +111,7 @@ void TBankPrint_FRM::Preview_BTNClick()
 void TBankPrint_FRM::N1Click()
 {
     if (ValidateData())
-        CallReport(ormDesign);
+        DesignTemplate();
 }
 
 void TBankPrint_FRM::PrintNumbered(TSmartEdit_NRL *NoEdit, const QString &DocumentWord)
@@ -220,7 +220,7 @@ void TBankPrint_FRM::PickDescription(TSmartButtonEdit_NRL *Edit)
     FocusNext(Edit);
 }
 
-void TBankPrint_FRM::PickAccount(TSmartButtonEdit_NRL *BankName, QWidget *Branch, QWidget *Account)
+void TBankPrint_FRM::PickAccount(TSmartButtonEdit_NRL *BankName, QWidget *Branch, QWidget *Account, QWidget *FocusTo)
 {
     if (!AccountPicker())
         return;
@@ -232,7 +232,10 @@ void TBankPrint_FRM::PickAccount(TSmartButtonEdit_NRL *BankName, QWidget *Branch
         edit->setText(chosen.Branch);
     if (auto *edit = qobject_cast<QLineEdit *>(Account))
         edit->setText(chosen.Account);
-    FocusNext(BankName);
+    if (FocusTo)
+        FocusTo->setFocus(Qt::OtherFocusReason);
+    else
+        FocusNext(BankName);
 }
 
 bool TBankPrint_FRM::CheckDate(TSmartDateEdit_NRL *Edit)

@@ -73,8 +73,11 @@ protected:
     // Prints the validated document.
     virtual void PrintDocument() = 0;
 
-    // Builds the footer: the print button, the form's own buttons (Between), the close button.
-    void BuildFooterButtons(const std::function<void()> &Between = {});
+    // Builds the footer: the print button, the form's own buttons (Between), the close button;
+    // the print button's menu offers the shipped template again when WithDefaultItem is set.
+    void BuildFooterButtons(const std::function<void()> &Between = {}, bool WithDefaultItem = true);
+    // Opens the validated document's template in the designer.
+    virtual void DesignTemplate() { CallReport(ormDesign); }
     // The report call with the form's lines; answers whether the user printed.
     bool CallReport(TOpenReportMode Mode);
     // Asks about the number first, prints, and raises NoEdit by 1 only when printed.
@@ -94,7 +97,8 @@ protected:
 
     // Picker steps: the chosen description's name, the account's bank, branch and number.
     void PickDescription(TSmartButtonEdit_NRL *Edit);
-    void PickAccount(TSmartButtonEdit_NRL *BankName, QWidget *Branch, QWidget *Account);
+    // After a choice the focus moves to FocusTo, or else to the control after BankName.
+    void PickAccount(TSmartButtonEdit_NRL *BankName, QWidget *Branch, QWidget *Account, QWidget *FocusTo = nullptr);
     // Gives the focus to the control after Control in the tab order.
     static void FocusNext(QWidget *Control);
 

@@ -35,14 +35,13 @@
 #include "forms/DepositPrint_Get_UNT.h"
 #include "forms/DepositWorkbook.h"
 #include "Utility/PrintTemplateMenu.h"
-#include "forms/PrintTemplateStore.h"
+#include "forms/PrintTemplateChooser.h"
 #include "platform/db/Query.h"
 
 TDepositPrint_List_FRM *DepositPrint_List_FRM = nullptr;
 
 namespace {
 
-const QString kSupportAdvice = QStringLiteral("با پشتيباني فني تماس بگيريد");
 const QString kCopiesKey = QStringLiteral("DepositPrintCopiesCount");
 // Chosen database rows reach the statement as bound numbers up to this many;
 // beyond SQLite's limit on bound values they are picked out in memory.
@@ -112,39 +111,12 @@ TDepositPrint_List_FRM::~TDepositPrint_List_FRM() = default;
 
 void TDepositPrint_List_FRM::BuildHeader(QWidget *Parent)
 {
-    auto *row = new QWidget(Parent);
-    row->setObjectName(QStringLiteral("Template_PNL"));
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *caption = new TSmartLabel_NRL(row);
-    caption->setText(QStringLiteral("نام بانک :"));
-    Bank_CMB = new TSmartComboBox_NRL(row);
-    Bank_CMB->setObjectName(QStringLiteral("Bank_CMB"));
-    Bank_CMB->setMinimumWidth(220);
-    caption->setBuddy(Bank_CMB);
+    const TPrintTemplateRow row = BuildPrintTemplateRow(Parent, QStringLiteral("نام بانک :"), QStringLiteral("Bank_CMB"));
+    Bank_CMB = row.Chooser;
+    New_BTN = row.New_BTN;
+    Delete_BTN = row.Delete_BTN;
+    WebSite_LBL = row.WebSite_LBL;
     connect(Bank_CMB, &QComboBox::activated, this, [this] { Guarded(objectName(), [this] { Bank_CMBChange(); }); });
-    New_BTN = new TSmartButton_NRL(row);
-    New_BTN->setObjectName(QStringLiteral("New_BTN"));
-    New_BTN->SetTextCaption(QStringLiteral("بانک جدید"));
-    New_BTN->SetAutoWidth(true);
-    Delete_BTN = new TSmartButton_NRL(row);
-    Delete_BTN->setObjectName(QStringLiteral("Delete_BTN"));
-    Delete_BTN->SetTextCaption(QStringLiteral("حذف"));
-    Delete_BTN->SetAutoWidth(true);
-    WebSite_LBL = new TSmartLabel_NRL(row);
-    WebSite_LBL->setObjectName(QStringLiteral("WebSite_LBL"));
-    WebSite_LBL->setText(QStringLiteral("دریافت قالب های جدید از وب سایت"));
-    WebSite_LBL->setCursor(Qt::PointingHandCursor);
-    WebSite_LBL->setStyleSheet(QStringLiteral("color: #1a55b0;"));
-    WebSite_LBL->OnClick = [this] { Guarded(objectName(), [this] { WebSite_LBLClick(); }); };
-    WebSite_LBL->installEventFilter(this);
-    layout->addWidget(caption);
-    layout->addWidget(Bank_CMB);
-    layout->addWidget(New_BTN);
-    layout->addWidget(Delete_BTN);
-    layout->addStretch(1);
-    layout->addWidget(WebSite_LBL);
-    Parent->layout()->addWidget(row);
     ConnectClicks<TDepositPrint_List_FRM>(this, {{New_BTN, &TDepositPrint_List_FRM::New_BTNClick},
                                                  {Delete_BTN, &TDepositPrint_List_FRM::Delete_BTNClick}});
 }
@@ -235,7 +207,7 @@ void TDepositPrint_List_FRM::BuildFooter()
 
 int TDepositPrint_List_FRM::ChosenTemplate() const
 {
-    return Bank_CMB->ItemIndex() > 0 ? Bank_CMB->SelectedValue().toInt() : 0;
+    return ChosenPrintTemplate(Bank_CMB);
 }
 
 Tarkeen::Db::Query *TDepositPrint_List_FRM::ShownDataSet() const
@@ -308,16 +280,7 @@ void TDepositPrint_List_FRM::LoadTemplates()
 {
     m_loadingTemplates = true;
     const auto done = qScopeGuard([this] { m_loadingTemplates = false; });
-    Bank_CMB->clear();
-    Bank_CMB->InsertItem(QStringLiteral("انتخاب نشده"), QStringLiteral("0"));
-    Tarkeen::Db::Query *q = TarkeenDataModule().Tmp1_QRY;
-    q->SetSQL(QStringLiteral("SELECT ID, Name FROM PrintFiles WHERE PartCode = ?"));
-    q->SetParams({kDepositSlipPartCode});
-    q->Open();
-    for (q->First(); !q->Eof(); q->Next())
-        Bank_CMB->InsertItem(q->FieldByName(QStringLiteral("Name")).AsString(), q->FieldByName(QStringLiteral("ID")).AsString());
-    q->Close();
-    Bank_CMB->SetItemIndex(0);
+    LoadPrintTemplates(Bank_CMB, TarkeenDataModule().Tmp1_QRY, kDepositSlipPartCode);
 }
 
 void TDepositPrint_List_FRM::Bank_CMBChange()
@@ -346,20 +309,11 @@ void TDepositPrint_List_FRM::OperationType_CXTCChange()
 
 void TDepositPrint_List_FRM::New_BTNClick()
 {
-    const QString path = AskTemplateFile ? AskTemplateFile() : QString();
-    if (path.isEmpty())
-        return;
     // A file that is no template is refused before a name is asked for.
-    if (!ReadPrintTemplateFile(path))
+    if (!RunPrintTemplateDialog(DepositPrint_GetTemplete_FRM, AskTemplateFile ? AskTemplateFile() : QString()))
         return;
-    ExecuteForm(
-        DepositPrint_GetTemplete_FRM, [&](TDepositPrint_GetTemplete_FRM &dialog) { dialog.init(QStringList{path}); },
-        [this](TDepositPrint_GetTemplete_FRM &dialog, int) {
-            if (!dialog.IsChanged())
-                return;
-            LoadTemplates();
-            Bank_CMB->SetItemIndex(Bank_CMB->count() - 1);
-        });
+    LoadTemplates();
+    Bank_CMB->SetItemIndex(Bank_CMB->count() - 1);
 }
 
 void TDepositPrint_List_FRM::Delete_BTNClick()
@@ -369,7 +323,7 @@ void TDepositPrint_List_FRM::Delete_BTNClick()
         MsgSpecifyValue(QStringLiteral("نام بانک"), Bank_CMB);
         return;
     }
-    if (!AskYesNo(QStringLiteral("حذف قالب"), QStringLiteral("آيا مايل به حذف قالب انتخابي هستيد؟")))
+    if (!AskDeletePrintTemplate())
         return;
     DeletePrintTemplate(id, kDepositSlipPrefix);
     LoadTemplates();
@@ -467,11 +421,7 @@ bool TDepositPrint_List_FRM::PrepareTemplate(QString &FileName, bool WithTemplat
         MsgSpecifyValue(QStringLiteral("نام بانک"), Bank_CMB);
         return false;
     }
-    if (ExtractPrintFile(id, FileName))
-        return true;
-    ShowMessageOK(QStringLiteral("پيام"), QStringLiteral("آماده سازي فايل قالب چاپ با خطا مواجه شد."), mkError,
-                  WithTemplateId ? kSupportAdvice + QStringLiteral("\n\r") + QString::number(id) : kSupportAdvice);
-    return false;
+    return ExtractSlipTemplate(id, FileName, WithTemplateId);
 }
 
 void TDepositPrint_List_FRM::PrintShown(TOpenReportMode Mode)
@@ -556,17 +506,7 @@ void TDepositPrint_List_FRM::SelectedPrint_PMIClick()
 
 void TDepositPrint_List_FRM::WebSite_LBLClick()
 {
-    OpenURL(TGlobalResources::Nirel_URL() + QStringLiteral("/Download.aspx"));
-}
-
-bool TDepositPrint_List_FRM::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == WebSite_LBL && (Event->type() == QEvent::Enter || Event->type() == QEvent::Leave)) {
-        QFont font = WebSite_LBL->font();
-        font.setUnderline(Event->type() == QEvent::Enter);
-        WebSite_LBL->setFont(font);
-    }
-    return TBaseDock_FRM::eventFilter(Watched, Event);
+    OpenTemplateWebSite();
 }
 
 // Keys and closing

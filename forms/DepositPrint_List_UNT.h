@@ -86,7 +86,6 @@ protected:
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     void FormClose() override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
 private:
     void BuildHeader(QWidget *Parent);

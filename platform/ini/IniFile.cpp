@@ -146,4 +146,25 @@ bool DeleteValue(const QString &FileName, const QString &Section, const QString 
     return WriteLines(FileName, lines);
 }
 
+bool EraseSection(const QString &FileName, const QString &Section)
+{
+    QStringList lines = ReadLines(FileName);
+    bool found = false;
+    bool inSection = false;
+    QStringList kept;
+    for (const QString &line : std::as_const(lines)) {
+        if (const auto name = SectionName(line)) {
+            inSection = SameName(*name, Section);
+            found = found || inSection;
+        }
+        if (!inSection)
+            kept << line;
+    }
+    if (!found)
+        return true;
+    while (!kept.isEmpty() && kept.last().trimmed().isEmpty())
+        kept.removeLast();
+    return WriteLines(FileName, kept);
+}
+
 }  // namespace Tarkeen::Ini

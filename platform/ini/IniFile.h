@@ -22,4 +22,7 @@ bool WriteValue(const QString &FileName, const QString &Section, const QString &
 // Removes Key from Section; true when it is not there (any more).
 bool DeleteValue(const QString &FileName, const QString &Section, const QString &Key);
 
+// Removes Section with its keys and comments; true when it is not there (any more).
+bool EraseSection(const QString &FileName, const QString &Section);
+
 }  // namespace Tarkeen::Ini

@@ -1,4 +1,5 @@
 #include "BaseDataTestSupport.h"
+#include "ReportRecorder.h"
 
 #include <QFile>
 #include <QPrinter>
@@ -42,25 +43,6 @@ void Type(QWidget *Edit, const QString &Text)
     QTest::keyClick(Edit, Qt::Key_Delete);
     TypeText(Edit, Text);
 }
-
-// The report calls of one test: each request, and what the preview answers about printing.
-class ReportRecorder
-{
-public:
-    ReportRecorder() : m_previous(BankPrintReport())
-    {
-        BankPrintReport() = [this](const TDockReportRequest &Request) {
-            Requests << Request;
-            return Printed;
-        };
-    }
-    ~ReportRecorder() { BankPrintReport() = m_previous; }
-    QList<TDockReportRequest> Requests;
-    bool Printed = true;
-
-private:
-    TBankPrintReport m_previous;
-};
 
 class BankPrintForms : public BaseDataDatabase
 {

@@ -34,6 +34,15 @@ protected:
     // Runs Sql on the database file through the sqlcipher shell.
     QString Shell(const QString &Sql) { return SqlcipherShell(GetDatabaseFileName(), Sql + QLatin1Char('\n')); }
     QString Dump() { return DumpOf(GetDatabaseFileName()); }
+    // The message boxes shown, in order.
+    QList<TShownMessage> Boxes() const
+    {
+        QList<TShownMessage> boxes;
+        for (const TShownMessage &m : presenter.Shown)
+            if (m.Form == TShownMessage::TForm::Box)
+                boxes << m;
+        return boxes;
+    }
     QStringList Balloons() const
     {
         QStringList texts;

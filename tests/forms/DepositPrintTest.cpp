@@ -197,14 +197,6 @@ protected:
         return rows;
     }
 
-    QList<TShownMessage> Boxes() const
-    {
-        QList<TShownMessage> boxes;
-        for (const TShownMessage &m : presenter.Shown)
-            if (m.Form == TShownMessage::TForm::Box)
-                boxes << m;
-        return boxes;
-    }
 
     QTemporaryDir dir;
     QString Workbook;

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "forms/PrintTemplateGet_UNT.h"
+
+// Stores a chosen report-template file as a new cash-slip template.
+class TCashPrint_GetTemplete_FRM : public TPrintTemplateGet_FRM
+{
+    Q_OBJECT
+public:
+    TCashPrint_GetTemplete_FRM();
+};
+
+extern TCashPrint_GetTemplete_FRM *CashPrint_GetTemplete_FRM;
