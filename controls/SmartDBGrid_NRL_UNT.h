@@ -168,6 +168,11 @@ public:
     void DoExit() override;
 
     static QString EmptyListText();
+    // The text the product's own lists show instead: "<داده ای برای نمایش وجود ندارد>".
+    static QString NoDataText();
+    // Lists that name their own text for an empty grid.
+    void SetEmptyListText(const QString &text) { m_emptyText = text; viewport()->update(); }
+    QString EmptyText() const { return m_emptyText; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -210,6 +215,7 @@ private:
     bool m_fitting = false;
     bool m_fittedByContents = false;  // the first rows have set the widths
     QByteArray m_pendingLayout;       // restored before the columns existed
+    QString m_emptyText = EmptyListText();
     QByteArray m_layoutBeforeReset;
     TAroundControls m_afterFocus;
     TGridPrintOption m_printOptions;
