@@ -27,6 +27,7 @@
 #include "controls/SmartComboBox_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartExpander_NRL_UNT.h"
+#include "support/FtpTestServer.h"
 #include "support/WaitFor.h"
 
 using namespace PackageSupport;
@@ -40,11 +41,11 @@ const QString kCheque = CatalogueTexts::ChequeGroup;
 const QString kDeposit = CatalogueTexts::DepositSlipGroup;
 const QString kCash = CatalogueTexts::CashSlipGroup;
 
-// A loopback process that prints its port first.
+// The loopback web service, which prints its port first.
 class Loopback
 {
 public:
-    Loopback(const QStringList &Args)
+    explicit Loopback(const QStringList &Args)
     {
         process.start(QStringLiteral("/usr/bin/python3"), Args);
         if (process.waitForReadyRead(15000))
@@ -123,20 +124,19 @@ protected:
     void Answer(const QStringList &Lines)
     {
         QJsonObject answers{{QStringLiteral("templates"), QJsonArray::fromStringList(Lines)}};
-        if (ftp)
-            answers[QStringLiteral("ftp")] = QJsonObject{{QStringLiteral("HostName"), QStringLiteral("127.0.0.1:%1").arg(ftp->port)},
-                                                         {QStringLiteral("UserName"), kFtpUser},
-                                                         {QStringLiteral("Password"), kFtpPassword},
-                                                         {QStringLiteral("Directory"), QStringLiteral("/files")},
-                                                         {QStringLiteral("Passive"), QStringLiteral("true")}};
+        if (ftp) {
+            const FtpStructure a = ftp->Account();
+            answers[QStringLiteral("ftp")] = QJsonObject{{QStringLiteral("HostName"), a.HostName()},
+                                                         {QStringLiteral("UserName"), a.UserName()},
+                                                         {QStringLiteral("Password"), a.Password()},
+                                                         {QStringLiteral("Directory"), a.Directory()},
+                                                         {QStringLiteral("Passive"), a.Passive()}};
+        }
         WriteAll(service.filePath(QStringLiteral("answers.json")), QJsonDocument(answers).toJson());
     }
     void StartFtp(int BytesPerSecond = 0)
     {
-        QStringList args{QStringLiteral(TARKEEN_FIXTURES_DIR "/net/ftp_server.py"), remote.path(), kFtpUser, kFtpPassword};
-        if (BytesPerSecond)
-            args << QString::number(BytesPerSecond);
-        ftp = std::make_unique<Loopback>(args);
+        ftp = std::make_unique<FtpTestServer>(remote.path(), kFtpUser, kFtpPassword, BytesPerSecond);
         ASSERT_GT(ftp->port, 0);
     }
     // Calls of the catalogue the web service answered.
@@ -204,7 +204,8 @@ protected:
     QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
     bool online = true;
     QTemporaryDir noWaitWindow, remote, service;
-    std::unique_ptr<Loopback> soap, ftp;
+    std::unique_ptr<Loopback> soap;
+    std::unique_ptr<FtpTestServer> ftp;
     std::unique_ptr<TTemplete_Installer_FRM> form;
 };
 
