@@ -170,8 +170,10 @@ void TDownloader::Run(bool resume)
         error = QStringLiteral("No FTP account");
     else if (!QDir().mkpath(QFileInfo(local).absolutePath()))
         error = QStringLiteral("Cannot create the folder of %1").arg(local);
-    else
+    else {
+        fTransfer->SetMaxSize(MaxFileSize);
         started = fTransfer->Begin(ServerFiles[AIndex].Path.trimmed(), local, StateFileName(local), resume, &error);
+    }
     if (!started) {
         ErrorLine(QStringLiteral("Unable to start download. ") + kErrorClass + QStringLiteral(": ") + error);
         NextItem();

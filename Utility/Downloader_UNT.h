@@ -52,6 +52,9 @@ public:
     TMode Mode = mStop;
     bool IsWorking = false;
     TSegmentProgressBar *Progress = nullptr;
+    // Bytes a file may have; a larger one fails its item and nothing of it
+    // is kept. 0: no bound.
+    qint64 MaxFileSize = 0;
 
     TNotifyEvent OnBeforPreparation;
     TNotifyEvent OnAfterPreparation;

@@ -29,6 +29,7 @@ struct TFtpSegmentedDownload::Segment {
     qint64 position = 0;
     CURL *handle = nullptr;
     bool failedWrite = false;
+    bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -116,6 +117,11 @@ void *TFtpSegmentedDownload::NewHandle(Segment *segment)
     return h;
 }
 
+QString TFtpSegmentedDownload::TooLargeText(qint64 maxSize)
+{
+    return QStringLiteral("The file is larger than %1 bytes").arg(maxSize);
+}
+
 bool TFtpSegmentedDownload::Begin(const QString &remotePath, const QString &localFile,
                                   const QString &stateFile, bool resume, QString *error)
 {
@@ -169,6 +175,10 @@ void TFtpSegmentedDownload::SizingDone(int curlCode, long response)
         return;
     }
     fSize = length;
+    if (fMaxSize > 0 && fSize > fMaxSize) {
+        Finish(1, TooLargeText(fMaxSize));
+        return;
+    }
     StartSegments();
 }
 
@@ -227,6 +237,12 @@ std::size_t TFtpSegmentedDownload::WriteCallback(char *data, std::size_t size, s
     qint64 wanted = static_cast<qint64>(total);
     if (s->end >= 0 && s->position + wanted > s->end)
         wanted = s->end - s->position;  // the server sent past the range
+    // A server that gave no size is held to the bound as the bytes arrive.
+    const qint64 bound = s->owner->fMaxSize;
+    if (bound > 0 && s->position + wanted > bound) {
+        s->tooLarge = true;
+        return 0;
+    }
     qint64 written = 0;
     while (written < wanted) {
         const ssize_t n = ::pwrite(s->owner->fFile, data + written, wanted - written, s->position + written);
@@ -289,7 +305,9 @@ void TFtpSegmentedDownload::SegmentDone(Segment *s, int curlCode, long response)
         const bool complete = s->end < 0 || s->position == s->end;
         if (curlCode != CURLE_OK || !complete) {
             QString reason = QString::fromUtf8(s->error).trimmed();
-            if (s->failedWrite)
+            if (s->tooLarge)
+                reason = TooLargeText(fMaxSize);
+            else if (s->failedWrite)
                 reason = QStringLiteral("Cannot write the local file");
             else if (reason.isEmpty())
                 reason = curlCode != CURLE_OK

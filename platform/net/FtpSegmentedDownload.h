@@ -32,6 +32,9 @@ public:
     void SetAccount(const Account &account) { fAccount = account; }
     void SetParts(int parts) { fParts = parts < 1 ? 1 : parts; }
     void SetTimeoutMs(int ms) { fTimeoutMs = ms; }
+    // A file larger than bytes fails and leaves nothing behind; 0: no bound.
+    void SetMaxSize(qint64 bytes) { fMaxSize = bytes < 0 ? 0 : bytes; }
+    static QString TooLargeText(qint64 maxSize);
 
     // Starts (or, with resume, continues from the state file) the transfer.
     // False with a reason when it cannot begin; the callbacks then stay silent.
@@ -77,6 +80,7 @@ private:
     Account fAccount;
     int fParts = 4;
     int fTimeoutMs = 30000;
+    qint64 fMaxSize = 0;
     QString fRemote, fLocal, fState;
     qint64 fSize = -1;
     int fFile = -1;

@@ -348,3 +348,27 @@ TEST(LocalFileInFolder, OnlyPlainNamesStayInside)
 }
 
 } // namespace
+
+TEST_F(DownloaderTest, AFileOverTheSizeBoundFailsAndLeavesNothing)
+{
+    WriteFile(Remote(QStringLiteral("big.bin")), RandomBytes(5001));
+    WriteFile(Remote(QStringLiteral("fits.bin")), RandomBytes(5000));
+    // A copy fetched before stays as it was.
+    QDir().mkpath(local.filePath(QStringLiteral("Files")));
+    WriteFile(Local(QStringLiteral("big.bin")), "earlier copy");
+    Serve();
+    d.MaxFileSize = 5000;
+    d.ServerFiles = {{QStringLiteral("big.bin"), 1}, {QStringLiteral("fits.bin"), 2}};
+    d.LocalFiles = {Local(QStringLiteral("big.bin")), Local(QStringLiteral("fits.bin"))};
+    d.Start();
+    ASSERT_TRUE(WaitFor([&] { return r.finished > 0; }));
+    EXPECT_EQ(r.failed, QList<int>{1});
+    EXPECT_EQ(r.done, QList<int>{2});
+    EXPECT_TRUE(r.texts.join(QLatin1Char('\n')).contains(QStringLiteral("larger than 5000 bytes")))
+        << r.texts.join(QLatin1Char('\n')).toStdString();
+    QFile kept(Local(QStringLiteral("big.bin")));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier copy"));
+    EXPECT_FALSE(QFile::exists(Local(QStringLiteral("big.bin")) + QStringLiteral(".part")));
+    EXPECT_EQ(Sha256(Local(QStringLiteral("fits.bin"))), Sha256(Remote(QStringLiteral("fits.bin"))));
+}
