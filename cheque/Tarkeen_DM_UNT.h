@@ -36,6 +36,21 @@ public:
     Tarkeen::Db::QueryModel *ChequeAverage_DS;
     Tarkeen::Db::Query *DepositCheque_QRY;
     Tarkeen::Db::QueryModel *DepositCheque_DS;
+
+    // The rows of a cheque batch: a table of the connection's in-memory temp
+    // schema, so nothing of a batch reaches the database file.
+    Tarkeen::Db::Query *MultiCheque_CDS;
+    Tarkeen::Db::QueryModel *MultiCheque_DS;
+    // Creates the table when missing and opens the rows.
+    void OpenMultiCheque();
+    // Empties the rows and closes them.
+    void CloseMultiCheque();
+    // A batch row; an ID of 0 appends one. Answers the row's ID.
+    qint64 WriteMultiCheque(qint64 ID, const QString &ChequeDate, const QString &ToName, qint64 PriceRaw,
+                            const QString &NationalCode);
+    void MarkMultiChequePrinted(qint64 ID);
+    void DeleteMultiCheque(qint64 ID);
+    void DeleteAllMultiCheque();
 };
 
 // The instance made at start-up; null before and after.

@@ -1,6 +1,10 @@
 #include "cheque/Tarkeen_UNT.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -32,6 +36,8 @@
 #include "cheque/Description_Get_UNT.h"
 #include "cheque/Description_List_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
+#include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartCheckBox_NRL_UNT.h"
@@ -185,6 +191,7 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
     layout->addWidget(Options_EXP);
     layout->addStretch(1);
     BuildFooterButtons();
+    BuildBatch();
     LoadOptions();
     ConnectOptions();
     ApplyOptionStates();
@@ -1104,6 +1111,7 @@ void TTarkeen_FRM::FormShow()
         }
         for (TSmartButton_NRL *b : {New_BTN, Edit_BTN, Delete_BTN, DeleteAll_BTN})
             b->show();
+        OpenBatch();
         RefreshBatchButtons();
     } else {
         Inputs_PGC->setCurrentWidget(Single_TS);
@@ -1193,8 +1201,11 @@ void TTarkeen_FRM::FormClose()
 {
     TBaseDock_FRM::FormClose();
     SaveFillCounts();
-    if (Tarkeen_DM)
+    if (Tarkeen_DM) {
         Tarkeen_DM->Tmp_QRY->Close();
+        if (OpenMode == tomGroup)
+            Tarkeen_DM->CloseMultiCheque();
+    }
 }
 
 // ---- Templates, pickers and buttons
@@ -1559,5 +1570,264 @@ void TTarkeen_FRM::ReceiptPrint_BTNClick()
         ChequeInfo.Description = For_EDT->text();
         if (Steps.OpenReceiptPrint)
             Steps.OpenReceiptPrint(items);
+    });
+}
+
+// ---- Batch
+
+namespace {
+
+const QString kBatchPrintedColumn = QStringLiteral("IsPrint");
+
+// The batch grid's cells: the two button columns drawn as buttons, printed rows light green.
+class TBatchCellDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        const auto *model = Index.model();
+        const int printedColumn = Columns(model).value(kBatchPrintedColumn.toLower(), -1);
+        const bool printed = printedColumn >= 0 && model->index(Index.row(), printedColumn).data().toInt() == 1;
+        if (Index.column() <= 1) {
+            QStyleOptionButton button;
+            button.rect = Option.rect.adjusted(2, 2, -2, -2);
+            button.text = model->headerData(Index.column(), Qt::Horizontal).toString();
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            button.direction = Option.direction;
+            button.fontMetrics = Option.fontMetrics;
+            if (printed)
+                Painter->fillRect(Option.rect, QColor(227, 254, 226));
+            const QWidget *view = Option.widget;
+            (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, Painter, view);
+            return;
+        }
+        QStyledItemDelegate::paint(Painter, Option, Index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override
+    {
+        QStyledItemDelegate::initStyleOption(Option, Index);
+        const int printedColumn = Columns(Index.model()).value(kBatchPrintedColumn.toLower(), -1);
+        if (printedColumn >= 0 && Index.model()->index(Index.row(), printedColumn).data().toInt() == 1) {
+            Option->backgroundBrush = QColor(227, 254, 226);
+            Option->features &= ~QStyleOptionViewItem::Alternate;
+        }
+    }
+
+private:
+    static QHash<QString, int> Columns(const QAbstractItemModel *Model)
+    {
+        QHash<QString, int> columns;
+        if (const auto *m = qobject_cast<const Tarkeen::Db::QueryModel *>(Model))
+            if (m->GetQuery()) {
+                const QStringList names = m->GetQuery()->FieldNames();
+                for (int i = 0; i < names.size(); ++i)
+                    columns.insert(names.at(i).toLower(), i);
+            }
+        return columns;
+    }
+};
+
+}  // namespace
+
+void TTarkeen_FRM::BuildBatch()
+{
+    DeleteAll_BTN->SetTextCaption(QStringLiteral("حذف کلیه سطرها"));
+    MultiCheque_GRD->setItemDelegate(new TBatchCellDelegate(MultiCheque_GRD));
+    connect(MultiCheque_GRD, &QAbstractItemView::clicked, this, [this](const QModelIndex &Index) {
+        if (Index.column() <= 1)
+            PrintBatchRow(Index.row(), Index.column() == 1);
+    });
+    connect(New_BTN, &QPushButton::clicked, this, [this] { New_BTNClick(); });
+    connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
+    connect(Delete_BTN, &QPushButton::clicked, this, [this] { Delete_BTNClick(); });
+    connect(DeleteAll_BTN, &QPushButton::clicked, this, [this] { DeleteAll_BTNClick(); });
+    Steps.RunBatchDialog = [](TBaseDock_FRM &Dialog) { Dialog.exec(); };
+}
+
+void TTarkeen_FRM::OpenBatch()
+{
+    if (!Tarkeen_DM)
+        return;
+    Guarded(objectName(), [this] {
+        Tarkeen_DM->OpenMultiCheque();
+        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS)
+            MultiCheque_GRD->SetDataSet(Tarkeen_DM->MultiCheque_CDS);
+        for (const QString &hidden : {QStringLiteral("ID"), kBatchPrintedColumn})
+            MultiCheque_GRD->setColumnHidden(MultiCheque_GRD->ColumnOfField(hidden), true);
+        MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
+        MultiCheque_GRD->SetFooter(QStringLiteral("ChequeDate"), fvtCount);
+    });
+}
+
+void TTarkeen_FRM::RefreshBatchButtons()
+{
+    const bool batch = OpenMode == tomGroup;
+    const bool rows = batch && Tarkeen_DM && Tarkeen_DM->MultiCheque_CDS->Active() &&
+                      Tarkeen_DM->MultiCheque_CDS->RecordCount() > 0;
+    New_BTN->setEnabled(batch);
+    for (TSmartButton_NRL *b : {Edit_BTN, Delete_BTN, DeleteAll_BTN})
+        b->setEnabled(rows && QR_LBL->isHidden());
+}
+
+bool TTarkeen_FRM::ValidateBatch()
+{
+    if (Templete_Code2_EDT->text().trimmed().isEmpty()) {
+        MsgSpecifyValue(TemplateWord, Templete_Code2_EDT);
+        return false;
+    }
+    // An id that matches no row would print the rows from empty values.
+    const std::optional<int> id = ChequeTemplateId(Templete_Code2_EDT->text());
+    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
+        MsgCodeNotRegistered(NoSuchTemplate, Templete_Code2_EDT);
+        return false;
+    }
+    if (Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0) {
+        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("هیچ چکی به ثبت نرسیده است."), MultiCheque_GRD);
+        return false;
+    }
+    const bool anyItem = IsVisiblePrice_CHK->isChecked() || IsVisibleAlphabeticPrice_CHK->isChecked() ||
+                         IsVisibleDate_CHK->isChecked() || IsVisibleAlphabeticDate_CHK->isChecked() ||
+                         IsVisibleDescription_CHK->isChecked() || IsVisibleLine_CHK->isChecked() ||
+                         IsVisiblePerferazh->isChecked() || IsVisibleToName_CHK->isChecked();
+    if (!anyItem) {
+        Options_EXP->SetExpanded(true);
+        Options_PGC->setCurrentWidget(Display_TS);
+        MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
+                          IsVisiblePrice_CHK, true);
+        return false;
+    }
+    return true;
+}
+
+void TTarkeen_FRM::PrintBatchRow(int Row, bool Preview)
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return;
+    Guarded(objectName(), [this, Row, Preview] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        if (Row < 0 || Row >= q.RecordCount())
+            return;
+        q.SetRecNo(Row);
+        SaveFillCounts();
+        if (!ValidateBatch())
+            return;
+        const qint64 id = q.FieldByName(QStringLiteral("ID")).AsLargeInt();
+        const QString amount = PlainAmount(q.FieldByName(QStringLiteral("Price")).AsCurrency().Raw());
+        // A row goes out only with its amount in words, as a single cheque does.
+        const QString words = NumberToWords(amount).trimmed();
+        if (words.isEmpty() || words.startsWith(QLatin1String("ERROR:"))) {
+            MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("مبلغ چک مشخص نشده است"), MultiCheque_GRD);
+            return;
+        }
+        ChequeInput in = CurrentInput();
+        in.date = q.FieldByName(QStringLiteral("ChequeDate")).AsString();
+        in.payee = q.FieldByName(QStringLiteral("ToName")).AsString();
+        in.nationalCode = q.FieldByName(QStringLiteral("NationalCode")).AsString();
+        in.purpose.clear();
+        in.amount = amount;
+        in.amountWords = words;
+        const std::optional<ChequePage> page =
+            LayoutCheque(Templete_Code2_EDT->text(), in.date, in.payee, QString(), in.nationalCode, amount);
+        if (!page)
+            return;
+        m_printingRow = id;
+        const auto done = qScopeGuard([this] { m_printingRow = 0; });
+        if (Preview) {
+            std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, in, this);
+            if (Steps.AskPrinter)
+                preview->askPrinter = Steps.AskPrinter;
+            if (Steps.RunPreview)
+                Steps.RunPreview(*preview);
+            if (preview->printed())
+                AfterChequePrinted();
+            return;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        QString error;
+        if (PrintCheque(*page, in, printer, Steps.AskPrinter, &error))
+            AfterChequePrinted();
+        else if (!error.isEmpty())
+            ShowMessageOK(Title, error, mkError);
+    });
+}
+
+void TTarkeen_FRM::AfterChequePrinted()
+{
+    // The row whose button was pressed is marked, whichever row is current now.
+    if (OpenMode != tomGroup || m_printingRow <= 0 || !Tarkeen_DM)
+        return;
+    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+    const QVariant current = q.RecordCount() > 0 ? q.FieldByName(QStringLiteral("ID")).Value() : QVariant();
+    Tarkeen_DM->MarkMultiChequePrinted(m_printingRow);
+    q.Requery();
+    if (current.isValid())
+        q.Locate(QStringLiteral("ID"), current);
+    MultiCheque_GRD->viewport()->update();
+}
+
+void TTarkeen_FRM::RunBatchRowDialog(bool Edit)
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return;
+    if (Edit && (!Edit_BTN->isEnabled() || Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0))
+        return;
+    Guarded(objectName(), [this, Edit] {
+        auto dialog = std::make_unique<TTarkeen_MultiCheque_Get_FRM>();
+        dialog->PickDescription = Steps.PickDescription;
+        if (Edit)
+            dialog->init(fmEdit, 1, QString());
+        else
+            dialog->init(QString());
+        if (Steps.RunBatchDialog)
+            Steps.RunBatchDialog(*dialog);
+        if (dialog->IsChanged()) {
+            MultiCheque_GRD->viewport()->update();
+            RefreshBatchButtons();
+        }
+    });
+}
+
+void TTarkeen_FRM::New_BTNClick()
+{
+    if (New_BTN->isEnabled())
+        RunBatchRowDialog(false);
+}
+
+void TTarkeen_FRM::Edit_BTNClick()
+{
+    RunBatchRowDialog(true);
+}
+
+void TTarkeen_FRM::Delete_BTNClick()
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM || !Delete_BTN->isEnabled())
+        return;
+    Guarded(objectName(), [this] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        if (q.RecordCount() == 0 || !AskDeleteRecord())
+            return;
+        const int row = q.RecNo();
+        Tarkeen_DM->DeleteMultiCheque(q.FieldByName(QStringLiteral("ID")).AsLargeInt());
+        q.Requery();
+        if (q.RecordCount() > 0)
+            q.SetRecNo(std::min(row, q.RecordCount() - 1));
+        RefreshBatchButtons();
+    });
+}
+
+void TTarkeen_FRM::DeleteAll_BTNClick()
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM || !DeleteAll_BTN->isEnabled())
+        return;
+    Guarded(objectName(), [this] {
+        if (!AskYesNo(QStringLiteral("حذف همه سطرها"),
+                      QStringLiteral("آيا مايل به حذف تمامي سطر ها از ليست مي باشيد؟")))
+            return;
+        Tarkeen_DM->DeleteAllMultiCheque();
+        Tarkeen_DM->MultiCheque_CDS->Requery();
+        RefreshBatchButtons();
     });
 }

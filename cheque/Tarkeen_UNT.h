@@ -60,6 +60,8 @@ struct TChequeFormSteps
     std::function<bool(QPrinter &)> AskPrinter;
     // Runs the prepared preview (modally by default).
     std::function<void(Tarkeen::ReportPreview &)> RunPreview;
+    // Runs the batch row dialog (modally by default).
+    std::function<void(TBaseDock_FRM &)> RunBatchDialog;
 };
 
 // The cheque form: one cheque (parameter "0" or the cheque's items) or a batch ("1").
@@ -200,6 +202,15 @@ public:
     // The voucher form's items for the cheque on screen.
     QStringList ReceiptItems() const;
 
+    // The check of the batch before a row is printed or previewed.
+    bool ValidateBatch();
+    // Prints or previews the batch row shown at Row of the grid; a finished print marks that row.
+    void PrintBatchRow(int Row, bool Preview);
+    void New_BTNClick();
+    void Edit_BTNClick();
+    void Delete_BTNClick();
+    void DeleteAll_BTNClick();
+
     void Print_BTNClick();
     void Preview_BTNClick();
     void ReceiptPrint_BTNClick();
@@ -229,8 +240,8 @@ protected:
     void FormClose() override;
 
     // Batch mode: the rows, their buttons and the printed mark of a row.
-    virtual void RefreshBatchButtons() {}
-    virtual void AfterChequePrinted() {}
+    virtual void RefreshBatchButtons();
+    virtual void AfterChequePrinted();
 
 private:
     void BuildInputs();
@@ -266,6 +277,11 @@ private:
     std::optional<ChequePage> PrepareCheque();
     void PriceSampleChanged();
 
+    void BuildBatch();
+    void OpenBatch();
+    void RunBatchRowDialog(bool Edit);
+
+    qint64 m_printingRow = 0;       // the ID of the batch row being printed
     bool m_loading = false;         // controls filled by code write nothing
     bool m_templateLoading = false; // the template controls show a row: no write-back
 };
