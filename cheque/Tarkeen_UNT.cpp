@@ -27,6 +27,7 @@
 #include "Utility/INI_Utility.h"
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
+#include "Utility/Report_FRM_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -1635,6 +1636,10 @@ private:
 void TTarkeen_FRM::BuildBatch()
 {
     DeleteAll_BTN->SetTextCaption(QStringLiteral("حذف کلیه سطرها"));
+    PrintList_BTN = FooterButton(*this, "PrintList_BTN", btPrintList);
+    PrintList_BTN->setEnabled(false);
+    PrintList_BTN->hide();
+    connect(PrintList_BTN, &QPushButton::clicked, this, [this] { PrintList_BTNClick(); });
     MultiCheque_GRD->setItemDelegate(new TBatchCellDelegate(MultiCheque_GRD));
     connect(MultiCheque_GRD, &QAbstractItemView::clicked, this, [this](const QModelIndex &Index) {
         if (Index.column() <= 1)
@@ -1651,6 +1656,7 @@ void TTarkeen_FRM::OpenBatch()
 {
     if (!Tarkeen_DM)
         return;
+    PrintList_BTN->show();
     Guarded(objectName(), [this] {
         Tarkeen_DM->OpenMultiCheque();
         if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS)
@@ -1668,8 +1674,21 @@ void TTarkeen_FRM::RefreshBatchButtons()
     const bool rows = batch && Tarkeen_DM && Tarkeen_DM->MultiCheque_CDS->Active() &&
                       Tarkeen_DM->MultiCheque_CDS->RecordCount() > 0;
     New_BTN->setEnabled(batch);
-    for (TSmartButton_NRL *b : {Edit_BTN, Delete_BTN, DeleteAll_BTN})
+    for (TSmartButton_NRL *b : {Edit_BTN, Delete_BTN, DeleteAll_BTN, PrintList_BTN})
         b->setEnabled(rows && QR_LBL->isHidden());
+}
+
+void TTarkeen_FRM::PrintList_BTNClick()
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM || !PrintList_BTN->isEnabled())
+        return;
+    Guarded(objectName(), [this] {
+        QStringList keys;
+        for (const TGridSortMark &mark : MultiCheque_GRD->SortMarks())
+            keys << QStringLiteral("[%1] %2").arg(mark.FieldName, mark.Ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+        OpenReport(Tarkeen_DM->MultiCheque_CDS, QStringLiteral("TarkeenGroups_FR"), 0, PreviewOrDesignMode(),
+                   QStringList{QStringLiteral("صدور چک دسته ای")}, keys.join(QStringLiteral(", ")));
+    });
 }
 
 bool TTarkeen_FRM::ValidateBatch()

@@ -186,6 +186,7 @@ public:
     TSmartButton_NRL *Edit_BTN = nullptr;
     TSmartButton_NRL *Delete_BTN = nullptr;
     TSmartButton_NRL *DeleteAll_BTN = nullptr;
+    TSmartButton_NRL *PrintList_BTN = nullptr;
     TSmartButton_NRL *Close_BTN = nullptr;
 
     // The language of the tab shown.
@@ -210,6 +211,8 @@ public:
     void Edit_BTNClick();
     void Delete_BTNClick();
     void DeleteAll_BTNClick();
+    // The batch as a list report in the grid's order (the designer while Ctrl is held).
+    void PrintList_BTNClick();
 
     void Print_BTNClick();
     void Preview_BTNClick();

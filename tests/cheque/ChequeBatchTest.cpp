@@ -27,6 +27,10 @@
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "platform/db/QueryModel.h"
 #include "platform/report/ReportPreview.h"
+#include "platform/ReportTestSupport.h"
+#include "Utility/Report_FRM_UNT.h"
+#include "Utility/UConvert.h"
+#include "cheque/ChequeFormRules.h"
 
 namespace {
 
@@ -448,6 +452,56 @@ TEST_F(ChequeBatch, NoBatchRowReachesTheDatabaseFile)
     EXPECT_FALSE(out.contains(QStringLiteral("رضا")));
     EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master WHERE name = 'MultiCheque'")),
               QStringLiteral("0"));
+}
+
+// ---- The list report
+
+TEST_F(ChequeBatch, ThePrintListNumbersTheRowsInTheGridsOrderWithCountSumAndWords)
+{
+    Open();
+    const QList<qint64> amounts{125000, 7000, 3500000, 98000};
+    qint64 sum = 0;
+    for (qint64 a : amounts) {
+        ASSERT_TRUE(Add({QStringLiteral("1402/01/01"), QString::number(a), QStringLiteral("رضا"), QStringLiteral("1"), 1,
+                         QStringLiteral("1")}));
+        sum += a;
+    }
+    form->MultiCheque_GRD->SortByColumn(form->MultiCheque_GRD->ColumnOfField(QStringLiteral("Price")), Qt::DescendingOrder);
+    const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+    TReport_FRM::Instance()->RunPreview = [&](Tarkeen::ReportPreview &Preview) {
+        EXPECT_TRUE(Preview.exportTo(Tarkeen::ReportExportFormat::Pdf, pdf));
+    };
+    ASSERT_TRUE(form->PrintList_BTN->isEnabled());
+    form->PrintList_BTNClick();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    // Each row: its number at the right, its amount at the left, on one line.
+    const std::vector<ReportTest::PdfWord> words = ReportTest::PdfWords(pdf);
+    QList<qint64> sorted = amounts;
+    std::sort(sorted.begin(), sorted.end(), std::greater<>());
+    for (int i = 0; i < sorted.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto number = std::find_if(words.begin(), words.end(), [&](const ReportTest::PdfWord &w) {
+            return w.text == QString::number(i + 1) && w.left > 185;
+        });
+        ASSERT_NE(number, words.end());
+        const auto amount = std::find_if(words.begin(), words.end(), [&](const ReportTest::PdfWord &w) {
+            return std::abs(w.top - number->top) < 1 && w.right < 70;
+        });
+        ASSERT_NE(amount, words.end());
+        EXPECT_EQ(QString(amount->text).remove(QLatin1Char(',')), QString::number(sorted.at(i)));
+    }
+    // The count beside its caption, between the numbers and the amounts.
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const ReportTest::PdfWord &w) {
+        return w.text == QString::number(amounts.size()) && w.left > 90 && w.right < 170;
+    }));
+    const QString text = ReportTest::PdfText(pdf);
+    EXPECT_TRUE(QString(text).remove(QLatin1Char(',')).contains(QString::number(sum))) << text.toStdString();
+    QString spoken = NumberToWords(QString::number(sum));
+    EXPECT_TRUE(QString(text).remove(QLatin1Char(' ')).contains(spoken.remove(QLatin1Char(' ')))) << text.toStdString();
+    for (const QString &caption : {QStringLiteral("صدور چک دسته ای"), QStringLiteral("فقره چک به مبلغ"),
+                                   QStringLiteral("تنظیم کننده"), QStringLiteral("مدیر عامل"), QStringLiteral("حسابداری")})
+        EXPECT_TRUE(text.contains(caption)) << caption.toStdString();
 }
 
 }  // namespace
