@@ -1,5 +1,7 @@
 #include "forms/ChequeCommandLine.h"
 
+#include "cheque/Tarkeen_UNT.h"
+
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 
@@ -46,7 +48,7 @@ QStringList ChequeCommandLineItems(const QString &Date, const QString &Amount, c
 
 TChequeFormOpener &CommandLineChequeForm()
 {
-    static TChequeFormOpener opener;
+    static TChequeFormOpener opener = OpenChequeForm;
     return opener;
 }
 

@@ -35,7 +35,7 @@ QStringList ChequeCommandLineItems(const QString &Date, const QString &Amount, c
 // Shows the cheque form modally with the given items and returns when it closes.
 using TChequeFormOpener = std::function<void(const QStringList &Items)>;
 
-// The opener the command line uses; empty while the program carries no cheque form.
+// The opener the command line uses: the cheque form, unless a test replaces it.
 TChequeFormOpener &CommandLineChequeForm();
 
 // Tells the user that the command line cannot be served: a template id that is

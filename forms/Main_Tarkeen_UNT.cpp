@@ -22,6 +22,7 @@
 #include "forms/Indorse_List_UNT.h"
 #include "forms/PhoneBook_List_UNT.h"
 #include "forms/ChequeCommandLine.h"
+#include "cheque/Tarkeen_UNT.h"
 #include "forms/MainWindowParts.h"
 #include "platform/color/Color.h"
 #include "Utility/Application_Info_UNT.h"
@@ -439,6 +440,7 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
     return {
         {402, [this] { DoBackup(); }},
         {403, [this] { DoRestore(); }},
+        {302, [] { OpenChequeForm({QStringLiteral("0")}); }},
         {305, [] { ExecuteForm(Indorse_List_FRM, [](TIndorse_List_FRM &f) { f.init(fmList, QString()); }); }},
         {306, [] { ExecuteForm(Account_Info_List_FRM, [](TAccount_Info_List_FRM &f) { f.init(fmList, QString()); }); }},
         {307, [] { ExecuteForm(Description_List_FRM, [](TDescription_List_FRM &f) { f.init(fmList, QString()); }); }},

@@ -20,6 +20,12 @@ void InstallFontSubstitutions()
     QFont::insertSubstitution(QStringLiteral("Chisel"), QStringLiteral("DejaVu Sans"));
 }
 
+QStringList SubstitutedFontNames()
+{
+    return {QStringLiteral("Nirel"), QStringLiteral("Nirelk"), QStringLiteral("NirelNum"), QStringLiteral("Tahoma"),
+            QStringLiteral("B Titr"), QStringLiteral("IranNastaliq"), QStringLiteral("Chisel")};
+}
+
 QFont ProductFont()
 {
     QFont font(QStringLiteral("Nirel"));

@@ -122,6 +122,14 @@ protected:
         ASSERT_TRUE(ConnectDatabase());
     }
     QString Scalar(const QString &Sql) { return dm->ADOConnection.Scalar(Sql).toString(); }
+    // What the sqlcipher shell prints for a statement on the program database, one row a line.
+    QStringList ShellRows(const QString &Sql)
+    {
+        const QString out = SqlcipherShell(GetDatabaseFileName(), Sql + QStringLiteral(";\n"));
+        QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        lines.removeAll(QStringLiteral("ok"));  // the key pragma's answer
+        return lines;
+    }
     QStringList Column(const QString &Sql)
     {
         Tarkeen::Db::Query q(&dm->ADOConnection);

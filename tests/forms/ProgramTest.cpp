@@ -136,8 +136,6 @@ TEST_F(RealProgram, ExitCodesAndTheMainTitle)
          {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("1"), QStringLiteral("e")}, 0,
          true, -1},
         {"fresh root, upgrade declined", false, {}, 2, false, 1},
-        {"three arguments, a payee like an option", true,
-         {QStringLiteral("1403/01/01"), QStringLiteral("5000"), QStringLiteral("-reverse")}, 1, false, 2},
         {"template id not a number", true,
          {QStringLiteral("1403/01/01"), QStringLiteral("5000"), QStringLiteral("x"), QStringLiteral("12a")}, 1, false, 2},
     };
@@ -167,6 +165,25 @@ TEST_F(RealProgram, ExitCodesAndTheMainTitle)
         EXPECT_EQ(p->exitCode(), c.exitCode);
         EXPECT_TRUE(Tarkeen::X11::FindWindowsByTitle(MainTitle()).empty());
     }
+}
+
+TEST_F(RealProgram, ThreeArgumentsOpenTheChequeFormAndItsClosingEndsTheProgram)
+{
+    UserFolders folders;
+    ASSERT_TRUE(folders.Prepare());
+    // A payee like an option of the toolkit stays a payee.
+    QProcess *p = Start(folders, {QStringLiteral("1403/01/01"), QStringLiteral("5000"), QStringLiteral("-reverse")});
+    ASSERT_EQ(p->state(), QProcess::Running);
+    // The cheque form's window has no caption of its own (its title is in its header):
+    // the system names it after the program.
+    const QString chequeForm = QStringLiteral("Tarkeen");
+    ASSERT_TRUE(WaitForWindowOf(*p, chequeForm));
+    EXPECT_TRUE(WindowsOf(*p, MakerGroupTitle).empty());
+    for (auto window : WindowsOf(*p, chequeForm))
+        Tarkeen::X11::RequestClose(window);
+    ASSERT_TRUE(p->waitForFinished(20000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
 }
 
 TEST_F(RealProgram, AsTheUserSeesIt)

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+// Prints the usual console report and keeps each run's real time, so a benchmark can
+// print the ratio of its runs.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    // The time of the first run whose name begins with Prefix; 0 when none ran.
+    double TimeOf(const std::string &Prefix) const
+    {
+        for (const auto &[name, time] : times)
+            if (name.rfind(Prefix, 0) == 0)
+                return time;
+        return 0;
+    }
+    std::map<std::string, double> times;
+};

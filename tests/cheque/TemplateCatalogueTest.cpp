@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+
+#include "Utility/DatabaseTestSupport.h"
+#include "Utility/ProductSignature.h"
+#include "cheque/TemplatePackageSupport.h"
+#include "cheque/TemplateCatalogue.h"
+#include "cheque/TemplateCatalogue_Texts.h"
+
+namespace {
+
+TCatalogueRow Row(int Number, int Group, const QString &Name, const QString &LastUpdate, const QString &URL)
+{
+    TCatalogueRow r;
+    r.Row = Number;
+    r.ID = 100 + Number;
+    r.Name = Name;
+    r.Capacity = QString::number(10 * Number);
+    r.Version = QStringLiteral("1.%1").arg(Number);
+    r.LastUpdate = LastUpdate;
+    r.GroupID = Group;
+    r.GroupName = Group == 1 ? CatalogueTexts::ChequeGroup : Group == 2 ? CatalogueTexts::DepositSlipGroup : CatalogueTexts::CashSlipGroup;
+    r.URL = URL;
+    return r;
+}
+
+QByteArray Resource(const QString &Name)
+{
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(TemplateCatalogue, LocalFileNameTakesOnlyAPlainFolderAndFileName)
+{
+    DataRootScope root;
+    const std::pair<const char *, QString> cases[] = {
+        {"templete\\a.zip", root.Root() + QStringLiteral("Files/templete/a.zip")},
+        {"templete/a.zip", root.Root() + QStringLiteral("Files/templete/a.zip")},
+        {"..\\x", {}},
+        {"templete\\..\\..\\x", {}},
+        {"/abs/x", {}},
+        {"a.zip", {}},
+        {"templete\\", {}},
+    };
+    for (const auto &[url, expected] : cases)
+        EXPECT_EQ(GetLocalFileName(QLatin1String(url)), expected) << url;
+}
+
+TEST(TemplateCatalogue, ServerLinesBecomeCheckedRows)
+{
+    DataRootScope root;
+    TCatalogueRow row;
+    QString reason;
+    ASSERT_TRUE(ParseServerTemplateLine(QStringLiteral("2^قالب فيش واگذاري چک^17^فیش ملت^1.0^1403/01/02^Download\\templete\\a.zip^120"),
+                                        5, row, reason))
+        << reason.toStdString();
+    EXPECT_EQ(row.GroupID, 2);
+    EXPECT_EQ(row.ID, 17);
+    EXPECT_EQ(row.Row, 5);
+    EXPECT_EQ(row.URL, QStringLiteral("templete\\a.zip"));
+    EXPECT_EQ(CatalogueSizeText(row), QStringLiteral("120 کيلوبايت"));
+    EXPECT_EQ(GetLocalFileName(row.URL), root.Root() + QStringLiteral("Files/templete/a.zip"));
+
+    for (const char *bad : {"1^g^17^n^1.0^1403/01/02^templete\\a.zip",          // seven fields
+                            "x^g^17^n^1.0^1403/01/02^templete\\a.zip^1",         // group not a number
+                            "1^g^id^n^1.0^1403/01/02^templete\\a.zip^1",         // id not a number
+                            "4^g^17^n^1.0^1403/01/02^templete\\a.zip^1",         // no such group
+                            "1^g^17^n^1.0^1403/01/02^Download\\..\\x^1"}) {      // leaves its folder
+        TCatalogueRow kept = row;
+        reason.clear();
+        EXPECT_FALSE(ParseServerTemplateLine(QString::fromUtf8(bad), 6, kept, reason)) << bad;
+        EXPECT_FALSE(reason.isEmpty()) << bad;
+        EXPECT_EQ(kept, row) << bad;
+    }
+}
+
+TEST(TemplateCatalogue, PacketWrittenIsReadBackByPythonWithEveryField)
+{
+    DataRootScope root;
+    const QList<TCatalogueRow> rows{Row(1, 1, QStringLiteral("بانک \"ملی\" & <سپه>"), QStringLiteral("1403/01/02"), QStringLiteral("templete\\a.zip")),
+                                    Row(2, 3, QStringLiteral("نقدی 'صادرات'"), QStringLiteral("1402/12/29"), QStringLiteral("templete/b.zip"))};
+    const QString file = root.FilePath(QStringLiteral("Offline.dat"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(CatalogueToPacket(rows));
+    out.close();
+
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, xml.etree.ElementTree as ET\n"
+                                 "root = ET.parse(sys.argv[1]).getroot()\n"
+                                 "assert root.tag == 'DATAPACKET' and root.get('Version') == '2.0'\n"
+                                 "fields = [f.get('attrname') + ':' + f.get('fieldtype') for f in root.iter('FIELD')]\n"
+                                 "print('|'.join(fields))\n"
+                                 "for r in root.iter('ROW'):\n"
+                                 "    print('|'.join(r.get(f.split(':')[0]) for f in fields))\n"),
+                  file});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Row:i4|ID:i4|Name:string|Capacity:string|Version:string|LastUpdate:string|GroupName:string|GroupID:i4|URL:string"));
+    for (int i = 0; i < 2; ++i) {
+        const TCatalogueRow &r = rows[i];
+        EXPECT_EQ(lines[i + 1], QStringList({QString::number(r.Row), QString::number(r.ID), r.Name, r.Capacity, r.Version, r.LastUpdate,
+                                             r.GroupName, QString::number(r.GroupID), r.URL})
+                                    .join(QLatin1Char('|')));
+    }
+    QList<TCatalogueRow> back;
+    QString reason;
+    ASSERT_TRUE(CatalogueFromPacket(CatalogueToPacket(rows), back, reason));
+    EXPECT_EQ(back, rows);
+}
+
+TEST(TemplateCatalogue, AHandWrittenPacketIsReadAndItsUnsafeRowsAreLeftOut)
+{
+    DataRootScope root;
+    QList<TCatalogueRow> rows;
+    QString reason;
+    QStringList skipped;
+    ASSERT_TRUE(CatalogueFromPacket(Resource(QStringLiteral(TARKEEN_FIXTURES_DIR "/catalogue/Offline.dat")), rows, reason, &skipped));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].Name, QStringLiteral("بانک ملی & سپه"));
+    EXPECT_EQ(rows[0].Capacity, QStringLiteral("120"));
+    EXPECT_EQ(rows[1].Name, QStringLiteral("فیش \"ملت\""));
+    EXPECT_EQ(rows[1].GroupID, 2);
+    EXPECT_EQ(rows[1].URL, QStringLiteral("templete/mellat.zip"));
+    EXPECT_EQ(skipped.size(), 2);
+
+    for (const QByteArray &bad : {QByteArray("<DATAPACKET><ROWDATA><ROW Row=\"1\""), QByteArray("not xml at all"),
+                                  QByteArray("<OTHER/>")}) {
+        QList<TCatalogueRow> kept = rows;
+        reason.clear();
+        EXPECT_FALSE(CatalogueFromPacket(bad, kept, reason)) << bad.constData();
+        EXPECT_FALSE(reason.isEmpty());
+        EXPECT_EQ(kept.size(), 2);
+    }
+}
+
+TEST(TemplateCatalogue, TheCarriedCatalogueListsPackagesOfAllThreeGroups)
+{
+    DataRootScope root;
+    QList<TCatalogueRow> rows;
+    QString reason;
+    QStringList skipped;
+    ASSERT_TRUE(CatalogueFromPacket(Resource(QStringLiteral(":/OfflineTemplate")), rows, reason, &skipped)) << reason.toStdString();
+    EXPECT_TRUE(skipped.isEmpty());
+    QSet<int> groups;
+    for (const TCatalogueRow &r : rows) {
+        groups << r.GroupID;
+        EXPECT_TRUE(r.URL.startsWith(QStringLiteral("templete\\"))) << r.URL.toStdString();
+    }
+    EXPECT_EQ(groups, (QSet<int>{1, 2, 3}));
+}
+
+TEST(TemplateCatalogue, SearchIsAPlainContainsOnNameOrDate)
+{
+    const QList<TCatalogueRow> rows{Row(1, 1, QStringLiteral("Melli 100%"), QStringLiteral("1403/01/02"), QStringLiteral("t\\a.zip")),
+                                    Row(2, 1, QStringLiteral("Mellat_2"), QStringLiteral("1402/11/30"), QStringLiteral("t\\b.zip")),
+                                    Row(3, 2, QStringLiteral("Sepah 'x'"), QStringLiteral("1403/05/05"), QStringLiteral("t\\c.zip"))};
+    const struct
+    {
+        int Field;
+        const char *Text;
+        QList<int> Rows;
+    } cases[] = {{0, "", {1, 2, 3}},  {0, "m", {1, 2}},      {0, "me", {1, 2}},   {0, "mel", {1, 2}}, {0, "mell", {1, 2}},
+                 {0, "%", {1}},       {0, "_", {2}},         {0, "'", {3}},       {0, " sepah ", {3}}, {1, "1403", {1, 3}},
+                 {1, "/11/", {2}},    {0, "1403", {}}};
+    for (const auto &c : cases) {
+        QList<int> shown;
+        for (const TCatalogueRow &r : FilterCatalogue(rows, c.Field, QLatin1String(c.Text)))
+            shown << r.Row;
+        EXPECT_EQ(shown, c.Rows) << c.Field << " '" << c.Text << "'";
+    }
+}
+
+TEST(TemplateCatalogue, TheCatalogueIsFetchedAgainAfterThirtyDays)
+{
+    const QDateTime now(QDate(2026, 12, 17), QTime(12, 0));
+    EXPECT_FALSE(CatalogueIsStale(now.addDays(-29), now));
+    EXPECT_FALSE(CatalogueIsStale(now.addDays(-30), now));
+    EXPECT_TRUE(CatalogueIsStale(now.addDays(-31), now));
+    EXPECT_TRUE(CatalogueIsStale(QDateTime(), now));
+}
+
+// ---- Installing downloaded packages
+
+class TemplateCatalogueInstall : public ProgramDatabase
+{
+};
+
+TEST_F(TemplateCatalogueInstall, SignedPackagesGoInUnderTheNextIdsWithTheCataloguesNames)
+{
+    using namespace PackageSupport;
+    SigningKey product, other;
+    OverrideProductPublicKey(product.PublicKey);
+    const QString folder = GetDataPath() + QStringLiteral("Files/templete/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QTemporaryDir staging;
+    auto chequePackage = [&](const QString &Name, int Templates) {
+        PackageSpec spec;
+        for (int i = 0; i < Templates; ++i)
+            spec.Rows << TemplateRow(QStringLiteral("package name %1").arg(i));
+        MakeTemplateDatabase(staging.filePath(Name + QStringLiteral(".tdb")), spec);
+        const QByteArray bytes = ReadAll(staging.filePath(Name + QStringLiteral(".tdb")));
+        MakeZip(folder + Name + QStringLiteral(".zip"), {{Name + QStringLiteral(".tdb"), bytes}, {Name + QStringLiteral(".sig"), product.Sign(bytes)}});
+    };
+    chequePackage(QStringLiteral("one"), 1);
+    chequePackage(QStringLiteral("two"), 2);
+    const QByteArray slip = SlipTemplate(QStringLiteral("slip"));
+    MakeZip(folder + QStringLiteral("dep.zip"), {{QStringLiteral("dep.fr3"), slip}, {QStringLiteral("dep.sig"), product.Sign(slip)}});
+    MakeZip(folder + QStringLiteral("cash.zip"), {{QStringLiteral("cash.fr3"), slip}, {QStringLiteral("cash.sig"), other.Sign(slip)}});
+
+    const int maxTemplate = Scalar(QStringLiteral("SELECT MAX(CHQ_ID) FROM Cheques_Print")).toInt();
+    const int maxSlip = Scalar(QStringLiteral("SELECT IFNULL(MAX(ID), 0) FROM PrintFiles")).toInt();
+    const QList<TCatalogueRow> rows{Row(1, 1, QStringLiteral("ملی"), {}, QStringLiteral("templete\\one.zip")),
+                                    Row(2, 3, QStringLiteral("نقدی"), {}, QStringLiteral("templete\\cash.zip")),
+                                    Row(3, 1, QStringLiteral("ملت"), {}, QStringLiteral("templete\\two.zip")),
+                                    Row(4, 2, QStringLiteral("واگذاری"), {}, QStringLiteral("templete\\dep.zip"))};
+    QStringList log;
+    InstallCataloguePackages(rows, [&](const QString &Line) { log << Line; });
+    OverrideProductPublicKey({});
+
+    const QStringList lines = SqlcipherShell(GetDatabaseFileName(),
+                                             QStringLiteral("SELECT CHQ_ID, CHQ_Name FROM Cheques_Print WHERE CHQ_ID > %1 ORDER BY CHQ_ID;\n"
+                                                            "SELECT ID, Name, FileName FROM PrintFiles WHERE ID > %2 ORDER BY ID;\n")
+                                                 .arg(maxTemplate)
+                                                 .arg(maxSlip))
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList rowsSeen = lines;
+    rowsSeen.removeAll(QStringLiteral("ok"));
+    EXPECT_EQ(rowsSeen, (QStringList{QStringLiteral("%1|ملی").arg(maxTemplate + 1), QStringLiteral("%1|ملت").arg(maxTemplate + 2),
+                                     QStringLiteral("%1|ملت").arg(maxTemplate + 3),
+                                     QStringLiteral("%1|واگذاری|DP_%1").arg(maxSlip + 2)}));
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[0], QStringLiteral("[ملی] با موفقیت نصب گردید."));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("نصب [نقدی] با خطا مواجه شد. "))) << log[1].toStdString();
+    EXPECT_TRUE(log[1].contains(QStringLiteral("امضا"))) << log[1].toStdString();
+}
