@@ -127,6 +127,9 @@ TTarkeen_MultiCheque_Get_FRM::TTarkeen_MultiCheque_Get_FRM()
     Price_EDT->OnChange = [this] { Changed(); };
     Distance_EDT->OnChange = [this] { Changed(); };
     Count_EDT->OnChange = [this] { Changed(); };
+    // A payee or national code changed alone is an edit to save as well.
+    connect(ToName_EDT, &QLineEdit::textChanged, this, [this] { Changed(); });
+    NationalCode_EDT->OnChange = [this] { Changed(); };
     connect(CalcRemainDate_BTN, &QPushButton::clicked, this, [this] {
         ShowMessageOK(QStringLiteral("موعد سررسيد"), GetDueDateText(ChequeDate_EDT->Text()), mkInformation);
     });
@@ -172,6 +175,7 @@ void TTarkeen_MultiCheque_Get_FRM::ClearData()
     Distance_EDT->clear();
     Count_EDT->clear();
     DistanceType_CMB->setCurrentIndex(0);
+    Wizard_PNL->setVisible(WizardShown());
     m_loading = false;
     ChequeDate_EDT->setFocus();
 }
@@ -184,6 +188,7 @@ void TTarkeen_MultiCheque_Get_FRM::LoadData(const QVariant &)
     Price_EDT->SetValue(static_cast<long double>(q.FieldByName(QStringLiteral("Price")).AsCurrency().Raw()) / 10000.0L);
     ToName_EDT->setText(q.FieldByName(QStringLiteral("ToName")).AsString());
     NationalCode_EDT->setText(q.FieldByName(QStringLiteral("NationalCode")).AsString());
+    Wizard_PNL->hide();
     m_loading = false;
     ChequeDate_EDT->setFocus();
 }

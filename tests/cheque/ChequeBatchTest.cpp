@@ -207,7 +207,9 @@ TEST_F(ChequeBatch, TheWizardAddsASeriesOnlyWhileTheBatchIsEmpty)
     EXPECT_EQ(Rows("ToName"), QStringList(3, QStringLiteral("رضا")));
     EXPECT_EQ(Rows("Price"), QStringList(3, QStringLiteral("50000000")));
     EXPECT_EQ(Rows("IsPrint"), QStringList(3, QStringLiteral("0")));
-    EXPECT_EQ(Instructions().count(QStringLiteral("notice")) + presenter.Shown.size() > 0, true);
+    ASSERT_FALSE(presenter.Shown.isEmpty());
+    EXPECT_EQ(presenter.Shown.last().Form, TShownMessage::TForm::Notice);
+    EXPECT_TRUE(presenter.Shown.last().Notice.contains(QStringLiteral("اطلاعات چک")));
     // With rows the dialog adds one row and shows no wizard.
     ASSERT_TRUE(Add({QStringLiteral("1402/02/01"), QStringLiteral("7000"), QStringLiteral("علی"), {}, 1, {}}));
     EXPECT_FALSE(wizardShown);
@@ -396,6 +398,7 @@ TEST_F(ChequeBatch, TheClickedRowsPrintMarksThatRowOnly)
     EXPECT_EQ(printDialogs, 2);
     ASSERT_TRUE(QFile::exists(printed));
     EXPECT_EQ(Rows("IsPrint"), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")}));
+    Tarkeen_DM->MultiCheque_CDS->SetRecNo(0);
     EXPECT_EQ(CellColour(2, QStringLiteral("ToName")).name(), kGreen);
     EXPECT_NE(CellColour(1, QStringLiteral("ToName")).name(), kGreen);
     EXPECT_EQ(CellColour(1, QStringLiteral("ToName")).name(), before.name());
