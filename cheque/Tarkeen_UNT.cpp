@@ -38,6 +38,8 @@
 #include "cheque/Description_List_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
+#include "cheque/Templete_Get_UNT.h"
+#include "cheque/Templete_List_UNT.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
@@ -54,18 +56,6 @@
 using namespace ChequeFormTexts;
 
 TTarkeen_FRM *Tarkeen_FRM = nullptr;
-
-TTemplatePicker &ChequeTemplatePicker()
-{
-    static TTemplatePicker picker;
-    return picker;
-}
-
-TTemplateDesigner &ChequeTemplateDesigner()
-{
-    static TTemplateDesigner designer;
-    return designer;
-}
 
 TReceiptPrintOpener &ChequeReceiptPrintOpener()
 {
@@ -201,9 +191,17 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
     SetAutoComplete(For_EDT);
 
     Steps.PickTemplate = [](const QString &Key, const QString &Id) {
-        return ChequeTemplatePicker() ? ChequeTemplatePicker()(Key, Id) : TSelectedItem();
+        TSelectedItem picked;
+        ExecuteForm(
+            Templete_List_FRM,
+            [&](TTemplete_List_FRM &Form) {
+                Form.ID = Id;
+                Form.init(fmSelective, Key);
+            },
+            [&](TTemplete_List_FRM &Form, int) { picked = {Form.SelectedItem.Code, Form.SelectedItem.Name}; });
+        return picked;
     };
-    Steps.DesignTemplate = [](int Id) { return ChequeTemplateDesigner() && ChequeTemplateDesigner()(Id); };
+    Steps.DesignTemplate = [](int Id) { return DesignChequeTemplate(Id).Changed; };
     Steps.OpenReceiptPrint = [](const QStringList &Items) {
         if (ChequeReceiptPrintOpener())
             ChequeReceiptPrintOpener()(Items);

@@ -31,17 +31,8 @@ namespace Tarkeen {
 class ReportPreview;
 }
 
-// Forms of other units that the cheque form opens. Each stays empty until the
-// program assigns it; an empty opener does nothing.
-//
-// The template list as a picker (fmSelective) on the edit's search key and its
-// current id; answers the picked template's id and name, Code 0 for none.
-using TTemplatePicker = std::function<TSelectedItem(const QString &SearchKey, const QString &CurrentId)>;
-TTemplatePicker &ChequeTemplatePicker();
-// The template designer in fmEdit on a template id; answers whether it saved.
-using TTemplateDesigner = std::function<bool(int TemplateId)>;
-TTemplateDesigner &ChequeTemplateDesigner();
-// The voucher form TReceipt_Print_FRM, shown modally in fmNone with its items and freed.
+// The voucher form, which the program assigns; an empty opener does nothing.
+// TReceipt_Print_FRM, shown modally in fmNone with its items and freed.
 using TReceiptPrintOpener = std::function<void(const QStringList &Items)>;
 TReceiptPrintOpener &ChequeReceiptPrintOpener();
 

@@ -1,5 +1,7 @@
 #include "cheque/Templete_List_UNT.h"
 
+#include "cheque/Templete_Get_UNT.h"
+
 #include <QBuffer>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -58,7 +60,7 @@ QPixmap TilePicture()
 
 TTemplateDesignerOpener &TemplateDesignerOpener()
 {
-    static TTemplateDesignerOpener opener;
+    static TTemplateDesignerOpener opener = [](std::optional<int> Id) { return DesignChequeTemplate(Id).Changed; };
     return opener;
 }
 

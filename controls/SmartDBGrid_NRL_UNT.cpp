@@ -317,6 +317,8 @@ void TSmartDBGrid_NRL::SetDataSet(Query *query)
         m_model->deleteLater();
     m_query = query;
     m_model = query ? new QueryModel(query, this) : nullptr;
+    for (auto it = m_displayFormats.cbegin(); m_model && it != m_displayFormats.cend(); ++it)
+        m_model->SetDisplayFormat(it.key(), it.value());
     QItemSelectionModel *oldSelection = selectionModel();
     setModel(m_model);
     delete oldSelection;  // the view does not free the one it replaces
@@ -539,6 +541,14 @@ void TSmartDBGrid_NRL::SetFooter(const QString &field, TFooterValueType type, co
     m_footer->update();
 }
 
+void TSmartDBGrid_NRL::SetDisplayFormat(const QString &field, const QString &format)
+{
+    m_displayFormats.insert(field, format);
+    if (m_model)
+        m_model->SetDisplayFormat(field, format);
+    m_footer->update();
+}
+
 QVariant TSmartDBGrid_NRL::FooterSum(int column) const
 {
     if (!m_query || column < 0 || column >= m_query->FieldCount())
@@ -555,6 +565,11 @@ QString TSmartDBGrid_NRL::FooterText(int column) const
     switch (cell.type) {
     case fvtSum: {
         const QVariant sum = FooterSum(column);
+        const QString format = m_model ? m_model->DisplayFormat(column) : QString();
+        if (!format.isEmpty())
+            return Tarkeen::Db::FormatDisplayValue(sum, format, m_query->IsCurrencyField(column));
+        if (sum.metaType() == QMetaType::fromType<Tarkeen::Db::WideAmount>())
+            return sum.value<Tarkeen::Db::WideAmount>().ToDisplayString();
         if (sum.metaType() == QMetaType::fromType<Tarkeen::Db::Currency>())
             return sum.value<Tarkeen::Db::Currency>().ToDisplayString();
         const QString digits = sum.typeId() == QMetaType::Double ? QString::number(sum.toDouble(), 'f', 2)
@@ -952,7 +967,11 @@ Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList() const
     options.pageText = ListPageText();
     if (BeforePrintList)
         BeforePrintList(options);
-    return Tarkeen::PrepareGridReport(visible, options);
+    Tarkeen::PreparedReport report = Tarkeen::PrepareGridReport(visible, options);
+    // The title names the preview window and the exported document.
+    if (!m_printOptions.ReportTitle.isEmpty())
+        report.name = m_printOptions.ReportTitle;
+    return report;
 }
 
 QDialog *TSmartDBGrid_NRL::PrintList()

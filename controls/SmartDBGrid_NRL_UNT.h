@@ -31,7 +31,8 @@ public:
     QPointer<QWidget> ButtonControl;
 };
 
-// What the grid's list printing offers; the title and footer are stored only.
+// What the grid's list printing offers; the title names the printed list's preview and
+// document, the footer is stored only.
 class TGridPrintOption : public TPersistent {
 public:
     bool PrintInPopupMenu = true;
@@ -108,6 +109,10 @@ public:
     void SetRowMarked(int row, bool marked);
     int MarkedCount() const { return int(m_marks.size()); }
     void MarkAll(bool marked);
+
+    // A field's display format (Tarkeen::Db::FormatDisplayValue), for its cells,
+    // its footer sum, the printed list and the export; empty for none.
+    void SetDisplayFormat(const QString &field, const QString &format);
 
     // Footer cells by field name.
     void SetFooter(const QString &field, TFooterValueType type, const QString &text = {});
@@ -213,6 +218,7 @@ private:
         QString text;
     };
     QHash<QString, FooterCell> m_footers;  // by lower-case field name
+    QHash<QString, QString> m_displayFormats;  // by field name
     QSet<int> m_marks;                     // source rows
     quint64 m_marksGeneration = 0;
     mutable QList<int> m_rowMap;  // view row -> source row; empty when stale

@@ -6,6 +6,7 @@
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/General_Search_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
+#include "cheque/Receipt_Print_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
@@ -201,4 +202,14 @@ TAccountInfoItem SelectAccountInfo()
         Account_Info_List_FRM, [](TAccount_Info_List_FRM &form) { form.init(fmSelective, QString()); },
         [&chosen](TAccount_Info_List_FRM &form, int) { chosen = form.SelectedItem; });
     return chosen;
+}
+
+void InstallReceiptAccountPicker()
+{
+    ReceiptAccountPicker() = []() -> std::optional<TReceiptBankAccount> {
+        const TAccountInfoItem chosen = SelectAccountInfo();
+        if (chosen.Code == 0)
+            return std::nullopt;
+        return TReceiptBankAccount{chosen.Name, chosen.Branch, chosen.Account};
+    };
 }

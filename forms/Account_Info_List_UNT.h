@@ -69,3 +69,7 @@ extern TAccount_Info_List_FRM *Account_Info_List_FRM;
 
 // Opens the account list to pick one account; Code 0 when the user chose none.
 TAccountInfoItem SelectAccountInfo();
+
+// Makes the voucher form's bank button open this list to pick an account; called once
+// at program start.
+void InstallReceiptAccountPicker();

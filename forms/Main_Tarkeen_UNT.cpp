@@ -23,6 +23,7 @@
 #include "forms/PhoneBook_List_UNT.h"
 #include "forms/ChequeCommandLine.h"
 #include "cheque/Tarkeen_UNT.h"
+#include "cheque/Templete_List_UNT.h"
 #include "forms/MainWindowParts.h"
 #include "platform/color/Color.h"
 #include "Utility/Application_Info_UNT.h"
@@ -440,6 +441,7 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
     return {
         {402, [this] { DoBackup(); }},
         {403, [this] { DoRestore(); }},
+        {301, [] { ExecuteForm(Templete_List_FRM, [](TTemplete_List_FRM &f) { f.init(fmList, QString()); }); }},
         {302, [] { OpenChequeForm({QStringLiteral("0")}); }},
         {305, [] { ExecuteForm(Indorse_List_FRM, [](TIndorse_List_FRM &f) { f.init(fmList, QString()); }); }},
         {306, [] { ExecuteForm(Account_Info_List_FRM, [](TAccount_Info_List_FRM &f) { f.init(fmList, QString()); }); }},

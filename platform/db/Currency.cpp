@@ -1,8 +1,24 @@
 #include "platform/db/Currency.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Tarkeen::Db {
+
+namespace {
+
+// ".5" for 5000 ten-thousandths, ".0001" for 1, nothing for 0.
+QString DecimalsText(int TenThousandths)
+{
+    if (TenThousandths == 0)
+        return QString();
+    QString digits = QString::number(TenThousandths).rightJustified(4, QLatin1Char('0'));
+    while (digits.endsWith(QLatin1Char('0')))
+        digits.chop(1);
+    return QLatin1Char('.') + digits;
+}
+
+}  // namespace
 
 Currency Currency::FromDouble(double value)
 {
@@ -47,14 +63,7 @@ std::optional<Currency> Currency::Parse(const QString &text)
 QString Currency::ToString() const
 {
     const quint64 magnitude = m_raw < 0 ? quint64(0) - quint64(m_raw) : quint64(m_raw);
-    QString text = QString::number(magnitude / Scale);
-    quint64 frac = magnitude % Scale;
-    if (frac != 0) {
-        QString digits = QString::number(frac).rightJustified(4, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        text += QLatin1Char('.') + digits;
-    }
+    const QString text = QString::number(magnitude / Scale) + DecimalsText(int(magnitude % Scale));
     return m_raw < 0 ? QLatin1Char('-') + text : text;
 }
 
@@ -71,6 +80,38 @@ QString Currency::ToDisplayString() const
 Currency::operator QVariant() const
 {
     return QVariant::fromValue(*this);
+}
+
+QVariant WideAmount::Variant(__int128 raw)
+{
+    if (raw >= std::numeric_limits<qint64>::min() && raw <= std::numeric_limits<qint64>::max())
+        return QVariant::fromValue(Currency::FromRaw(qint64(raw)));
+    return QVariant::fromValue(FromRaw(raw));
+}
+
+QString WideAmount::ToDisplayString() const
+{
+    const unsigned __int128 magnitude = m_raw < 0 ? -static_cast<unsigned __int128>(m_raw)
+                                                  : static_cast<unsigned __int128>(m_raw);
+    QString whole;
+    unsigned __int128 units = magnitude / Currency::Scale;
+    do {
+        whole.prepend(QChar(u'0' + int(units % 10)));
+        units /= 10;
+    } while (units != 0);
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    whole += DecimalsText(int(magnitude % Currency::Scale));
+    return m_raw < 0 ? QLatin1Char('-') + whole : whole;
+}
+
+std::optional<__int128> ExactAmountRaw(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<Currency>())
+        return value.value<Currency>().Raw();
+    if (value.metaType() == QMetaType::fromType<WideAmount>())
+        return value.value<WideAmount>().Raw();
+    return std::nullopt;
 }
 
 }  // namespace Tarkeen::Db

@@ -51,6 +51,29 @@ private:
     qint64 m_raw = 0;
 };
 
+// An amount past Currency's range, still exact in ten-thousandths: a product of
+// amounts and counts, or a sum of such products. Values that fit are Currency.
+class WideAmount
+{
+public:
+    constexpr WideAmount() = default;
+    static constexpr WideAmount FromRaw(__int128 raw) { WideAmount w; w.m_raw = raw; return w; }
+    constexpr __int128 Raw() const { return m_raw; }
+    // A Currency when the value fits its 64 bits, else a WideAmount.
+    static QVariant Variant(__int128 raw);
+    // "12,500", "-1,234.5" as Currency::ToDisplayString writes amounts.
+    QString ToDisplayString() const;
+    constexpr auto operator<=>(const WideAmount &) const = default;
+
+private:
+    __int128 m_raw = 0;
+};
+
+// The ten-thousandths of an exact amount value (Currency or WideAmount); nothing
+// for any other value.
+std::optional<__int128> ExactAmountRaw(const QVariant &value);
+
 }  // namespace Tarkeen::Db
 
 Q_DECLARE_METATYPE(Tarkeen::Db::Currency)
+Q_DECLARE_METATYPE(Tarkeen::Db::WideAmount)

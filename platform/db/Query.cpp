@@ -88,6 +88,9 @@ Currency Field::AsCurrency() const
             throw Error(QStringLiteral("'%1' is beyond the range of amounts (%2)").arg(m_value.toDouble(), 0, 'g', 17).arg(m_name));
         return Currency::FromRaw(qint64(raw));
     }
+    if (m_value.metaType() == QMetaType::fromType<WideAmount>())
+        throw Error(QStringLiteral("'%1' is beyond the range of amounts (%2)")
+                        .arg(m_value.value<WideAmount>().ToDisplayString(), m_name));
     if (m_value.typeId() == QMetaType::QString) {
         if (auto c = Currency::Parse(m_value.toString()))
             return *c;
@@ -121,6 +124,14 @@ void Query::SetSQL(const QString &sql)
     m_sql = sql;
     ClearParams();
     m_amountFields.clear();
+    m_computedFields.clear();
+    m_compute = nullptr;
+}
+
+void Query::SetComputedFields(const QStringList &names, ComputeRow compute)
+{
+    m_computedFields = names;
+    m_compute = std::move(compute);
 }
 
 void Query::SetParam(const QString &name, const QVariant &value)
@@ -166,11 +177,35 @@ void Query::Open()
         throw e;
     }
     sqlite3_finalize(stmt);
+    Load(fields, types, rows);
+}
 
+void Query::OpenRows(const QStringList &Fields, const QStringList &Types, const QList<QVariantList> &Rows)
+{
+    Close();
+    QList<QVariantList> rows = Rows;
+    for (QVariantList &row : rows)
+        while (row.size() < Fields.size())
+            row << QVariant();
+    Load(Fields, Types, rows);
+}
+
+void Query::Load(const QStringList &fields, const QStringList &types, const QList<QVariantList> &rows)
+{
     emit AboutToReset();
     m_fields = fields;
     m_types = types;
     m_rows = rows;
+    if (m_compute && !m_computedFields.isEmpty()) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            QVariantList values = m_compute(Record(*this, i));
+            values.resize(m_computedFields.size());
+            m_rows[i] += values;
+        }
+        m_fields += m_computedFields;
+        for (qsizetype i = 0; i < m_computedFields.size(); ++i)
+            m_types << QString();
+    }
     m_active = true;
     ++m_generation;
     Rebuild();
@@ -307,7 +342,8 @@ QVariant Query::Value(int row, int column) const
     if (row < 0 || row >= m_view.size() || column < 0 || column >= m_fields.size())
         return QVariant();
     const QVariant stored = m_rows.at(m_view.at(row)).at(column);
-    if (!IsCurrencyField(column) || !stored.isValid() || stored.isNull())
+    if (!IsCurrencyField(column) || !stored.isValid() || stored.isNull()
+        || stored.metaType() == QMetaType::fromType<WideAmount>())
         return stored;
     try {
         return Field(m_fields.at(column), stored, true).AsCurrency();
@@ -331,9 +367,9 @@ QVariant Query::Total(int column) const
         if (!v.isValid() || v.isNull())
             continue;
         any = true;
-        if (v.metaType() == QMetaType::fromType<Currency>()) {
+        if (const std::optional<__int128> raw = ExactAmountRaw(v)) {
             amounts = true;
-            money += v.value<Currency>().Raw();
+            money += *raw;
         } else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
             wholeOverflow = wholeOverflow || __builtin_add_overflow(whole, v.toLongLong(), &whole);
             real += v.toLongLong();
@@ -351,9 +387,8 @@ QVariant Query::Total(int column) const
         return {};
     if (amounts) {
         // Amounts past Currency's range come as doubles and make the sum one.
-        if (!fraction && real == 0 && money >= std::numeric_limits<qint64>::min()
-            && money <= std::numeric_limits<qint64>::max())
-            return Currency::FromRaw(qint64(money));
+        if (!fraction && real == 0)
+            return WideAmount::Variant(money);
         return double(static_cast<long double>(money) / Currency::Scale + real);
     }
     if (fraction || wholeOverflow)
@@ -480,6 +515,19 @@ void Query::Rebuild()
             return int(bn) - int(an);
         if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
             return collator.compare(a.toString(), b.toString());
+        // Amounts past 64 bits compare exactly with each other and with whole numbers.
+        auto wide = [](const QVariant &v) -> std::optional<__int128> {
+            if (v.metaType() == QMetaType::fromType<WideAmount>())
+                return v.value<WideAmount>().Raw();
+            if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
+                return v.toLongLong();
+            return std::nullopt;
+        };
+        if (a.metaType() == QMetaType::fromType<WideAmount>() || b.metaType() == QMetaType::fromType<WideAmount>()) {
+            const std::optional<__int128> x = wide(a), y = wide(b);
+            if (x && y)
+                return *x < *y ? -1 : (*x > *y ? 1 : 0);
+        }
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (x > y ? 1 : 0);
     };

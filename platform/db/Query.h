@@ -85,6 +85,12 @@ public:
     // for a computed column, so the statement's author names them.
     void SetAmountFields(const QStringList &fields) { m_amountFields = fields; }
     QStringList AmountFields() const { return m_amountFields; }
+    // Columns the program computes from each row read, appended after the
+    // statement's own at every Open: Compute gets the row and gives one value per
+    // name. For values SQL cannot compute exactly; name amounts in
+    // SetAmountFields as well. Setting the text forgets them.
+    using ComputeRow = std::function<QVariantList(const Record &)>;
+    void SetComputedFields(const QStringList &names, ComputeRow compute);
     QString SQL() const { return m_sql; }
     // Values for ":name" placeholders (name with or without the colon).
     void SetParam(const QString &name, const QVariant &value);
@@ -95,6 +101,11 @@ public:
     // Throws Error; a failed Open leaves the query closed.
     void Open();
     void Close();
+    // Opens on rows held in memory, with no statement: Fields names the
+    // columns, Types their declared types ("CURRENCY" makes an amount column,
+    // whose values are Currency or its ten-thousandths). Requery and ExecSQL
+    // need a connection and a statement.
+    void OpenRows(const QStringList &Fields, const QStringList &Types, const QList<QVariantList> &Rows);
     bool Active() const { return m_active; }
     // Opens again and returns to the record whose first column holds the
     // same value as the current one, else to the last record.
@@ -163,6 +174,7 @@ signals:
     void CurrentChanged(int row);
 
 private:
+    void Load(const QStringList &fields, const QStringList &types, const QList<QVariantList> &rows);
     void Rebuild();
     void SetCurrent(int row);
     void RequireRecord() const;
@@ -172,6 +184,8 @@ private:
     QVariantMap m_named;
     QVariantList m_positional;
     QStringList m_amountFields;
+    QStringList m_computedFields;
+    ComputeRow m_compute;
     bool m_active = false;
     QStringList m_fields;
     QStringList m_types;

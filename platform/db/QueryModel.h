@@ -12,6 +12,15 @@ namespace Tarkeen::Db {
 // comes from an amount column (one past Currency's range is a double).
 QString DisplayText(const QVariant &value, bool amount = false);
 
+// A number as a display format of the form "#,##0.00;(#,##0.00);zero" writes it:
+// sections for positive, negative and zero values (the first stands in for a
+// missing one, with a "-" for negatives); "0" a digit always written, "#" one
+// written when needed, "," thousands grouping, "." the decimals; other
+// characters are written as they stand. Amounts (Currency, WideAmount) are
+// rounded exactly, half away from zero; a value that rounds to zero takes the
+// zero section. Null and texts that are no number stay as DisplayText has them.
+QString FormatDisplayValue(const QVariant &value, const QString &format, bool amount = false);
+
 // Shows the visible records of a query in a grid and follows its current
 // record both ways: moving the query moves CurrentRow, and SetCurrentRow moves
 // the query.
@@ -24,6 +33,9 @@ public:
     Query *GetQuery() const { return m_query; }
     // Column captions by field name; fields without one show their name.
     void SetCaption(const QString &field, const QString &caption);
+    // The display format of a field's values (FormatDisplayValue); empty for none.
+    void SetDisplayFormat(const QString &field, const QString &format);
+    QString DisplayFormat(int column) const;
 
     int CurrentRow() const { return m_query ? m_query->RecNo() : -1; }
     void SetCurrentRow(int row);
@@ -39,6 +51,7 @@ signals:
 private:
     QPointer<Query> m_query;
     QHash<QString, QString> m_captions;
+    QHash<QString, QString> m_formats;
 };
 
 }  // namespace Tarkeen::Db

@@ -336,20 +336,19 @@ ReportScope MakeReportScope(QStringList description, std::shared_ptr<const Repor
 
 bool CopiesFromDescription(const QStringList &description, int &copies, QString *error)
 {
-    for (const QString &line : description) {
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed().compare(QLatin1String("CopiesCount"), Qt::CaseInsensitive) != 0) continue;
-        const QString value = line.mid(eq + 1).trimmed();
-        if (value.isEmpty()) return true;
-        bool ok = false;
-        const int n = value.toInt(&ok);
-        if (!ok || n < 1 || n > kMaxCopies) {
-            if (error) *error = QStringLiteral("CopiesCount \"%1\" is not a number from 1 to %2").arg(value).arg(kMaxCopies);
-            return false;
-        }
-        copies = n;
-        return true;
+    if (description.isEmpty()) return true;
+    const QString &line = description.last();
+    const int eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || line.left(eq).trimmed().compare(QLatin1String("CopiesCount"), Qt::CaseInsensitive) != 0) return true;
+    const QString value = line.mid(eq + 1).trimmed();
+    if (value.isEmpty()) return true;
+    bool ok = false;
+    const int n = value.toInt(&ok);
+    if (!ok || n < 1 || n > kMaxCopies) {
+        if (error) *error = QStringLiteral("CopiesCount \"%1\" is not a number from 1 to %2").arg(value).arg(kMaxCopies);
+        return false;
     }
+    copies = n;
     return true;
 }
 

@@ -58,8 +58,9 @@ PreparedReport PrepareDesignView(std::shared_ptr<const ReportTemplate> report);
 ReportScope MakeReportScope(QStringList description, std::shared_ptr<const ReportDataset> query,
                             std::shared_ptr<const ReportDataset> companyInfo);
 
-// The copies that a description line "CopiesCount=n" asks for. Without such a line, or
-// with an empty value, copies stays as it is; a value that is not a whole number from 1
+// The copies that the last description line "CopiesCount=n" asks for: forms put their
+// own count last, so a line typed by the user elsewhere stays text. Without such a last
+// line, or with an empty value, copies stays as it is; a value that is not a whole number from 1
 // to kMaxCopies is refused with *error and copies stays as it is.
 constexpr int kMaxCopies = 999;
 bool CopiesFromDescription(const QStringList &description, int &copies, QString *error = nullptr);

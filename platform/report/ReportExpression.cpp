@@ -226,9 +226,9 @@ private:
             bool amounts = false, numbers = false;
             for (int row = 0; row < f.dataset->rowCount(); ++row) {
                 const QVariant value = f.dataset->value(row, f.field);
-                if (value.metaType() == QMetaType::fromType<Db::Currency>()) {
+                if (const std::optional<__int128> raw = Db::ExactAmountRaw(value)) {
                     amounts = true;
-                    money += value.value<Db::Currency>().Raw();
+                    money += *raw;
                     continue;
                 }
                 bool ok = false;
@@ -236,9 +236,8 @@ private:
                 if (ok) total += std::llround(static_cast<long double>(v) * 10000);
                 numbers = numbers || ok;
             }
-            if (amounts && !numbers && money >= std::numeric_limits<qint64>::min()
-                && money <= std::numeric_limits<qint64>::max())
-                return literal(Db::Currency::FromRaw(static_cast<qint64>(money)));
+            if (amounts && !numbers)
+                return literal(Db::WideAmount::Variant(money));
             total += static_cast<long double>(money);
             const long double sum = total / 10000;
             if (sum == std::floor(sum) && std::fabs(sum) < 1e15L) return literal(static_cast<qlonglong>(sum));
@@ -341,6 +340,7 @@ QString ReportText::evaluate(const ReportPosition &position) const
 QString ReportValueText(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<Db::Currency>()) return value.value<Db::Currency>().ToDisplayString();
+    if (value.metaType() == QMetaType::fromType<Db::WideAmount>()) return value.value<Db::WideAmount>().ToDisplayString();
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {

@@ -3,9 +3,13 @@
 // with the built-in database password, and adds the background picture of
 // the standard cheque template, which it draws itself.
 //
-//   MakeTemplateDatabase <output.db> <picture.jpg> <script.sql>...
+//   MakeTemplateDatabase <output.db> <picture.jpg> <script.sql | template.fr3>...
+//
+// A template file fills the File column of the PrintFiles row whose FileName
+// is the file's base name ("slips/DP_2101.fr3" fills the row "DP_2101").
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -119,12 +123,23 @@ int main(int argc, char **argv)
 
     QByteArray script = "PRAGMA key = '" + QString(key).replace(QLatin1Char('\''), QStringLiteral("''")).toUtf8()
                         + "';\nBEGIN;\n";
+    QByteArray templates;
     for (int i = 3; i < argc; ++i) {
-        QFile sql(QString::fromLocal8Bit(argv[i]));
-        if (!sql.open(QIODevice::ReadOnly))
-            return Fail("cannot read a script");
-        script += sql.readAll() + "\n";
+        const QString path = QString::fromLocal8Bit(argv[i]);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Fail("cannot read a script or template");
+        if (path.endsWith(QLatin1String(".fr3"))) {
+            const QString name = QFileInfo(path).completeBaseName();
+            if (name.contains(QLatin1Char('\'')))
+                return Fail("a template name holds a quote");
+            templates += "UPDATE PrintFiles SET File = X'" + file.readAll().toHex() + "' WHERE FileName = '" + name.toUtf8() + "';\n";
+        } else {
+            script += file.readAll() + "\n";
+        }
     }
+    script += templates;
+
     script += "UPDATE Cheques_Print SET CHQ_Image = X'" + picture.toHex() + "' WHERE CHQ_ImageExt = '.JPG';\n";
     script += "COMMIT;\n";
 

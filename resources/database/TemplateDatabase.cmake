@@ -3,7 +3,10 @@
 set(template_scripts
   ${CMAKE_CURRENT_LIST_DIR}/schema.sql
   ${CMAKE_CURRENT_LIST_DIR}/data.sql
-  ${CMAKE_CURRENT_LIST_DIR}/cheques.sql)
+  ${CMAKE_CURRENT_LIST_DIR}/cheques.sql
+  ${CMAKE_CURRENT_LIST_DIR}/slips.sql)
+# Slip templates: each fills the File of the PrintFiles row named like it.
+file(GLOB template_slips CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/slips/*.fr3)
 set(template_db ${CMAKE_CURRENT_BINARY_DIR}/database/DataBase.db)
 
 add_executable(MakeTemplateDatabase ${CMAKE_CURRENT_LIST_DIR}/MakeTemplateDatabase.cpp)
@@ -15,8 +18,8 @@ add_custom_command(
   OUTPUT ${template_db} ${CMAKE_CURRENT_BINARY_DIR}/database/ChequeBackground.jpg
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
           $<TARGET_FILE:MakeTemplateDatabase> ${template_db}
-          ${CMAKE_CURRENT_BINARY_DIR}/database/ChequeBackground.jpg ${template_scripts}
-  DEPENDS MakeTemplateDatabase ${template_scripts}
+          ${CMAKE_CURRENT_BINARY_DIR}/database/ChequeBackground.jpg ${template_scripts} ${template_slips}
+  DEPENDS MakeTemplateDatabase ${template_scripts} ${template_slips}
   COMMENT "Building the template database"
   VERBATIM)
 

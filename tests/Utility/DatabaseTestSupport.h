@@ -11,10 +11,13 @@
 #include "Utility/Registrey_UNT.h"
 
 // Readable QStrings in failure messages.
+#ifndef TARKEEN_TEST_QSTRING_PRINTTO
+#define TARKEEN_TEST_QSTRING_PRINTTO
 inline void PrintTo(const QString &Text, std::ostream *Out)
 {
     *Out << '"' << Text.toStdString() << '"';
 }
+#endif
 
 // A private data root and registry store per test, with helpers that look at
 // database files through the sqlcipher shell.

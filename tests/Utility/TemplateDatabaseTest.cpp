@@ -19,8 +19,9 @@ TEST(TemplateDatabase, HoldsTheFirstStartRowsAndIsKeyed)
         " (SELECT count(*) FROM Info WHERE coalesce(Code||Name||Tel||Address||ImageAddress||EconomicIssue||PostalCode,'x')=''),"
         " (SELECT group_concat(ID||':'||Name) FROM Description_Groups),"
         " (SELECT count(*) FROM Descriptions WHERE Group_ID=1),"
-        " (SELECT min(CHQ_ID) FROM Cheques_Print), (SELECT count(*) FROM PrintFiles);\n"));
-    EXPECT_EQ(counts.trimmed(), QStringLiteral("27|15|4.03|1|1:\u067e\u06cc\u0634 \u0641\u0631\u0636|2|100|0"));
+        " (SELECT min(CHQ_ID) FROM Cheques_Print), (SELECT count(*) FROM PrintFiles),"
+        " (SELECT group_concat(FileName) FROM PrintFiles WHERE PartCode = 210 AND length(File) > 0);\n"));
+    EXPECT_EQ(counts.trimmed(), QStringLiteral("27|15|4.03|1|1:\u067e\u06cc\u0634 \u0641\u0631\u0636|2|100|1|DP_2101"));
 
     const QString tables = SqlcipherShell(file, QStringLiteral(
         "SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master WHERE type='table' "

@@ -19,10 +19,13 @@
 #include <ostream>
 
 // Readable texts in test failures.
+#ifndef TARKEEN_TEST_QSTRING_PRINTTO
+#define TARKEEN_TEST_QSTRING_PRINTTO
 inline void PrintTo(const QString &s, std::ostream *os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+#endif
 
 namespace IcuOracle {
 

@@ -12,7 +12,9 @@
 
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/FormTestSupport.h"
+#include "Utility/Report_FRM_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
+#include "platform/report/ReportPreview.h"
 
 // The program database of a test with the cheque data module open on it.
 class BaseDataDatabase : public ProgramDatabase
@@ -105,3 +107,32 @@ inline void DoubleClickCell(QAbstractItemView *View, const QModelIndex &Cell)
     QTest::mouseDClick(View->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(View->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The report form's modal steps, recorded for one test; a preview is written to Pdf when set.
+class ReportSteps
+{
+public:
+    ReportSteps()
+    {
+        TReport_FRM *frm = TReport_FRM::Instance();
+        m_preview = frm->RunPreview;
+        m_designer = frm->RunDesigner;
+        frm->RunPreview = [this](Tarkeen::ReportPreview &Preview) {
+            Steps << QStringLiteral("preview");
+            if (!Pdf.isEmpty())
+                Preview.exportTo(Tarkeen::ReportExportFormat::Pdf, Pdf);
+        };
+        frm->RunDesigner = [this](Tarkeen::ReportDesigner &) { Steps << QStringLiteral("designer"); };
+    }
+    ~ReportSteps()
+    {
+        TReport_FRM::Instance()->RunPreview = m_preview;
+        TReport_FRM::Instance()->RunDesigner = m_designer;
+    }
+    QStringList Steps;
+    QString Pdf;
+
+private:
+    std::function<void(Tarkeen::ReportPreview &)> m_preview;
+    std::function<void(Tarkeen::ReportDesigner &)> m_designer;
+};

@@ -110,35 +110,6 @@ protected:
     }
 };
 
-// The report form's modal steps, recorded for one test.
-class ReportSteps
-{
-public:
-    ReportSteps()
-    {
-        TReport_FRM *frm = TReport_FRM::Instance();
-        m_preview = frm->RunPreview;
-        m_designer = frm->RunDesigner;
-        frm->RunPreview = [this](Tarkeen::ReportPreview &Preview) {
-            Steps << QStringLiteral("preview");
-            if (!Pdf.isEmpty())
-                Preview.exportTo(Tarkeen::ReportExportFormat::Pdf, Pdf);
-        };
-        frm->RunDesigner = [this](Tarkeen::ReportDesigner &) { Steps << QStringLiteral("designer"); };
-    }
-    ~ReportSteps()
-    {
-        TReport_FRM::Instance()->RunPreview = m_preview;
-        TReport_FRM::Instance()->RunDesigner = m_designer;
-    }
-    QStringList Steps;
-    QString Pdf;
-
-private:
-    std::function<void(Tarkeen::ReportPreview &)> m_preview;
-    std::function<void(Tarkeen::ReportDesigner &)> m_designer;
-};
-
 QByteArray Bytes(const QString &Path)
 {
     QFile f(Path);

@@ -322,3 +322,74 @@ TEST_F(Dataset, TotalsSumAmountsExactly)
     q.SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() == 99; });
     EXPECT_FALSE(q.Total(1).isValid());
 }
+
+TEST_F(Dataset, ComputedColumnsCarryAmountsPastSixtyFourBitsExactly)
+{
+    c.Exec(QStringLiteral("DELETE FROM P"));
+    const qint64 big = std::numeric_limits<qint64>::max();
+    c.Exec(QStringLiteral("INSERT INTO P (ID, Name, Price) VALUES (1, 'a', ?), (2, 'b', ?), (3, 'c', ?), (4, 'd', NULL)"),
+           {Currency::FromRaw(big), Currency::FromRaw(-5), Currency::FromRaw(big / 2)});
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT ID, Name, Price FROM P ORDER BY ID"));
+    q.SetAmountFields({QStringLiteral("Times1000")});
+    q.SetComputedFields({QStringLiteral("Times1000")}, [](const Record &r) {
+        const __int128 raw = __int128(r.FieldByName(QStringLiteral("Price")).AsCurrency().Raw()) * 1000;
+        return QVariantList{raw >= std::numeric_limits<qint64>::min() && raw <= std::numeric_limits<qint64>::max()
+                                ? QVariant(qint64(raw))
+                                : QVariant::fromValue(WideAmount::FromRaw(raw))};
+    });
+    q.Open();
+    ASSERT_EQ(q.FieldNames(), (QStringList{"ID", "Name", "Price", "Times1000"}));
+    QueryModel model(&q);
+    // 2^63 - 1 ten-thousandths × 1000, grouped, exact to the last digit.
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), QStringLiteral("922,337,203,685,477,580.7"));
+    EXPECT_EQ(model.data(model.index(1, 3)).toString(), QStringLiteral("-0.5"));
+    EXPECT_EQ(q.Value(1, 3).value<Currency>(), Currency::FromRaw(-5000));
+    // The sum of 2^63 - 1, -5 and (2^63 - 1) / 2, times 1000.
+    const QVariant total = q.Total(3);
+    ASSERT_EQ(total.metaType(), QMetaType::fromType<WideAmount>());
+    EXPECT_EQ(total.value<WideAmount>().ToDisplayString(), QStringLiteral("1,383,505,805,528,216,370.5"));
+    // Sorting compares the exact values.
+    q.SetSort(QStringLiteral("Times1000 DESC"));
+    QStringList order;
+    for (q.First(); !q.Eof(); q.Next())
+        order << q.FieldByName(QStringLiteral("Name")).AsString();
+    EXPECT_EQ(order, (QStringList{"a", "c", "d", "b"}));
+    // Read as a Currency, a value past its range is an error, not a wrong number.
+    q.Locate(QStringLiteral("ID"), 1);
+    EXPECT_THROW(q.FieldByName(QStringLiteral("Times1000")).AsCurrency(), Error);
+    // Setting the text forgets the computed columns.
+    q.SetSQL(QStringLiteral("SELECT ID FROM P"));
+    q.Open();
+    EXPECT_EQ(q.FieldNames(), QStringList{"ID"});
+}
+
+TEST(DisplayFormat, WritesNumbersAsTheFormatSays)
+{
+    const struct
+    {
+        QVariant Value;
+        QString Format, Expected;
+    } cases[] = {
+        {QVariant::fromValue(Currency::FromRaw(12345678)), "#,##;(#,##)", "1,235"},
+        {QVariant::fromValue(Currency::FromRaw(12344999)), "#,##;(#,##)", "1,234"},
+        {QVariant::fromValue(Currency::FromRaw(-12345000)), "#,##;(#,##)", "(1,235)"},
+        {QVariant::fromValue(Currency::FromRaw(4999)), "#,##;(#,##)", ""},
+        {QVariant::fromValue(Currency::FromRaw(-4999)), "#,##;(#,##)", ""},
+        {QVariant::fromValue(Currency::FromRaw(0)), "#,##;(#,##)", ""},
+        {QVariant::fromValue(WideAmount::FromRaw(__int128(std::numeric_limits<qint64>::max()) * 1000 + 5000)),
+         "#,##;(#,##)", "922,337,203,685,477,581"},
+        {QVariant::fromValue(WideAmount::FromRaw(-(__int128(1) << 100))), "#,##;(#,##)",
+         "(126,765,060,022,822,940,149,670,321)"},
+        {QVariant(qint64(-1234567)), "#,##;(#,##)", "(1,234,567)"},
+        {QVariant(qint64(1234567)), "#,##0.00", "1,234,567.00"},
+        {QVariant::fromValue(Currency::FromRaw(-15)), "#,##0.00", "0.00"},
+        {QVariant(2.5), "0.0#;-0.0#;zero", "2.5"},
+        {QVariant(0.001), "0.0#;-0.0#;zero", "zero"},
+        {QVariant(-0.125), "0.0#;-0.0#;zero", "-0.13"},
+        {QVariant(QStringLiteral("abc")), "#,##", "abc"},
+        {QVariant(), "#,##", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FormatDisplayValue(c.Value, c.Format, true), c.Expected) << c.Format.toStdString() << " " << c.Expected.toStdString();
+}

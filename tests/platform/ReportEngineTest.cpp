@@ -203,7 +203,9 @@ TEST(ReportEngine, CopiesCountLineSetsOrRefusesTheCopies)
         {{QStringLiteral("CopiesCount=0")}, false, 3},
         {{QStringLiteral("CopiesCount=1.5")}, false, 3},
         {{QStringLiteral("CopiesCount=99999999999")}, false, 3},
-        {{QStringLiteral("CopiesCount=7"), QStringLiteral("CopiesCount=8")}, true, 7},
+        {{QStringLiteral("CopiesCount=500"), QStringLiteral("CopiesCount=8")}, true, 8},
+        {{QStringLiteral("CopiesCount=500"), QStringLiteral("x")}, true, 3},
+        {{QStringLiteral("CopiesCount=2"), QStringLiteral("")}, true, 3},
     };
     for (const auto &c : cases) {
         int copies = 3;

@@ -1,4 +1,4 @@
-#include "forms/PrintTemplateMenu.h"
+#include "Utility/PrintTemplateMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,0 +1,118 @@
+#include "forms/DepositPrint_Get_UNT.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include "Utility/Database_Utility_UNT.h"
+#include "Utility/SmartDate_UNT.h"
+#include "Utility/Message_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
+#include "controls/SmartDateEdit_NRL_UNT.h"
+#include "controls/SmartEdit_NRL_UNT.h"
+#include "controls/SmartLabel_NRL_UNT.h"
+#include "controls/SmartPanel_NRL_UNT.h"
+#include "platform/db/Currency.h"
+
+TDepositPrint_Get_FRM *DepositPrint_Get_FRM = nullptr;
+
+TDepositPrint_Get_FRM::TDepositPrint_Get_FRM()
+    : TBaseDataGet_FRM(QStringLiteral("DepositPrint_Get_FRM"), QStringLiteral("DepositCheques"))
+{
+    HelpKeyword = QStringLiteral("DepositPrint");
+    Title_LBL->setText(QStringLiteral("ثبت اطلاعات چک"));
+    BuildEditors();
+    Save_BTN = AddFooterButton(this, btSave, QStringLiteral("Save_BTN"));
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
+    resize(440, 320);
+}
+
+void TDepositPrint_Get_FRM::BuildEditors()
+{
+    auto *grid = new QGridLayout(Content_PNL);
+    grid->setContentsMargins(12, 12, 12, 12);
+    auto *dateRow = new QWidget(Content_PNL);
+    auto *dateLayout = new QHBoxLayout(dateRow);
+    dateLayout->setContentsMargins(0, 0, 0, 0);
+    ChequeDate_EDT = new TSmartDateEdit_NRL(dateRow);
+    ChequeDate_EDT->setObjectName(QStringLiteral("ChequeDate_EDT"));
+    ChequeDate_EDT->SetCalendarButton(true);
+    connect(ChequeDate_EDT, &QLineEdit::textChanged, this, [this] { EditorChanged(); });
+    CalcRemainDate_BTN = new QToolButton(dateRow);
+    CalcRemainDate_BTN->setObjectName(QStringLiteral("CalcRemainDate_BTN"));
+    CalcRemainDate_BTN->setText(QStringLiteral("..."));
+    CalcRemainDate_BTN->setFocusPolicy(Qt::NoFocus);
+    connect(CalcRemainDate_BTN, &QToolButton::clicked, this,
+            [this] { Guarded(objectName(), [this] { CalcRemainDate_BTNClick(); }); });
+    dateLayout->addWidget(ChequeDate_EDT, 1);
+    dateLayout->addWidget(CalcRemainDate_BTN);
+    AddEditRow(grid, 0, QStringLiteral("تاریخ چک :"), dateRow);
+    int row = AddTextEditors(grid, 1,
+                             {{&BankName_EDT, "BankName_EDT", QStringLiteral("نام بانک :")},
+                              {&BankBranch_EDT, "BankBranch_EDT", QStringLiteral("نام شعبه :")},
+                              {&BankAccount_EDT, "BankAccount_EDT", QStringLiteral("شماره حساب :")},
+                              {&Serial_EDT, "Serial_EDT", QStringLiteral("شماره چک :")}},
+                             [this] { EditorChanged(); });
+    Price_EDT = new TSmartEdit_NRL(Content_PNL);
+    Price_EDT->setObjectName(QStringLiteral("Price_EDT"));
+    Price_EDT->SetEditType(etCurrency);
+    Price_EDT->SetMaxLength(18);
+    Price_EDT->OnChange = [this] { EditorChanged(); };
+    AddEditRow(grid, row++, QStringLiteral("مبلغ چک :"), Price_EDT);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void TDepositPrint_Get_FRM::SetBaseControls()
+{
+    BaseSave_BTN = Save_BTN;
+}
+
+void TDepositPrint_Get_FRM::FormShow()
+{
+    TBaseDataGet_FRM::FormShow();
+    FTitle = QStringLiteral("اطلاعات چک");
+    ChequeDate_EDT->setFocus();
+}
+
+void TDepositPrint_Get_FRM::ClearData()
+{
+    Loading = true;
+    ChequeDate_EDT->SetText(GetTodayPersianDate(QStringLiteral("/")));
+    for (TSmartEdit_NRL *e : {BankName_EDT, BankBranch_EDT, BankAccount_EDT, Serial_EDT, Price_EDT})
+        e->clear();
+    Loading = false;
+    ChequeDate_EDT->setFocus();
+}
+
+void TDepositPrint_Get_FRM::CalcRemainDate_BTNClick()
+{
+    ShowMessageOK(QStringLiteral("موعد سررسيد"), GetDueDateText(ChequeDate_EDT->Text()), mkInformation);
+}
+
+bool TDepositPrint_Get_FRM::ValidateData()
+{
+    if (!ChequeDate_EDT->IsValid())
+        return false;
+    if (BankName_EDT->text().isEmpty()) {
+        MsgSpecifyValue(QStringLiteral("نام بانک"), BankName_EDT);
+        return false;
+    }
+    const auto price = Tarkeen::Db::Currency::Parse(Price_EDT->text());
+    if (!price || price->Raw() == 0) {
+        MsgSpecifyValue(QStringLiteral("مبلغ چک"), Price_EDT);
+        return false;
+    }
+    return true;
+}
+
+void TDepositPrint_Get_FRM::SaveData()
+{
+    const auto price = Tarkeen::Db::Currency::Parse(Price_EDT->text()).value_or(Tarkeen::Db::Currency());
+    ExecSQL(QStringLiteral("INSERT INTO DepositCheques (ChequeID, ChequeDate, BankName, BankBranch, BankAccount, Serial, "
+                           "Price, IsSleep) VALUES (0, ?, ?, ?, ?, ?, ?, 0)"),
+            {ChequeDate_EDT->Text(), BankName_EDT->text(), BankBranch_EDT->text(), BankAccount_EDT->text(),
+             Serial_EDT->text(), price.Raw()});
+    MsgSaved(QStringLiteral("اطلاعات چک"));
+    SetIsSaved(true);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Tarkeen::Xls {
+
+// What a cell of an Excel 97 worksheet holds.
+enum class CellKind { Empty, Number, Text, Date, DateTime, Time };
+
+struct Cell
+{
+    CellKind Kind = CellKind::Empty;
+    double Number = 0;  // for Number
+    QString Text;       // for Text; "yyyy-mm-dd", "hh:mm:ss" or both for the date kinds
+};
+
+// The cells of one worksheet, row by row; every row has the sheet's column count.
+struct Sheet
+{
+    QString Name;
+    QList<QList<Cell>> Rows;
+};
+
+// The kind's name as a spreadsheet program calls it ("Number", "Text", "Date", ...).
+QString CellKindName(CellKind Kind);
+
+// Reads the whole first worksheet of an Excel 97 (.xls) workbook. A file that is
+// not such a workbook, is damaged or truncated, is protected with a password or
+// has no worksheet gives nothing, with the reason in Error.
+std::optional<Sheet> ReadFirstSheet(const QString &Path, QString *Error = nullptr);
+
+}  // namespace Tarkeen::Xls

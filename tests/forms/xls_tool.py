@@ -1,0 +1,50 @@
+"""Workbooks for the deposit-slip tests, made and read by independent tools.
+
+  xls_tool.py write OUT.xls SPEC.json   -- xlwt writes the sheets of SPEC
+  xls_tool.py read IN.xls               -- xlrd prints the first sheet as JSON
+
+SPEC is {"sheets": [{"name": ..., "rows": [[cell, ...], ...]}, ...]} where a
+cell is null (left empty), a number, a text, or {"date": "yyyy-mm-dd"}.
+"""
+import datetime
+import json
+import sys
+
+
+def write(out, spec_file):
+    import xlwt
+    with open(spec_file, encoding="utf-8") as f:
+        spec = json.load(f)
+    book = xlwt.Workbook(encoding="utf-8")
+    date_style = xlwt.easyxf(num_format_str="yyyy-mm-dd")
+    for sheet_spec in spec["sheets"]:
+        sheet = book.add_sheet(sheet_spec["name"])
+        for r, row in enumerate(sheet_spec["rows"]):
+            for c, cell in enumerate(row):
+                if cell is None:
+                    continue
+                if isinstance(cell, dict):
+                    day = datetime.datetime.strptime(cell["date"], "%Y-%m-%d")
+                    sheet.write(r, c, day, date_style)
+                else:
+                    sheet.write(r, c, cell)
+    book.save(out)
+
+
+def read(path):
+    import xlrd
+    book = xlrd.open_workbook(path)
+    sheet = book.sheet_by_index(0)
+    kinds = {xlrd.XL_CELL_EMPTY: "empty", xlrd.XL_CELL_BLANK: "empty", xlrd.XL_CELL_NUMBER: "number",
+             xlrd.XL_CELL_TEXT: "text", xlrd.XL_CELL_DATE: "date", xlrd.XL_CELL_BOOLEAN: "number"}
+    rows = []
+    for r in range(sheet.nrows):
+        rows.append([{"kind": kinds.get(cell.ctype, "other"), "value": cell.value} for cell in sheet.row(r)])
+    json.dump({"name": sheet.name, "rows": rows}, sys.stdout, ensure_ascii=False)
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "write":
+        write(sys.argv[2], sys.argv[3])
+    else:
+        read(sys.argv[2])
