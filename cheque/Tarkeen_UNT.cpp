@@ -36,6 +36,7 @@
 #include "cheque/DescriptionFormParts.h"
 #include "cheque/Description_Get_UNT.h"
 #include "cheque/Description_List_UNT.h"
+#include "cheque/Receipt_Print_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
 #include "cheque/Templete_Get_UNT.h"
@@ -56,12 +57,6 @@
 using namespace ChequeFormTexts;
 
 TTarkeen_FRM *Tarkeen_FRM = nullptr;
-
-TReceiptPrintOpener &ChequeReceiptPrintOpener()
-{
-    static TReceiptPrintOpener opener;
-    return opener;
-}
 
 void OpenChequeForm(const QStringList &Items)
 {
@@ -202,10 +197,7 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
         return picked;
     };
     Steps.DesignTemplate = [](int Id) { return DesignChequeTemplate(Id).Changed; };
-    Steps.OpenReceiptPrint = [](const QStringList &Items) {
-        if (ChequeReceiptPrintOpener())
-            ChequeReceiptPrintOpener()(Items);
-    };
+    Steps.OpenReceiptPrint = [](const QStringList &Items) { ExecuteReceiptPrint(QVariant(Items)); };
     Steps.PickDescription = [] {
         TSelectedItem picked;
         ExecuteForm(

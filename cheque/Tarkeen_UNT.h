@@ -31,11 +31,6 @@ namespace Tarkeen {
 class ReportPreview;
 }
 
-// The voucher form, which the program assigns; an empty opener does nothing.
-// TReceipt_Print_FRM, shown modally in fmNone with its items and freed.
-using TReceiptPrintOpener = std::function<void(const QStringList &Items)>;
-TReceiptPrintOpener &ChequeReceiptPrintOpener();
-
 // The steps of the cheque form that leave it: pickers, dialogs and the preview.
 // The form starts with the program's own; tests put theirs in place.
 struct TChequeFormSteps

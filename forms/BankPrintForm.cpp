@@ -19,7 +19,7 @@
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartSettingManager_NRL_UNT.h"
 #include "forms/BaseDataForms.h"
-#include "forms/PrintTemplateMenu.h"
+#include "Utility/PrintTemplateMenu.h"
 
 QString CopiesLine(const QString &Count)
 {

@@ -24,7 +24,7 @@
 #include "forms/BaseDataForms.h"
 #include "forms/ChequeAverage_Calc.h"
 #include "forms/ChequeAverage_Get_UNT.h"
-#include "forms/PrintTemplateMenu.h"
+#include "Utility/PrintTemplateMenu.h"
 #include "platform/db/Query.h"
 
 TChequeAverage_List_FRM *ChequeAverage_List_FRM = nullptr;

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "Utility/BaseDock_UNT.h"
-#include "forms/PrintTemplateMenu.h"
+#include "Utility/PrintTemplateMenu.h"
 
 class TSmartButton_NRL;
 class TSmartDateEdit_NRL;

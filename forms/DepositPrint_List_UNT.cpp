@@ -34,7 +34,7 @@
 #include "forms/DepositPrint_GetTemplete_UNT.h"
 #include "forms/DepositPrint_Get_UNT.h"
 #include "forms/DepositWorkbook.h"
-#include "forms/PrintTemplateMenu.h"
+#include "Utility/PrintTemplateMenu.h"
 #include "forms/PrintTemplateStore.h"
 #include "platform/db/Query.h"
 

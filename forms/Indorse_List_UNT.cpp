@@ -20,7 +20,7 @@
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
 #include "forms/BaseDataForms.h"
-#include "forms/PrintTemplateMenu.h"
+#include "Utility/PrintTemplateMenu.h"
 #include "platform/db/Query.h"
 
 TIndorse_List_FRM *Indorse_List_FRM = nullptr;

@@ -1,5 +1,7 @@
 #include "forms/PaymentOrder_Tarkeen_UNT.h"
 
+#include "cheque/Tarkeen_UNT.h"
+
 #include <QGridLayout>
 
 #include "Utility/AutoCompletion_UNT.h"
@@ -44,7 +46,7 @@ QStringList PaymentOrderChequeItems(const TPaymentOrderChequeValues &V)
 
 TChequeFormOpener &PaymentOrderChequeForm()
 {
-    static TChequeFormOpener opener;
+    static TChequeFormOpener opener = OpenChequeForm;
     return opener;
 }
 

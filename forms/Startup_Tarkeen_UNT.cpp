@@ -7,6 +7,7 @@
 
 #include "cheque/Feature_DM_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
+#include "forms/Account_Info_List_UNT.h"
 #include "forms/ChequeCommandLine.h"
 #include "forms/Main_Tarkeen_UNT.h"
 #include "forms/PhoneBook_DM_UNT.h"
@@ -92,6 +93,7 @@ bool TTarkeenProgram::Start()
         Track(FFeature_DM.get(), QStringLiteral("Feature_DM"));
         FPhoneBook_DM = std::make_unique<TPhoneBook_DM>();
         Track(FPhoneBook_DM.get(), QStringLiteral("PhoneBook_DM"));
+        InstallReceiptAccountPicker();
         after(5);
         // 6: the schema version.
         if (!CheckDatabaseVersion())

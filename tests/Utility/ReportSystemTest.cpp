@@ -375,7 +375,7 @@ TEST_F(ReportPrint, CopiesCountSetsTheCopiesAndABadOneIsRefused)
         {{"1402/1/1", "5"}, 2},
         {{"1402/1/1", "5", "CopiesCount="}, 2},
         {{"1402/1/1", "5", "CopiesCount=1"}, 1},
-        {{"CopiesCount=3", "1402/1/1", "5"}, 3},
+        {{"CopiesCount=3", "1402/1/1", "5"}, 2},  // only the last line counts: a typed value is text
         {{"1402/1/1", "5", " CopiesCount = 4 "}, 4},
     };
     for (const auto &c : good) {

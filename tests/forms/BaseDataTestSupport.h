@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPrinter>
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -119,8 +120,18 @@ public:
         m_designer = frm->RunDesigner;
         frm->RunPreview = [this](Tarkeen::ReportPreview &Preview) {
             Steps << QStringLiteral("preview");
-            if (!Pdf.isEmpty())
+            if (Pdf.isEmpty())
+                return;
+            if (!ThroughPrinter) {
                 Preview.exportTo(Tarkeen::ReportExportFormat::Pdf, Pdf);
+                return;
+            }
+            Preview.askPrinter = [this](QPrinter &Printer) {
+                Printer.setOutputFormat(QPrinter::PdfFormat);
+                Printer.setOutputFileName(Pdf);
+                return true;
+            };
+            Preview.print();
         };
         frm->RunDesigner = [this](Tarkeen::ReportDesigner &) { Steps << QStringLiteral("designer"); };
     }
@@ -131,6 +142,7 @@ public:
     }
     QStringList Steps;
     QString Pdf;
+    bool ThroughPrinter = false;  // the preview's print button rather than an export
 
 private:
     std::function<void(Tarkeen::ReportPreview &)> m_preview;

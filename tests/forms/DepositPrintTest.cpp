@@ -113,42 +113,6 @@ QList<QStringList> ExpectedFromXlrd(const QJsonArray &Rows)
     return shown;
 }
 
-// The report form's modal steps for one test: the preview prints to Pdf (through the
-// printer, so copies count) and the designer only records that it ran.
-class ReportSteps
-{
-public:
-    ReportSteps()
-    {
-        TReport_FRM *frm = TReport_FRM::Instance();
-        m_preview = frm->RunPreview;
-        m_designer = frm->RunDesigner;
-        frm->RunPreview = [this](Tarkeen::ReportPreview &Preview) {
-            Steps << QStringLiteral("preview");
-            if (Pdf.isEmpty())
-                return;
-            Preview.askPrinter = [this](QPrinter &Printer) {
-                Printer.setOutputFormat(QPrinter::PdfFormat);
-                Printer.setOutputFileName(Pdf);
-                return true;
-            };
-            Preview.print();
-        };
-        frm->RunDesigner = [this](Tarkeen::ReportDesigner &) { Steps << QStringLiteral("designer"); };
-    }
-    ~ReportSteps()
-    {
-        TReport_FRM::Instance()->RunPreview = m_preview;
-        TReport_FRM::Instance()->RunDesigner = m_designer;
-    }
-    QStringList Steps;
-    QString Pdf;
-
-private:
-    std::function<void(Tarkeen::ReportPreview &)> m_preview;
-    std::function<void(Tarkeen::ReportDesigner &)> m_designer;
-};
-
 QByteArray Bytes(const QString &Path)
 {
     QFile f(Path);
@@ -513,6 +477,7 @@ TEST_F(DepositPrint, DeletingATemplateNeverExtractedIsSilentAndTheReusedIdPrints
               1);
     AddCheque(QStringLiteral("1403/05/01"), QStringLiteral("9911"), QStringLiteral("سپه"), 500);
     ReportSteps report;
+    report.ThroughPrinter = true;
     TDepositPrint_List_FRM list;
     Show(list);
     // Printed once: its file is in the report folder.
@@ -576,6 +541,7 @@ TEST_F(DepositPrint, TheShippedSlipPrintsEachRowInItsPlaceAndTheSum)
     for (const auto &c : cheques)
         AddCheque(QLatin1String(c.Date), QLatin1String(c.Serial), QString::fromUtf8(c.Bank), c.Rials);
     ReportSteps report;
+    report.ThroughPrinter = true;
     TDepositPrint_List_FRM list;
     Show(list);
     ChooseTemplate(list, kShippedSlip);
@@ -630,6 +596,7 @@ TEST_F(DepositPrint, AWorkbookPrintsItsRowsAndXlrdsSum)
     const QString path = MakeXls(dir.path(), QStringLiteral("good"), {{QStringLiteral("a"), GoodRows()}});
     ASSERT_FALSE(path.isEmpty());
     ReportSteps report;
+    report.ThroughPrinter = true;
     TDepositPrint_List_FRM list;
     Show(list);
     ChooseTemplate(list, kShippedSlip);
@@ -655,6 +622,7 @@ TEST_F(DepositPrint, ChosenRowsPrintExactlyThoseRows)
     for (int i = 1; i <= 6; ++i)
         AddCheque(QStringLiteral("1403/05/0%1").arg(i), QStringLiteral("70000%1").arg(i), QStringLiteral("سپه"), i * 1000);
     ReportSteps report;
+    report.ThroughPrinter = true;
     TDepositPrint_List_FRM list;
     Show(list);
     ChooseTemplate(list, kShippedSlip);
@@ -701,6 +669,7 @@ TEST_F(DepositPrint, DuplicateWorkbookIdsPrintOnlyTheTickedRows)
                          QStringLiteral("80000%1").arg(i), QJsonValue(), QJsonValue()}));
     const QString path = MakeXls(dir.path(), QStringLiteral("dup"), {{QStringLiteral("a"), rows}});
     ReportSteps report;
+    report.ThroughPrinter = true;
     TDepositPrint_List_FRM list;
     Show(list);
     ChooseTemplate(list, kShippedSlip);
@@ -722,6 +691,7 @@ TEST_F(DepositPrint, TheCopiesLineMultipliesThePagesAndCopiesSurviveAReopen)
 {
     AddCheque(QStringLiteral("1403/05/01"), QStringLiteral("1"), QStringLiteral("سپه"), 1000);
     ReportSteps report;
+    report.ThroughPrinter = true;
     {
         TDepositPrint_List_FRM list;
         Show(list);
@@ -849,6 +819,7 @@ TEST_F(DepositPrint, TheChooserAsksForABankBeforeAnyPrintOrDelete)
     ExecSQL(QStringLiteral("DELETE FROM PrintFiles"));
     AddCheque(QStringLiteral("1403/05/01"), QStringLiteral("1"), QStringLiteral("سپه"), 1000);
     ReportSteps report;
+    report.ThroughPrinter = true;
     TDepositPrint_List_FRM list;
     Show(list);
     ASSERT_EQ(list.Bank_CMB->count(), 1);

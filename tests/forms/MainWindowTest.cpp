@@ -253,13 +253,13 @@ TEST_F(MainWindow, AThrowingCommandIsReportedAndTheWindowStillTakesKeys)
 TEST_F(MainWindow, CommandsWithoutAFormAreDisabledAndTheirKeysDoNothing)
 {
     form->SetCommandTable(form->DefaultCommands());
-    const QList<int> wired{301, 302, 305, 306, 307, 401, 402, 403, 404, 405, 408, 501, 502, 504, 505, 506, 507};
+    const QList<int> wired{301, 302, 303, 304, 305, 306, 307, 309, 310, 311, 312, 313, 401, 402, 403, 404, 405, 408, 501, 502, 504, 505, 506, 507};
     for (int id : AllCommands) {
         SCOPED_TRACE(id);
         EXPECT_EQ(form->CommandAvailable(id), wired.contains(id));
         EXPECT_EQ(bool(ItemOf(id)->flags() & Qt::ItemIsEnabled), wired.contains(id));
     }
-    for (int key : {Qt::Key_F4, Qt::Key_F5, Qt::Key_F9})
+    for (int key : {Qt::Key_F9})
         Key(key);
     EXPECT_TRUE(presenter.Shown.isEmpty());
     EXPECT_EQ(form->ActiveMenu(), 2);
