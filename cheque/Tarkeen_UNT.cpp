@@ -34,6 +34,8 @@
 #include "Utility/UConvert.h"
 #include "cheque/ChequeReport.h"
 #include "cheque/DescriptionFormParts.h"
+#include "cheque/Fenwa_Texts.h"
+#include "cheque/Fenwa_UNT.h"
 #include "cheque/Description_Get_UNT.h"
 #include "cheque/Description_List_UNT.h"
 #include "cheque/Receipt_Print_UNT.h"
@@ -41,6 +43,7 @@
 #include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
 #include "cheque/Templete_Get_UNT.h"
 #include "cheque/Templete_List_UNT.h"
+#include "controls/EditRules.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
@@ -386,6 +389,10 @@ QWidget *TTarkeen_FRM::BuildWords()
     AlphabeticDate_LBL->setMinimumHeight(24);
     QR_LBL = Caption(QString(), words);
     QR_LBL->setObjectName(QStringLiteral("QR_LBL"));
+    // White on a dark band, so the notice of a scanned cheque stands out.
+    QR_LBL->setFixedHeight(25);
+    QR_LBL->setAutoFillBackground(true);
+    QR_LBL->setStyleSheet(QStringLiteral("color: white; background-color: rgb(178, 34, 34); padding: 0 6px;"));
     QR_LBL->hide();
     layout->addWidget(AlphabeticPrice_LBL);
     layout->addWidget(AlphabeticDate_LBL);
@@ -926,7 +933,8 @@ void TTarkeen_FRM::ApplyOptionStates()
     IsNegativePrice_CHK->setEnabled(s.NegativePrice);
     IsNegativePerferazh_CHK->setEnabled(s.NegativePerferazh);
     IsPrintFor_CHK->setEnabled(s.PrintFor);
-    Date_EDT->SetEnabled(s.DateEdit);
+    // A scanned cheque's date stays locked.
+    Date_EDT->SetEnabled(s.DateEdit && QR_LBL->isHidden());
     IsVisibleDate_CHK->setEnabled(s.DateEdit);
     IsVisibleAlphabeticDate_CHK->setEnabled(s.DateEdit);
     CalcRemainDate_BTN->setVisible(s.DueDateButton);
@@ -1192,6 +1200,7 @@ void TTarkeen_FRM::FormClose()
 {
     TBaseDock_FRM::FormClose();
     SaveFillCounts();
+    delete FenwaPreview_FRM.data();
     if (Tarkeen_DM) {
         Tarkeen_DM->Tmp_QRY->Close();
         if (OpenMode == tomGroup)
@@ -1839,4 +1848,145 @@ void TTarkeen_FRM::DeleteAll_BTNClick()
         Tarkeen_DM->MultiCheque_CDS->Requery();
         RefreshBatchButtons();
     });
+}
+
+// ---- Scanned cheques
+
+bool TTarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // While a scan is collected no shortcut may act: the keys come as key presses
+    // and the collector swallows them.
+    if (Event->type() == QEvent::ShortcutOverride && BarcodeTypeActive && isVisible() && Watched->isWidgetType()) {
+        QWidget *focus = QApplication::focusWidget();
+        const QWidget *first = focus && focus->window() == this ? focus : this;
+        if (Watched == first) {
+            Event->accept();
+            return true;
+        }
+    }
+    return TBaseDock_FRM::eventFilter(Watched, Event);
+}
+
+bool TTarkeen_FRM::FormKeyDown(QKeyEvent *Key)
+{
+    if (CollectScannedKey(Key))
+        return true;
+    return TBaseDock_FRM::FormKeyDown(Key);
+}
+
+bool TTarkeen_FRM::CollectScannedKey(QKeyEvent *Key)
+{
+    const QString text = Key->text();
+    if (text == QLatin1String("$")) {
+        if (!BarcodeTypeActive) {
+            BarcodeTypeActive = true;
+            BarcodeType.clear();
+            return true;
+        }
+        BarcodeTypeActive = false;
+        if (BarcodeType.isEmpty())
+            return false;  // "$$" types one "$"
+        const QString scanned = BarcodeType;
+        BarcodeType.clear();
+        Guarded(objectName(), [&] { ReadScannedCheque(scanned); });
+        return true;
+    }
+    if (!BarcodeTypeActive)
+        return false;
+    if (Key->key() == Qt::Key_Escape) {
+        // A lost closing "$" would swallow every later key: Esc gives up the scan.
+        BarcodeTypeActive = false;
+        BarcodeType.clear();
+        return true;
+    }
+    for (const QChar ch : NormalizeDigits(text))
+        if (ch.isPrint())
+            BarcodeType += ch;
+    return true;
+}
+
+void TTarkeen_FRM::ReadScannedCheque(const QString &Text)
+{
+    TFenwaChequeInfo info;
+    try {
+        ParseFenwaChequeString(Text, info);
+    } catch (const EFenwaChequeError &) {
+        ShowMessageOK(FenwaTexts::InvalidInputInstruction, FenwaTexts::InvalidInputContent, mkError);
+        return;
+    }
+    // A status word or an empty name must never become the locked payee.
+    if (!IsFenwaNameIdentified(info.ToName)) {
+        ShowMessageOK(FenwaTexts::InvalidInputInstruction,
+                      QStringLiteral("گیرنده چک (در وجه) در فهرست شرکت شناسایی نشد؛ اطلاعات چک وارد نشد."), mkError,
+                      info.ToName);
+        return;
+    }
+    if (Type_TC->currentIndex() != 0)
+        Type_TC->setCurrentIndex(0);
+    QR_LBL->setText(FenwaTexts::ScannedNotice);
+    QR_LBL->show();
+    QString payee = info.ToName + QStringLiteral("**");
+    if (info.ControlNo.size() >= 5)
+        payee += info.ControlNo.right(6) + QStringLiteral("**");
+    if (OpenMode == tomGroup) {
+        if (!AddScannedBatchRow(info, payee))
+            return;
+    } else {
+        PutScannedCheque(info, payee);
+    }
+    ShowFenwaPreview(info);
+    // A scanned cheque prints no weekday and leaves no last values behind.
+    for (int code : {34, 30}) {
+        SettingOption.Tarkeen.Exclude(code);
+        SaveSettingBool(7, code, false);
+    }
+    DayName_CHK->setChecked(false);
+}
+
+void TTarkeen_FRM::PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee)
+{
+    Date_EDT->SetText(Info.Date);
+    ToName_EDT->setText(Payee);
+    For_EDT->setText(Info.NationalCode);
+    Price_EDT->SetValue(static_cast<long double>(Info.Price.Raw()) / Tarkeen::Db::Currency::Scale);
+    ShowAlphabeticDate();
+    Date_EDT->SetEnabled(false);
+    for (QWidget *edit : std::initializer_list<QWidget *>{ToName_EDT, For_EDT, Price_EDT})
+        edit->setEnabled(false);
+}
+
+bool TTarkeen_FRM::AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee)
+{
+    if (!Tarkeen_DM)
+        return false;
+    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+    if (!q.Active())
+        OpenBatch();
+    const int dateColumn = MultiCheque_GRD->ColumnOfField(QStringLiteral("ChequeDate"));
+    if (q.Locate(QStringLiteral("ChequeDate"), Info.Date)) {
+        MultiCheque_GRD->setFocus();
+        if (MultiCheque_GRD->model())
+            MultiCheque_GRD->setCurrentIndex(MultiCheque_GRD->model()->index(q.RecNo(), dateColumn));
+        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), FenwaTexts::DuplicateDate, MultiCheque_GRD);
+        return false;
+    }
+    const qint64 id = Tarkeen_DM->WriteMultiCheque(0, Info.Date, Payee + Info.NationalCode, Info.Price.Raw(), QString());
+    q.Requery();
+    q.Locate(QStringLiteral("ID"), id);
+    RefreshBatchButtons();
+    MultiCheque_GRD->viewport()->update();
+    return true;
+}
+
+void TTarkeen_FRM::ShowFenwaPreview(const TFenwaChequeInfo &Info)
+{
+    delete FenwaPreview_FRM.data();
+    auto *preview = new TFenwaPreview_FRM(this);
+    FenwaPreview_FRM = preview;
+    preview->init(fmNone, QString());
+    preview->ChequeInfo = Info;
+    preview->init();
+    // The cheque form keeps the keyboard, so the next scan reaches it.
+    preview->setAttribute(Qt::WA_ShowWithoutActivating);
+    preview->show();
 }

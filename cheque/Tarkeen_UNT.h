@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "Utility/Enum_Type_UNT.h"
 #include "cheque/ChequeFormRules.h"
 #include "cheque/ChequeLayout.h"
+#include "cheque/FenwaPreview_UNT.h"
 
 class QAction;
 class QLabel;
@@ -65,6 +68,11 @@ public:
     bool IsShowChequeDatePrompt = false;
     bool IsShowChequeTempletePrompt = false;
     TChequeFormSteps Steps;
+    // The scanned-cheque collector: on between two "$" keys, with the characters so far.
+    bool BarcodeTypeActive = false;
+    QString BarcodeType;
+    // The preview of the last scanned cheque; null when none is open.
+    QPointer<TFenwaPreview_FRM> FenwaPreview_FRM;
 
     // The inputs: one cheque and a batch on pages without tabs.
     QStackedWidget *Inputs_PGC = nullptr;
@@ -216,6 +224,9 @@ public:
     void ShowAlphabeticDate();
     // Writes the two fill counts with the state of FillCharacter_CHK.
     void SaveFillCounts();
+    // Parses a scanned cheque text and puts the cheque on the form (single) or into
+    // the batch; a malformed text or an unknown payee changes nothing.
+    void ReadScannedCheque(const QString &Text);
 
 protected:
     void SetBaseControls() override {}
@@ -227,6 +238,8 @@ protected:
     QStringList GetPrintListDescription() override { return {}; }
     void FormShow() override;
     void FormClose() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     // Batch mode: the rows, their buttons and the printed mark of a row.
     virtual void RefreshBatchButtons();
@@ -265,6 +278,11 @@ private:
     QString AmountWordsToPrint() const;
     std::optional<ChequePage> PrepareCheque();
     void PriceSampleChanged();
+
+    bool CollectScannedKey(QKeyEvent *Key);
+    void PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee);
+    bool AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee);
+    void ShowFenwaPreview(const TFenwaChequeInfo &Info);
 
     void BuildBatch();
     void OpenBatch();
