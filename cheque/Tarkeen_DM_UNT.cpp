@@ -1,5 +1,7 @@
 #include "cheque/Tarkeen_DM_UNT.h"
 
+#include <QHash>
+
 #include "Utility/Data_Module.h"
 
 TTarkeen_DM *Tarkeen_DM = nullptr;
@@ -78,6 +80,31 @@ qint64 TTarkeen_DM::WriteMultiCheque(qint64 ID, const QString &ChequeDate, const
                           "VALUES (?, ?, ?, ?, 0)"),
            {ChequeDate, ToName, PriceRaw, NationalCode});
     return c.Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+qint64 TTarkeen_DM::AppendMultiCheque(const QString &ChequeDate, const QString &ToName, std::optional<qint64> PriceRaw,
+                                      const QString &NationalCode)
+{
+    Tarkeen::Db::Connection &c = ProgramConnection();
+    c.Exec(QStringLiteral("INSERT INTO temp.MultiCheque (ChequeDate, ToName, Price, NationalCode, IsPrint) "
+                          "VALUES (?, ?, ?, ?, 0)"),
+           {ChequeDate, ToName, PriceRaw ? QVariant(*PriceRaw) : QVariant(), NationalCode});
+    return c.Scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+bool TTarkeen_DM::WriteMultiChequeField(qint64 ID, const QString &Field, const QVariant &Value)
+{
+    static const QHash<QString, QString> statements{
+        {QStringLiteral("chequedate"), QStringLiteral("UPDATE temp.MultiCheque SET ChequeDate = ?, IsPrint = 0 WHERE ID = ?")},
+        {QStringLiteral("toname"), QStringLiteral("UPDATE temp.MultiCheque SET ToName = ?, IsPrint = 0 WHERE ID = ?")},
+        {QStringLiteral("price"), QStringLiteral("UPDATE temp.MultiCheque SET Price = ?, IsPrint = 0 WHERE ID = ?")},
+        {QStringLiteral("nationalcode"), QStringLiteral("UPDATE temp.MultiCheque SET NationalCode = ?, IsPrint = 0 WHERE ID = ?")},
+    };
+    const QString sql = statements.value(Field.toLower());
+    if (sql.isEmpty())
+        return false;
+    ProgramConnection().Exec(sql, {Value, ID});
+    return true;
 }
 
 void TTarkeen_DM::MarkMultiChequePrinted(qint64 ID)

@@ -48,6 +48,12 @@ public:
     // A batch row; an ID of 0 appends one. Answers the row's ID.
     qint64 WriteMultiCheque(qint64 ID, const QString &ChequeDate, const QString &ToName, qint64 PriceRaw,
                             const QString &NationalCode);
+    // Appends a row not printed yet; an amount of nothing is left empty. Answers its ID.
+    qint64 AppendMultiCheque(const QString &ChequeDate, const QString &ToName, std::optional<qint64> PriceRaw,
+                             const QString &NationalCode);
+    // One field of a row as a grid cell edits it (Price in ten-thousandths or null);
+    // the row is no longer printed. False for a field that is not a row's own.
+    bool WriteMultiChequeField(qint64 ID, const QString &Field, const QVariant &Value);
     void MarkMultiChequePrinted(qint64 ID);
     void DeleteMultiCheque(qint64 ID);
     void DeleteAllMultiCheque();

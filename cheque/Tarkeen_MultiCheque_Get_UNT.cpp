@@ -10,6 +10,7 @@
 #include "Utility/Message_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
+#include "Utility/UConvert.h"
 #include "cheque/DescriptionFormParts.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
@@ -62,6 +63,9 @@ std::optional<QStringList> ChequeSeriesDates(const QString &Start, int Count, in
     } catch (const std::exception &) {
         return std::nullopt;
     }
+    // The series runs forward, so its last date decides whether the words still cover it.
+    if (!dates.isEmpty() && DateToWords(dates.last(), false).isEmpty())
+        return std::nullopt;
     return dates;
 }
 

@@ -15,7 +15,7 @@ class TSmartDateEdit_NRL;
 class TSmartEdit_NRL;
 
 // The dates of a series of Count cheques from Start, Interval months (or days)
-// apart; nothing when a date falls outside the calendar.
+// apart; nothing when a date falls outside the calendar or the years its words cover.
 std::optional<QStringList> ChequeSeriesDates(const QString &Start, int Count, int Interval, bool Months);
 
 // The dialog that adds a batch row (a series of rows while the batch is empty)

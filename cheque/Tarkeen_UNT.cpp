@@ -422,7 +422,10 @@ QWidget *TTarkeen_FRM::BuildWords()
     }
     connect(AlphabeticPrice_PUM, &QMenu::aboutToShow, this, [this] { PopulateCopyMenu(); });
     connect(AlphabeticPrice_LBL, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &At) { AlphabeticPrice_PUM->popup(AlphabeticPrice_LBL->mapToGlobal(At)); });
+            [this](const QPoint &At) {
+                m_copyFromGrid = false;
+                AlphabeticPrice_PUM->popup(AlphabeticPrice_LBL->mapToGlobal(At));
+            });
     connect(Type_TC, &QTabBar::currentChanged, this, [this] { Type_TCChange(); });
     return words;
 }
@@ -1052,6 +1055,21 @@ TCopyTexts TTarkeen_FRM::CopyTexts() const
     TCopyTexts t;
     t.Language = Language();
     t.TomanOption = IsToman_CHK->isChecked();
+    if (m_copyFromGrid && OpenMode == tomGroup && Tarkeen_DM && Tarkeen_DM->MultiCheque_CDS->Active() &&
+        !Tarkeen_DM->MultiCheque_CDS->IsEmpty()) {
+        // The batch grid's menu speaks of its current row.
+        const Tarkeen::Db::Field price = Tarkeen_DM->MultiCheque_CDS->FieldByName(QStringLiteral("Price"));
+        const qint64 raw = price.IsNull() ? 0 : price.AsCurrency().Raw();
+        t.AmountText = PlainAmount(raw);
+        t.WholeAmount = raw / 10000;
+        const double value = double(raw) / 10000.0;
+        switch (t.Language) {
+        case ChequeLanguage::Persian: t.Words = raw == 0 ? QString() : NumberToWords(t.AmountText).trimmed(); break;
+        case ChequeLanguage::English: t.Words = NumToWordsEN(false, Unit1_EDT->text(), Unit2_EDT->text(), value, true); break;
+        case ChequeLanguage::Arabic: t.Words = NumToWordsAR(false, Unit1_EDT->text(), Unit2_EDT->text(), value); break;
+        }
+        return t;
+    }
     t.AmountText = Price_EDT->text();
     t.Words = t.Language == ChequeLanguage::Persian ? Price_EDT->Alphabetic() : AlphabeticPrice_LBL->text();
     t.WholeAmount = TenThousandths(std::trunc(Price_EDT->Value())) / 10000;
@@ -1579,54 +1597,49 @@ namespace {
 
 const QString kBatchPrintedColumn = QStringLiteral("IsPrint");
 
-// The batch grid's cells: the two button columns drawn as buttons, printed rows light green.
-class TBatchCellDelegate : public QStyledItemDelegate
+// The batch grid's cells: the two button columns drawn as buttons, printed rows light green;
+// the other cells edit with the grid's own editors.
+class TBatchCellDelegate : public TSmartDBGridDelegate
 {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TSmartDBGridDelegate::TSmartDBGridDelegate;
     void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
     {
-        const auto *model = Index.model();
-        const int printedColumn = Columns(model).value(kBatchPrintedColumn.toLower(), -1);
-        const bool printed = printedColumn >= 0 && model->index(Index.row(), printedColumn).data().toInt() == 1;
         if (Index.column() <= 1) {
             QStyleOptionButton button;
             button.rect = Option.rect.adjusted(2, 2, -2, -2);
-            button.text = model->headerData(Index.column(), Qt::Horizontal).toString();
+            button.text = Index.model()->headerData(Index.column(), Qt::Horizontal).toString();
             button.state = QStyle::State_Enabled | QStyle::State_Raised;
             button.direction = Option.direction;
             button.fontMetrics = Option.fontMetrics;
-            if (printed)
-                Painter->fillRect(Option.rect, QColor(227, 254, 226));
+            if (Printed(Index))
+                Painter->fillRect(Option.rect, kPrintedColour);
             const QWidget *view = Option.widget;
             (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, Painter, view);
             return;
         }
-        QStyledItemDelegate::paint(Painter, Option, Index);
+        TSmartDBGridDelegate::paint(Painter, Option, Index);
     }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override
     {
-        QStyledItemDelegate::initStyleOption(Option, Index);
-        const int printedColumn = Columns(Index.model()).value(kBatchPrintedColumn.toLower(), -1);
-        if (printedColumn >= 0 && Index.model()->index(Index.row(), printedColumn).data().toInt() == 1) {
-            Option->backgroundBrush = QColor(227, 254, 226);
+        TSmartDBGridDelegate::initStyleOption(Option, Index);
+        if (Printed(Index)) {
+            Option->backgroundBrush = kPrintedColour;
             Option->features &= ~QStyleOptionViewItem::Alternate;
         }
     }
 
 private:
-    static QHash<QString, int> Columns(const QAbstractItemModel *Model)
+    static inline const QColor kPrintedColour = QColor(227, 254, 226);
+    static bool Printed(const QModelIndex &Index)
     {
-        QHash<QString, int> columns;
-        if (const auto *m = qobject_cast<const Tarkeen::Db::QueryModel *>(Model))
-            if (m->GetQuery()) {
-                const QStringList names = m->GetQuery()->FieldNames();
-                for (int i = 0; i < names.size(); ++i)
-                    columns.insert(names.at(i).toLower(), i);
-            }
-        return columns;
+        const auto *m = qobject_cast<const Tarkeen::Db::QueryModel *>(Index.model());
+        if (!m || !m->GetQuery())
+            return false;
+        const int column = m->GetQuery()->FieldIndex(kBatchPrintedColumn);
+        return column >= 0 && m->GetQuery()->Value(Index.row(), column).toInt() == 1;
     }
 };
 
@@ -1640,9 +1653,25 @@ void TTarkeen_FRM::BuildBatch()
     PrintList_BTN->hide();
     connect(PrintList_BTN, &QPushButton::clicked, this, [this] { PrintList_BTNClick(); });
     MultiCheque_GRD->setItemDelegate(new TBatchCellDelegate(MultiCheque_GRD));
+    MultiCheque_GRD->SetEditableField(QStringLiteral("Price"), gekCurrency, 18);
+    MultiCheque_GRD->SetEditableField(QStringLiteral("NationalCode"), gekText, 11);
+    MultiCheque_GRD->SetEditableField(QStringLiteral("ToName"), gekText, 200);
+    MultiCheque_GRD->SetEditableField(QStringLiteral("ChequeDate"), gekDate);
+    MultiCheque_GRD->SetDisplayFormat(QStringLiteral("Price"), QStringLiteral("#,##"));
+    MultiCheque_GRD->WriteCell = [this](int Row, const QString &Field, const QVariant &Value) {
+        return WriteBatchCell(Row, Field, Value);
+    };
+    MultiCheque_GRD->CanLeaveColumn = [this](int Row, int Column) { return BatchCellMayLeave(Row, Column); };
+    MultiCheque_GRD->AppendRow = [this] { return AppendBatchRow(QString(), QString(), QString(), std::nullopt); };
     connect(MultiCheque_GRD, &QAbstractItemView::clicked, this, [this](const QModelIndex &Index) {
         if (Index.column() <= 1)
             PrintBatchRow(Index.row(), Index.column() == 1);
+    });
+    // The copy menu of the amount in words copies the current row's amount here.
+    MultiCheque_GRD->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MultiCheque_GRD, &QWidget::customContextMenuRequested, this, [this](const QPoint &At) {
+        m_copyFromGrid = true;
+        AlphabeticPrice_PUM->popup(MultiCheque_GRD->mapToGlobal(At));
     });
     connect(New_BTN, &QPushButton::clicked, this, [this] { New_BTNClick(); });
     connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
@@ -1665,6 +1694,70 @@ void TTarkeen_FRM::OpenBatch()
         MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
         MultiCheque_GRD->SetFooter(QStringLiteral("ChequeDate"), fvtCount);
     });
+}
+
+bool TTarkeen_FRM::AppendBatchRow(const QString &ChequeDate, const QString &ToName, const QString &NationalCode,
+                                  std::optional<qint64> PriceRaw)
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return false;
+    bool added = false;
+    Guarded(objectName(), [&] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        if (!q.Active())
+            Tarkeen_DM->OpenMultiCheque();
+        const qint64 id = Tarkeen_DM->AppendMultiCheque(ChequeDate, ToName, PriceRaw, NationalCode);
+        q.Requery();
+        q.Locate(QStringLiteral("ID"), id);
+        added = true;
+    });
+    RefreshData();
+    return added;
+}
+
+bool TTarkeen_FRM::WriteBatchCell(int Row, const QString &Field, const QVariant &Value)
+{
+    if (!Tarkeen_DM)
+        return false;
+    bool written = false;
+    Guarded(objectName(), [&] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        const qint64 id = q.Value(Row, q.FieldIndex(QStringLiteral("ID"))).toLongLong();
+        written = Tarkeen_DM->WriteMultiChequeField(id, Field, Value);
+        if (!written)
+            return;
+        // A changed cheque is one not printed yet.
+        q.SetCachedValue(Row, q.FieldIndex(kBatchPrintedColumn), 0);
+        MultiCheque_GRD->viewport()->update();
+        MultiCheque_GRD->Footer()->update();
+    });
+    return written;
+}
+
+bool TTarkeen_FRM::BatchCellMayLeave(int Row, int Column)
+{
+    if (!Tarkeen_DM)
+        return true;
+    const Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+    const struct {
+        QString Field;
+        QString Text;
+    } required[] = {
+        {QStringLiteral("Price"), QStringLiteral("مبلغ چک مشخص نشده است")},
+        {QStringLiteral("ToName"), QStringLiteral("عبارت در وجه مشخص نشده است")},
+        {QStringLiteral("ChequeDate"), QStringLiteral("تاریخ سررسید مشخص نشده است")},
+    };
+    for (const auto &r : required) {
+        if (q.FieldIndex(r.Field) != Column)
+            continue;
+        const QVariant v = q.Value(Row, Column);
+        if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty())
+            return true;
+        MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
+        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), r.Text, MultiCheque_GRD);
+        return false;
+    }
+    return true;
 }
 
 void TTarkeen_FRM::RefreshBatchButtons()

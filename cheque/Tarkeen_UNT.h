@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/Enum_Type_UNT.h"
@@ -199,6 +200,13 @@ public:
 
     // The check of the batch before a row is printed or previewed.
     bool ValidateBatch();
+    // Appends a batch row (a scanned cheque, or the grid's Enter after its last row)
+    // and makes it current; an amount of nothing leaves the cell empty.
+    bool AppendBatchRow(const QString &ChequeDate, const QString &ToName, const QString &NationalCode,
+                        std::optional<qint64> PriceRaw);
+    // Sets the row buttons' states: in batch mode edit, delete, delete all and print
+    // list only while rows exist and no scanned cheque was read.
+    void RefreshData() override { RefreshBatchButtons(); }
     // Prints or previews the batch row shown at Row of the grid; a finished print marks that row.
     void PrintBatchRow(int Row, bool Preview);
     void New_BTNClick();
@@ -232,7 +240,6 @@ protected:
     void SetBaseControls() override {}
     void OpenData() override {}
     void InitSearch(const QString &) override {}
-    void RefreshData() override {}
     void InitSelective() override {}
     QStringList GetPrintDescription() override { return {}; }
     QStringList GetPrintListDescription() override { return {}; }
@@ -287,8 +294,11 @@ private:
     void BuildBatch();
     void OpenBatch();
     void RunBatchRowDialog(bool Edit);
+    bool WriteBatchCell(int Row, const QString &Field, const QVariant &Value);
+    bool BatchCellMayLeave(int Row, int Column);
 
     qint64 m_printingRow = 0;       // the ID of the batch row being printed
+    bool m_copyFromGrid = false;    // the copy menu was opened on the batch grid
     bool m_loading = false;         // controls filled by code write nothing
     bool m_templateLoading = false; // the template controls show a row: no write-back
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QTimer>
 #include <QMenu>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -31,6 +33,7 @@
 #include "Utility/Report_FRM_UNT.h"
 #include "Utility/UConvert.h"
 #include "cheque/ChequeFormRules.h"
+#include "support/TypeText.h"
 
 namespace {
 
@@ -59,6 +62,8 @@ QString IcuAdd(const QString &Start, UCalendarDateFields Field, int Amount)
     EXPECT_FALSE(U_FAILURE(status));
     return d;
 }
+
+using Pos = std::pair<int, int>;  // a grid cell: row, column
 
 struct TRowInput
 {
@@ -179,6 +184,29 @@ protected:
         TSmartDBGrid_NRL *g = form->MultiCheque_GRD;
         const QRect r = g->visualRect(Cell(Row, Field));
         return g->viewport()->grab().toImage().pixelColor(r.left() + 3, r.top() + 3);
+    }
+
+    // N rows of 1,000 x (i + 1) Rials for payees P1.., dated 1402/01/01 + i days.
+    void Seed(int N)
+    {
+        for (int i = 0; i < N; ++i)
+            Tarkeen_DM->WriteMultiCheque(0, QStringLiteral("1402/01/%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                                         QStringLiteral("P%1").arg(i + 1), qint64(i + 1) * 1000 * 10000, QString());
+        Tarkeen_DM->MultiCheque_CDS->Requery();
+        form->RefreshData();
+    }
+    // The grid focused on a cell.
+    void Focus(int Row, int Column)
+    {
+        TSmartDBGrid_NRL *g = form->MultiCheque_GRD;
+        g->setFocus(Qt::OtherFocusReason);
+        g->setCurrentIndex(g->model()->index(Row, Column));
+        ASSERT_EQ(QApplication::focusWidget(), g);
+    }
+    Pos At() const
+    {
+        const QModelIndex i = form->MultiCheque_GRD->currentIndex();
+        return {i.row(), i.column()};
     }
 
     QTemporaryDir dir;
@@ -330,10 +358,10 @@ TEST_F(ChequeBatch, RowButtonsFollowRowsAndTheScannedChequeAndKeysActOnlyWhenEna
                 Tarkeen_DM->WriteMultiCheque(0, QStringLiteral("1402/01/01"), QStringLiteral("رضا"), 50000000, QString());
             Tarkeen_DM->MultiCheque_CDS->Requery();
             form->QR_LBL->setVisible(scanned);
-            form->RefreshBatchButtons();
+            form->RefreshData();
             const bool on = rows && !scanned;
             EXPECT_TRUE(form->New_BTN->isEnabled());
-            for (TSmartButton_NRL *b : {form->Edit_BTN, form->Delete_BTN, form->DeleteAll_BTN})
+            for (TSmartButton_NRL *b : {form->Edit_BTN, form->Delete_BTN, form->DeleteAll_BTN, form->PrintList_BTN})
                 EXPECT_EQ(b->isEnabled(), on) << b->objectName().toStdString();
             // Disabled buttons' keys do nothing: no dialog, no question.
             dialogs = 0;
@@ -348,7 +376,7 @@ TEST_F(ChequeBatch, RowButtonsFollowRowsAndTheScannedChequeAndKeysActOnlyWhenEna
         }
     }
     form->QR_LBL->hide();
-    form->RefreshBatchButtons();
+    form->RefreshData();
     Key(Qt::Key_F4);
     EXPECT_EQ(dialogs, 1);
 }
@@ -370,6 +398,199 @@ TEST_F(ChequeBatch, DeleteAndDeleteAllAfterTheirQuestions)
     EXPECT_EQ(presenter.Shown.at(0).Request.Instruction, QStringLiteral("حذف همه سطرها"));
     EXPECT_TRUE(Rows().isEmpty());
     EXPECT_FALSE(form->Edit_BTN->isEnabled());
+}
+
+// ---- The editable grid
+
+// Columns as the grid shows them: the two buttons, amount, national code, payee, date.
+enum { cPrint, cPreview, cPrice, cCode, cPayee, cDate };
+
+TEST_F(ChequeBatch, EnterAndCtrlEnterMoveAsTheirTableSays)
+{
+    const struct
+    {
+        int row, column;
+        bool ctrl;
+        int toRow, toColumn;
+        bool appended;
+    } cases[] = {
+        {0, cDate, false, 0, cPayee, false},    {0, cPrice, false, 0, cPreview, false},
+        {0, cPrint, false, 1, cDate, false},    {2, cPrint, false, 3, cDate, true},
+        {1, cCode, true, 1, cPayee, false},     {1, cDate, true, 0, cDate, false},
+        {0, cDate, true, 0, cPrint, false},     {2, cPreview, true, 2, cPrice, false},
+    };
+    Open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.column << (c.ctrl ? " Ctrl+Enter" : " Enter"));
+        Tarkeen_DM->DeleteAllMultiCheque();
+        Seed(3);
+        Focus(c.row, c.column);
+        Key(Qt::Key_Return, c.ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        EXPECT_EQ(At(), Pos(c.toRow, c.toColumn));
+        EXPECT_EQ(Rows().size(), c.appended ? 4 : 3);
+        EXPECT_EQ(Tarkeen_DM->MultiCheque_CDS->RecNo(), c.toRow);
+        EXPECT_EQ(QApplication::focusWidget(), form->MultiCheque_GRD);
+    }
+    // The appended row is empty and not printed; the buttons know it is there.
+    EXPECT_EQ(Rows("ToName").last(), QString());
+    EXPECT_EQ(Rows("IsPrint").last(), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM temp.MultiCheque WHERE Price IS NULL")), QStringLiteral("1"));
+}
+
+TEST_F(ChequeBatch, LeavingAnEmptyAmountPayeeOrDateCellIsVetoed)
+{
+    const struct
+    {
+        const char *field;
+        int column;
+        QString balloon;
+    } cases[] = {
+        {"Price", cPrice, QStringLiteral("مبلغ چک مشخص نشده است")},
+        {"ToName", cPayee, QStringLiteral("عبارت در وجه مشخص نشده است")},
+        {"ChequeDate", cDate, QStringLiteral("تاریخ سررسید مشخص نشده است")},
+    };
+    Open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        Tarkeen_DM->DeleteAllMultiCheque();
+        Seed(2);
+        dm->ADOConnection.Exec(QStringLiteral("UPDATE temp.MultiCheque SET %1 = NULL WHERE ID = (SELECT min(ID) FROM temp.MultiCheque)")
+                 .arg(QLatin1String(c.field)));
+        Tarkeen_DM->MultiCheque_CDS->Requery();
+        // Enter, Ctrl+Enter, an arrow and a click into another column are all refused.
+        const std::function<void()> moves[] = {
+            [] { Key(Qt::Key_Return); },
+            [] { Key(Qt::Key_Return, Qt::ControlModifier); },
+            [] { Key(Qt::Key_Home); },
+            [this] { Click(1, cPrint); },
+        };
+        for (const auto &move : moves) {
+            Focus(0, c.column);
+            presenter.Shown.clear();
+            move();
+            EXPECT_EQ(At(), Pos(0, c.column));
+            ASSERT_EQ(Balloons().size(), 1);
+            EXPECT_EQ(Balloons().at(0).Balloon.Title, QStringLiteral("اعتبارسنجی"));
+            EXPECT_EQ(LastBalloon(), c.balloon);
+            EXPECT_EQ(QApplication::focusWidget(), form->MultiCheque_GRD);
+        }
+        EXPECT_EQ(printDialogs, 0);
+        EXPECT_EQ(Rows().size(), 2);
+        // Down stays in the column: no veto.
+        presenter.Shown.clear();
+        Focus(0, c.column);
+        Key(Qt::Key_Down);
+        EXPECT_EQ(At(), Pos(1, c.column));
+        EXPECT_TRUE(Balloons().isEmpty());
+    }
+}
+
+TEST_F(ChequeBatch, CellsEditWithTheLibrarysEditorsAndWriteBack)
+{
+    Open();
+    UseTemplate(QStringLiteral("100"));
+    Seed(3);
+    TSmartDBGrid_NRL *g = form->MultiCheque_GRD;
+    EXPECT_EQ(g->FooterText(cPrice), QStringLiteral("6,000"));
+    EXPECT_EQ(g->FooterText(cDate), QStringLiteral("3"));
+    EXPECT_EQ(g->model()->index(1, cPrice).data().toString(), QStringLiteral("2,000"));
+
+    // Row 1 printed, then its amount typed anew: value, footer, mark and colour follow.
+    Click(1, cPrint);
+    ASSERT_EQ(Rows("IsPrint"), (QStringList{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0")}));
+    Focus(1, cPrice);
+    TypeText(g, QStringLiteral("7"));
+    auto *amount = qobject_cast<TSmartEdit_NRL *>(QApplication::focusWidget());
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->EditType(), etCurrency);
+    TypeText(amount, QStringLiteral("500"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Rows("Price").at(1), QStringLiteral("75000000"));
+    EXPECT_EQ(Rows("IsPrint").at(1), QStringLiteral("0"));
+    EXPECT_EQ(g->FooterText(cPrice), QStringLiteral("11,500"));
+    EXPECT_NE(CellColour(1, QStringLiteral("ToName")).name(), kGreen);
+    EXPECT_EQ(At(), Pos(1, cPreview));  // Enter went on to the previous column
+
+    // The payee through the text editor; leaving the grid with the editor open posts it.
+    Focus(2, cPayee);
+    Key(Qt::Key_F2);
+    auto *payee = qobject_cast<TSmartEdit_NRL *>(QApplication::focusWidget());
+    ASSERT_NE(payee, nullptr);
+    payee->selectAll();
+    TypeText(payee, QStringLiteral("مریم"));
+    form->Description2_EDT->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(Rows("ToName").at(2), QStringLiteral("مریم"));
+
+    // The date through the date edit: a real date is taken, a malformed one refused.
+    Focus(0, cDate);
+    Key(Qt::Key_F2);
+    auto *date = qobject_cast<TSmartDateEdit_NRL *>(QApplication::focusWidget());
+    ASSERT_NE(date, nullptr);
+    date->SetText(QStringLiteral("1402/12/30"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), date);  // 1402 is no leap year: refused, still editing
+    EXPECT_EQ(Rows().at(0), QStringLiteral("1402/01/01"));
+    date->SetText(QStringLiteral("1403/12/30"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Rows().at(0), QStringLiteral("1403/12/30"));
+    EXPECT_EQ(At(), Pos(0, cPayee));
+
+    // Escape leaves the row as it was.
+    Focus(0, cCode);
+    TypeText(g, QStringLiteral("1"));
+    TypeText(QApplication::focusWidget(), QStringLiteral("23"));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(Rows("NationalCode").at(0), QString());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(ChequeBatch, TabLeavesTheGrid)
+{
+    Open();
+    Seed(2);
+    Focus(0, cPayee);
+    Key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form->MultiCheque_GRD);
+    EXPECT_FALSE(form->MultiCheque_GRD->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(ChequeBatch, TheGridsCopyMenuCopiesTheCurrentRowsWords)
+{
+    Open();
+    Seed(3);
+    Focus(2, cPayee);
+    emit form->MultiCheque_GRD->customContextMenuRequested(QPoint(10, 10));
+    ASSERT_TRUE(form->AlphabeticPrice_PUM->isVisible());
+    EXPECT_TRUE(form->CopyRial_MNU->isVisible());
+    EXPECT_FALSE(form->CopyToman_MNU->isVisible());  // the Toman option is off
+    form->CopyRial_MNU->trigger();
+    form->AlphabeticPrice_PUM->close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), NumberToWords(QStringLiteral("3000")).trimmed() + QStringLiteral(" ريال"));
+}
+
+TEST_F(ChequeBatch, TheMainWindowsBatchCommandOpensTheFormInBatchMode)
+{
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto *shown = qobject_cast<TTarkeen_FRM *>(QApplication::activeModalWidget());
+        if (shown) {
+            seen = true;
+            EXPECT_EQ(shown->OpenMode, tomGroup);
+            EXPECT_EQ(shown->Title_LBL->text(), QStringLiteral("چاپ چک دسته ای"));
+            EXPECT_TRUE(shown->MultiCheque_GRD->isVisibleTo(shown));
+            EXPECT_TRUE(shown->New_BTN->isEnabled());
+            EXPECT_FALSE(shown->Edit_BTN->isEnabled());
+            shown->close();
+        }
+    });
+    // The fallback that ends the modal run whatever happened.
+    QTimer::singleShot(200, [] {
+        if (QWidget *w = QApplication::activeModalWidget())
+            w->close();
+    });
+    OpenChequeForm({QStringLiteral("1")});
+    EXPECT_TRUE(seen);
 }
 
 // ---- The printed mark
