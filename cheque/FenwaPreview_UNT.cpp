@@ -53,6 +53,8 @@ void TFenwaPreview_FRM::BuildLabels()
         // Scanned texts are data: never rich text.
         r.Value->setTextFormat(Qt::PlainText);
         r.Value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Numbers and names alike stand right beside their caption.
+        r.Value->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         grid->addWidget(caption, row, 0);
         grid->addWidget(r.Value, row, 1);
         ++row;
