@@ -1678,8 +1678,15 @@ void TTarkeen_FRM::OpenBatch()
     PrintList_BTN->show();
     Guarded(objectName(), [this] {
         Tarkeen_DM->OpenMultiCheque();
-        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS)
+        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS) {
             MultiCheque_GRD->SetDataSet(Tarkeen_DM->MultiCheque_CDS);
+            // The grid shows the rows through a model of its own: it takes the captions.
+            for (const QString &field : Tarkeen_DM->MultiCheque_CDS->FieldNames())
+                MultiCheque_GRD->DataModel()->SetCaption(
+                    field, Tarkeen_DM->MultiCheque_DS->headerData(Tarkeen_DM->MultiCheque_CDS->FieldIndex(field),
+                                                                  Qt::Horizontal)
+                               .toString());
+        }
         for (const QString &hidden : {QStringLiteral("ID"), kBatchPrintedColumn})
             MultiCheque_GRD->setColumnHidden(MultiCheque_GRD->ColumnOfField(hidden), true);
         MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
@@ -1742,7 +1749,9 @@ bool TTarkeen_FRM::BatchCellMayLeave(int Row, int Column)
         if (q.FieldIndex(r.Field) != Column)
             continue;
         const QVariant v = q.Value(Row, Column);
-        if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty())
+        const bool empty = !v.isValid() || v.isNull() ||
+                           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+        if (!empty)
             return true;
         MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), r.Text, MultiCheque_GRD);
