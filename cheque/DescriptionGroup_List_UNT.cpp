@@ -47,6 +47,7 @@ void TDescriptionGroup_List_FRM::BuildContent()
     layout->addWidget(Search_EXP);
     DescriptionGroup_GRD = new TSmartDBGrid_NRL(Content_PNL);
     DescriptionGroup_GRD->setObjectName(QStringLiteral("DescriptionGroup_GRD"));
+    DescriptionGroup_GRD->SetEmptyListText(TSmartDBGrid_NRL::NoDataText());
     layout->addWidget(DescriptionGroup_GRD, 1);
 
     AddSearchItem(*GeneralSearch_Frame, DescriptionTexts::CodeWord, QStringLiteral("ID"), idtDigit);
@@ -87,8 +88,6 @@ void TDescriptionGroup_List_FRM::OpenData()
     DescriptionGroup_GRD->SetDataSet(q);
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("ID"), DescriptionTexts::CodeWord);
     DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("Name"), DescriptionTexts::GroupNameWord);
-    DescriptionGroup_GRD->setColumnWidth(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("ID")), 60);
-    DescriptionGroup_GRD->setColumnWidth(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("Name")), 400);
     DescriptionGroup_GRD->FitColumns();
 }
 

@@ -113,6 +113,7 @@ void TTemplete_List_FRM::BuildGridPart(QWidget *Part)
     Templete_GRD = new TSmartDBGrid_NRL(Part);
     Templete_GRD->setObjectName(QStringLiteral("Templete_GRD"));
     Templete_GRD->setMinimumWidth(260);
+    Templete_GRD->SetEmptyListText(TSmartDBGrid_NRL::NoDataText());
     layout->addWidget(Templete_GRD, 1);
 
     AddSearchItem(*GeneralSearch_Frame, TempleteTexts::CodeColumn, QStringLiteral("CHQ_ID"), idtDigit);

@@ -271,6 +271,12 @@ QString TSmartDBGrid_NRL::EmptyListText()
         "\u0648\u062C\u0648\u062F \u0646\u062F\u0627\u0631\u062F>");
 }
 
+QString TSmartDBGrid_NRL::NoDataText()
+{
+    return QStringLiteral("<داده ای برای نمایش "
+                          "وجود ندارد>");
+}
+
 TSmartDBGrid_NRL::TSmartDBGrid_NRL(QWidget *parent) : QTableView(parent)
 {
     setLayoutDirection(Qt::RightToLeft);
@@ -773,7 +779,7 @@ void TSmartDBGrid_NRL::paintEvent(QPaintEvent *event)
     QPainter p(viewport());
     p.setFont(TStyleFont::Points(QStringLiteral("Nirel"), 11).ToQFont());
     p.setPen(ToQColor(clWindowText));
-    p.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, EmptyListText());
+    p.drawText(viewport()->rect().adjusted(4, 8, -4, -4), Qt::AlignHCenter | Qt::AlignTop, m_emptyText);
 }
 
 QByteArray TSmartDBGrid_NRL::SaveLayout() const

@@ -195,6 +195,11 @@ public:
     void DoExit() override;
 
     static QString EmptyListText();
+    // The text the product's own lists show instead: "<داده ای برای نمایش وجود ندارد>".
+    static QString NoDataText();
+    // Lists that name their own text for an empty grid.
+    void SetEmptyListText(const QString &text) { m_emptyText = text; viewport()->update(); }
+    QString EmptyText() const { return m_emptyText; }
 
     // Opt-in cell editing (list grids stay read-only): a field that takes an editor
     // of Kind; WriteCell stores an edited value (as the field stores it, an amount
@@ -263,6 +268,7 @@ private:
     bool m_fitting = false;
     bool m_fittedByContents = false;  // the first rows have set the widths
     QByteArray m_pendingLayout;       // restored before the columns existed
+    QString m_emptyText = EmptyListText();
     QByteArray m_layoutBeforeReset;
     TAroundControls m_afterFocus;
     TGridPrintOption m_printOptions;

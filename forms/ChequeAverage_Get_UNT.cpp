@@ -1,11 +1,10 @@
 #include "forms/ChequeAverage_Get_UNT.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QToolButton>
 
 #include "Utility/Database_Utility_UNT.h"
-#include "Utility/ExceptionBoundary.h"
+#include "Utility/DueDateRow.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -35,21 +34,10 @@ void TChequeAverage_Get_FRM::BuildEditors()
     auto *grid = new QGridLayout(Content_PNL);
     grid->setContentsMargins(12, 12, 12, 12);
 
-    auto *dateRow = new QWidget(Content_PNL);
-    auto *dateLayout = new QHBoxLayout(dateRow);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    ChequeDate_EDT = new TSmartDateEdit_NRL(dateRow);
-    ChequeDate_EDT->setObjectName(QStringLiteral("ChequeDate_EDT"));
-    ChequeDate_EDT->SetCalendarButton(true);
-    CalcRemainDate_BTN = new QToolButton(dateRow);
-    CalcRemainDate_BTN->setObjectName(QStringLiteral("CalcRemainDate_BTN"));
-    CalcRemainDate_BTN->setText(QStringLiteral("..."));
-    CalcRemainDate_BTN->setFocusPolicy(Qt::NoFocus);
-    dateLayout->addWidget(ChequeDate_EDT, 1);
-    dateLayout->addWidget(CalcRemainDate_BTN);
+    const TDueDateRow dateRow = BuildDueDateRow(Content_PNL, objectName());
+    ChequeDate_EDT = dateRow.Date_EDT;
+    CalcRemainDate_BTN = dateRow.CalcRemainDate_BTN;
     connect(ChequeDate_EDT, &QLineEdit::textChanged, this, [this] { EditorChanged(); });
-    connect(CalcRemainDate_BTN, &QToolButton::clicked, this,
-            [this] { Guarded(objectName(), [this] { CalcRemainDate_BTNClick(); }); });
 
     Price_EDT = new TSmartEdit_NRL(Content_PNL);
     Price_EDT->setObjectName(QStringLiteral("Price_EDT"));
@@ -61,7 +49,7 @@ void TChequeAverage_Get_FRM::BuildEditors()
     Comment_EDT->SetMaxLength(255);
     Comment_EDT->OnChange = [this] { EditorChanged(); };
 
-    AddEditRow(grid, 0, QStringLiteral("تاریخ سررسید :"), dateRow);
+    AddEditRow(grid, 0, QStringLiteral("تاریخ سررسید :"), dateRow.Row);
     AddEditRow(grid, 1, QStringLiteral("مبلغ :"), Price_EDT);
     AddEditRow(grid, 2, QStringLiteral("شــرح :"), Comment_EDT);
     grid->setRowStretch(3, 1);
@@ -87,13 +75,6 @@ void TChequeAverage_Get_FRM::ClearData()
     Price_EDT->clear();
     m_loading = false;
     ChequeDate_EDT->setFocus();
-}
-
-void TChequeAverage_Get_FRM::CalcRemainDate_BTNClick()
-{
-    if (!ChequeDate_EDT->IsValid())
-        return;
-    ShowMessageOK(QStringLiteral("موعد سررسيد"), GetDueDateText(ChequeDate_EDT->Text()), mkInformation);
 }
 
 bool TChequeAverage_Get_FRM::ValidateData()

@@ -21,7 +21,6 @@ public:
     TSmartButton_NRL *Save_BTN = nullptr;
     TSmartButton_NRL *Close_BTN = nullptr;
 
-    void CalcRemainDate_BTNClick();
 
 protected:
     void SetBaseControls() override;

@@ -1,10 +1,10 @@
 #include "forms/DepositPrint_Get_UNT.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QToolButton>
 
 #include "Utility/Database_Utility_UNT.h"
+#include "Utility/DueDateRow.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -31,22 +31,11 @@ void TDepositPrint_Get_FRM::BuildEditors()
 {
     auto *grid = new QGridLayout(Content_PNL);
     grid->setContentsMargins(12, 12, 12, 12);
-    auto *dateRow = new QWidget(Content_PNL);
-    auto *dateLayout = new QHBoxLayout(dateRow);
-    dateLayout->setContentsMargins(0, 0, 0, 0);
-    ChequeDate_EDT = new TSmartDateEdit_NRL(dateRow);
-    ChequeDate_EDT->setObjectName(QStringLiteral("ChequeDate_EDT"));
-    ChequeDate_EDT->SetCalendarButton(true);
+    const TDueDateRow dateRow = BuildDueDateRow(Content_PNL, objectName());
+    ChequeDate_EDT = dateRow.Date_EDT;
+    CalcRemainDate_BTN = dateRow.CalcRemainDate_BTN;
     connect(ChequeDate_EDT, &QLineEdit::textChanged, this, [this] { EditorChanged(); });
-    CalcRemainDate_BTN = new QToolButton(dateRow);
-    CalcRemainDate_BTN->setObjectName(QStringLiteral("CalcRemainDate_BTN"));
-    CalcRemainDate_BTN->setText(QStringLiteral("..."));
-    CalcRemainDate_BTN->setFocusPolicy(Qt::NoFocus);
-    connect(CalcRemainDate_BTN, &QToolButton::clicked, this,
-            [this] { Guarded(objectName(), [this] { CalcRemainDate_BTNClick(); }); });
-    dateLayout->addWidget(ChequeDate_EDT, 1);
-    dateLayout->addWidget(CalcRemainDate_BTN);
-    AddEditRow(grid, 0, QStringLiteral("تاریخ چک :"), dateRow);
+    AddEditRow(grid, 0, QStringLiteral("تاریخ چک :"), dateRow.Row);
     int row = AddTextEditors(grid, 1,
                              {{&BankName_EDT, "BankName_EDT", QStringLiteral("نام بانک :")},
                               {&BankBranch_EDT, "BankBranch_EDT", QStringLiteral("نام شعبه :")},
@@ -83,11 +72,6 @@ void TDepositPrint_Get_FRM::ClearData()
         e->clear();
     Loading = false;
     ChequeDate_EDT->setFocus();
-}
-
-void TDepositPrint_Get_FRM::CalcRemainDate_BTNClick()
-{
-    ShowMessageOK(QStringLiteral("موعد سررسيد"), GetDueDateText(ChequeDate_EDT->Text()), mkInformation);
 }
 
 bool TDepositPrint_Get_FRM::ValidateData()

@@ -162,6 +162,7 @@ void TDepositPrint_List_FRM::BuildGrid(QWidget *Parent)
     DepositPrint_GRD->setObjectName(QStringLiteral("DepositPrint_GRD"));
     DepositPrint_GRD->setSelectionBehavior(QAbstractItemView::SelectRows);
     DepositPrint_GRD->SetMultiSelect(true);
+    DepositPrint_GRD->SetEmptyListText(TSmartDBGrid_NRL::NoDataText());
     DescriptionFormParts::UseGridMenu(*this, DepositPrint_GRD);
     Parent->layout()->addWidget(OperationType_CXTC);
     static_cast<QVBoxLayout *>(Parent->layout())->addWidget(DepositPrint_GRD, 1);

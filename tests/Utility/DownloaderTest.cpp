@@ -3,12 +3,12 @@
 #include "Utility/Downloader_UNT.h"
 #include "Utility/Library_UNT.h"
 #include "platform/net/SegmentProgressBar.h"
+#include "support/FtpTestServer.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,38 +46,6 @@ QByteArray RandomBytes(int size)
         data[i] = char(QRandomGenerator::global()->bounded(256));
     return data;
 }
-
-// A pyftpdlib server on a free loopback port serving <root>/files.
-class FtpServer
-{
-public:
-    explicit FtpServer(const QString &root, int bytesPerSecond = 0)
-    {
-        QStringList args{QStringLiteral(TARKEEN_FIXTURES_DIR "/net/ftp_server.py"), root, kUser, kPassword};
-        if (bytesPerSecond)
-            args << QString::number(bytesPerSecond);
-        process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (process.waitForReadyRead(15000))
-            port = process.readLine().trimmed().toInt();
-    }
-    ~FtpServer()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    FtpStructure Account(const QString &password = kPassword) const
-    {
-        FtpStructure a;
-        a.SetHostName(QStringLiteral(" 127.0.0.1:%1 ").arg(port));
-        a.SetUserName(kUser);
-        a.SetPassword(password);
-        a.SetDirectory(QStringLiteral("/files"));
-        a.SetPassive(QStringLiteral("true"));
-        return a;
-    }
-    QProcess process;
-    int port = 0;
-};
 
 // Records every event so a test can check what the downloader reported.
 struct Recorder {
@@ -129,7 +97,7 @@ protected:
     // requests.
     void Serve(int bytesPerSecond = 0, const QString &password = kPassword)
     {
-        server = std::make_unique<FtpServer>(remote.path(), bytesPerSecond);
+        server = std::make_unique<FtpTestServer>(remote.path(), kUser, kPassword, bytesPerSecond);
         ASSERT_GT(server->port, 0);
         d.RequestAccount = [this, password](FtpStructure &account, QString &) {
             ++accountRequests;
@@ -139,7 +107,7 @@ protected:
     }
 
     QTemporaryDir remote, local;
-    std::unique_ptr<FtpServer> server;
+    std::unique_ptr<FtpTestServer> server;
     TSegmentProgressBar bar;
     TDownloader d;
     Recorder r;

@@ -133,6 +133,7 @@ TEST_F(TempleteForms, TheGivenIdLandsOnItsRowAndAnUnknownIdMovesNothing)
         form.show();
         EXPECT_EQ(CurrentId(), expected) << id.toStdString();
         EXPECT_TRUE(form.ID.isEmpty());
+        EXPECT_EQ(form.Templete_GRD->EmptyText(), QStringLiteral("<داده ای برای نمایش وجود ندارد>"));
         form.reject();
     }
 }

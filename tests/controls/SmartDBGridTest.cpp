@@ -566,6 +566,12 @@ TEST_F(Grid, AnEmptyListSaysSo)
     query->SetFilter([](const Record &) { return false; });
     const int withText = inked();
     EXPECT_GT(withText, 50);
+    // A list that names its own text shows that one instead.
+    const QImage standard = grid->viewport()->grab().toImage();
+    grid->SetEmptyListText(TSmartDBGrid_NRL::NoDataText());
+    EXPECT_NE(grid->viewport()->grab().toImage(), standard);
+    grid->SetEmptyListText(TSmartDBGrid_NRL::EmptyListText());
+    EXPECT_EQ(grid->viewport()->grab().toImage(), standard);
     query->SetFilter({});
     grid->setShowGrid(false);
     // Rows instead of the text: a different picture.

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include "Utility/Library_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "forms/InternetUpdate_UNT.h"
+#include "support/FtpTestServer.h"
 #include "support/ScriptedMessagePresenter.h"
 #include "support/SignTestSupport.h"
 #include "support/WaitFor.h"
@@ -23,28 +23,6 @@ namespace {
 
 const QString kUser = QStringLiteral("tarkeen");
 const QString kPassword = QStringLiteral("Upd4te-Pw");
-
-// The loopback FTP server of tests/fixtures/net/ftp_server.py serving <root>/files.
-class FtpServer
-{
-public:
-    explicit FtpServer(const QString &Root, int BytesPerSecond = 0)
-    {
-        QStringList args{QStringLiteral(TARKEEN_FIXTURES_DIR "/net/ftp_server.py"), Root, kUser, kPassword};
-        if (BytesPerSecond)
-            args << QString::number(BytesPerSecond);
-        process.start(QStringLiteral("/usr/bin/python3"), args);
-        if (process.waitForReadyRead(15000))
-            port = process.readLine().trimmed().toInt();
-    }
-    ~FtpServer()
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    QProcess process;
-    int port = 0;
-};
 
 class UpdateForm : public ::testing::Test
 {
@@ -75,16 +53,11 @@ protected:
     void Serve(const QByteArray &Bytes, int BytesPerSecond = 0)
     {
         ASSERT_TRUE(WriteBytes(remote.filePath(QStringLiteral("files/setup.bin")), Bytes));
-        server = std::make_unique<FtpServer>(remote.path(), BytesPerSecond);
+        server = std::make_unique<FtpTestServer>(remote.path(), kUser, kPassword, BytesPerSecond);
         ASSERT_GT(server->port, 0);
-        const int port = server->port;
-        form->Downloader->RequestAccount = [port, this](FtpStructure &Account, QString &) {
+        form->Downloader->RequestAccount = [this](FtpStructure &Account, QString &) {
             ++accountRequests;
-            Account.SetHostName(QStringLiteral("127.0.0.1:%1").arg(port));
-            Account.SetUserName(kUser);
-            Account.SetPassword(kPassword);
-            Account.SetDirectory(QStringLiteral("/files"));
-            Account.SetPassive(QStringLiteral("true"));
+            Account = server->Account();
             return true;
         };
     }
@@ -104,7 +77,7 @@ protected:
     TTestSigner signer;
     QTemporaryDir remote, privateParent, elsewhere;
     QString startFolder = QDir::currentPath();
-    std::unique_ptr<FtpServer> server;
+    std::unique_ptr<FtpTestServer> server;
     std::unique_ptr<TInternetUpdate_FRM> form;
     QList<QByteArray> launched;
     int quits = 0;

@@ -68,7 +68,7 @@ std::vector<Tarkeen::X11::WindowId> WindowsOf(const QProcess &Process, const QSt
     return found;
 }
 
-bool WaitForWindowOf(const QProcess &Process, const QString &Title, int TimeoutMs = 20000)
+bool WaitForWindowOf(const QProcess &Process, const QString &Title, int TimeoutMs = 60000)
 {
     return X11Test::WaitUntil([&] { return !WindowsOf(Process, Title).empty(); }, TimeoutMs);
 }
@@ -80,7 +80,8 @@ void CloseBoxes(const QProcess &Process, int Count)
         ASSERT_TRUE(WaitForWindowOf(Process, MakerGroupTitle)) << "box " << i;
         for (auto box : WindowsOf(Process, MakerGroupTitle))
             Tarkeen::X11::RequestClose(box);
-        X11Test::WaitUntil([&] { return WindowsOf(Process, MakerGroupTitle).empty(); }, 5000);
+        // The next box must not be mistaken for this one while it is still going.
+        ASSERT_TRUE(X11Test::WaitUntil([&] { return WindowsOf(Process, MakerGroupTitle).empty(); }, 30000));
     }
 }
 
@@ -159,11 +160,14 @@ TEST_F(RealProgram, ExitCodesAndTheMainTitle)
             p->waitForFinished(5000);
             continue;
         }
+        const qint64 pid = p->processId();
         CloseBoxes(*p, c.boxes);
-        ASSERT_TRUE(p->waitForFinished(20000));
+        ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(p->exitCode(), c.exitCode);
-        EXPECT_TRUE(Tarkeen::X11::FindWindowsByTitle(MainTitle()).empty());
+        // Other tests' programs may show their main windows on the same server meanwhile.
+        for (auto window : Tarkeen::X11::FindWindowsByTitle(MainTitle()))
+            EXPECT_NE(Tarkeen::X11::WindowProcessId(window), pid);
     }
 }
 
@@ -181,7 +185,7 @@ TEST_F(RealProgram, ThreeArgumentsOpenTheChequeFormAndItsClosingEndsTheProgram)
     EXPECT_TRUE(WindowsOf(*p, MakerGroupTitle).empty());
     for (auto window : WindowsOf(*p, chequeForm))
         Tarkeen::X11::RequestClose(window);
-    ASSERT_TRUE(p->waitForFinished(20000));
+    ASSERT_TRUE(p->waitForFinished(60000));
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p->exitCode(), 0);
 }
@@ -222,7 +226,13 @@ TEST_F(RealProgram, AsTheUserSeesIt)
 
         QImage shots[3];
         for (int menu : {2, 1, 0}) {
-            ASSERT_EQ(XTest({QStringLiteral("key:Control_L+%1").arg(menu + 1), QStringLiteral("wait:700")}), 0);
+            const QImage before = X11Test::GrabWindow(window);
+            ASSERT_EQ(XTest({QStringLiteral("key:Control_L+%1").arg(menu + 1)}), 0);
+            // The menu slides in: wait until the window has taken the key (the first menu
+            // may be the one already shown), then for the slide.
+            if (menu != 2)
+                EXPECT_TRUE(X11Test::WaitUntil([&] { return X11Test::GrabWindow(window) != before; }, 30000));
+            QThread::msleep(700);
             shots[menu] = X11Test::GrabWindow(window);
             ASSERT_FALSE(shots[menu].isNull());
             shots[menu].save(QStringLiteral("%1/menu%2-theme%3.png").arg(artefacts).arg(menu).arg(theme));
@@ -232,7 +242,7 @@ TEST_F(RealProgram, AsTheUserSeesIt)
 
         // The exit item clicked with the mouse asks the exit question.
         ASSERT_EQ(XTest({QStringLiteral("click:%1,%2").arg(area.left() + exitItem.x()).arg(area.top() + exitItem.y())}), 0);
-        EXPECT_TRUE(WaitForWindowOf(*p, MakerGroupTitle, 10000));
+        EXPECT_TRUE(WaitForWindowOf(*p, MakerGroupTitle, 30000));
         CloseBoxes(*p, 1);
         EXPECT_FALSE(WindowsOf(*p, MainTitle()).empty());
     }

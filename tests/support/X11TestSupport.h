@@ -23,7 +23,7 @@ inline const QString HolvaneCaption = QStringLiteral("NirelHolvane");
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs);
 
 // The shown windows titled `title` once there are at least `count` (fewer on timeout).
-std::vector<Tarkeen::X11::WindowId> WaitForWindows(const QString &title, size_t count, int timeoutMs = 10000);
+std::vector<Tarkeen::X11::WindowId> WaitForWindows(const QString &title, size_t count, int timeoutMs = 30000);
 
 // True when the process is gone or only waits to be reaped.
 bool ProcessEnded(qint64 pid);

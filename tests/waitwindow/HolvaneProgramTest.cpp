@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include "support/X11TestSupport.h"
@@ -22,7 +23,7 @@ protected:
         holvane.setProcessEnvironment(environment);
         holvane.start(QStringLiteral(TARKEEN_BIN_DIR "/Holvane"), arguments);
         ASSERT_TRUE(holvane.waitForStarted(5000)) << holvane.errorString().toStdString();
-        ASSERT_TRUE(X11Test::WaitUntil([this] { return holvane.canReadLine() || (holvane.waitForReadyRead(50), holvane.canReadLine()); }, 10000));
+        ASSERT_TRUE(X11Test::WaitUntil([this] { return holvane.canReadLine() || (holvane.waitForReadyRead(50), holvane.canReadLine()); }, 30000));
         shownMessage = QString::fromUtf8(holvane.readLine()).chopped(1);
         const auto windows = X11Test::WaitForWindows(X11Test::HolvaneCaption, 1);
         ASSERT_EQ(windows.size(), 1u);
@@ -105,12 +106,28 @@ TEST_F(HolvaneProgramTest, WithoutArgumentIsAToolWindowWithFrameAndNoMessage)
 TEST_F(HolvaneProgramTest, TwoGrabsDifferInTheCircleOnly)
 {
     ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("message")}));
-    QTest::qWait(300);  // let the first paint reach the screen
-    const QImage first = X11Test::GrabWindow(window);
+    // Wait for the first paint on the screen (more than the background and the border), and
+    // a little longer for any repaint of the window's final size.
+    const auto painted = [](const QImage &image) {
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height() && colours.size() < 4; y += 2)
+            for (int x = 0; x < image.width() && colours.size() < 4; x += 2)
+                colours.insert(image.pixel(x, y));
+        return colours.size() >= 4;
+    };
+    ASSERT_TRUE(X11Test::WaitUntil([&] { return painted(X11Test::GrabWindow(window)); }, 30000));
     QTest::qWait(300);
-    const QImage second = X11Test::GrabWindow(window);
+    const QImage first = X11Test::GrabWindow(window);
     ASSERT_FALSE(first.isNull());
-    ASSERT_EQ(first.size(), second.size());
+    // The circle steps every 100 ms: wait for the next step, however busy the machine.
+    QImage second;
+    ASSERT_TRUE(X11Test::WaitUntil(
+        [&] {
+            QTest::qWait(100);
+            second = X11Test::GrabWindow(window);
+            return second.size() == first.size() && second != first;
+        },
+        30000));
 
     // The circle: 75 wide at the right edge with margins of 10 (at 120 dpi), inside the
     // one-pixel border; a pixel of slack for rounding.
