@@ -71,6 +71,23 @@ const QString kEditTemplate = QStringLiteral("ویرایش قالب");
 const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
 // The first code of the marks before and after the amount and the perforation amount, per tab.
 constexpr int kMarkCodes[] = {26, 38, 42};
+
+// At least one of the eight print boxes is ticked; otherwise the options open on
+// their display page with the reason on the amount box.
+bool PrintItemsChosen(TTarkeen_FRM &Form)
+{
+    for (const TSmartCheckBox_NRL *b :
+         {Form.IsVisiblePrice_CHK, Form.IsVisibleAlphabeticPrice_CHK, Form.IsVisibleDate_CHK,
+          Form.IsVisibleAlphabeticDate_CHK, Form.IsVisibleDescription_CHK, Form.IsVisibleLine_CHK,
+          Form.IsVisiblePerferazh, Form.IsVisibleToName_CHK})
+        if (b->isChecked())
+            return true;
+    Form.Options_EXP->SetExpanded(true);
+    Form.Options_PGC->setCurrentWidget(Form.Display_TS);
+    MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
+                      Form.IsVisiblePrice_CHK, true);
+    return false;
+}
 // The unit names of the English and Arabic tabs: whole unit and its hundredth.
 constexpr int kUnitCodes[][2] = {{0, 0}, {46, 48}, {47, 49}};
 
@@ -1374,17 +1391,8 @@ bool TTarkeen_FRM::ValidateCheque()
         Price_EDT->setFocus();
         return false;
     }
-    const bool anyItem = IsVisiblePrice_CHK->isChecked() || IsVisibleAlphabeticPrice_CHK->isChecked() ||
-                         IsVisibleDate_CHK->isChecked() || IsVisibleAlphabeticDate_CHK->isChecked() ||
-                         IsVisibleDescription_CHK->isChecked() || IsVisibleLine_CHK->isChecked() ||
-                         IsVisiblePerferazh->isChecked() || IsVisibleToName_CHK->isChecked();
-    if (!anyItem) {
-        Options_EXP->SetExpanded(true);
-        Options_PGC->setCurrentWidget(Display_TS);
-        MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
-                          IsVisiblePrice_CHK, true);
+    if (!PrintItemsChosen(*this))
         return false;
-    }
     const struct {
         int Code;
         bool &Asked;
@@ -1799,17 +1807,8 @@ bool TTarkeen_FRM::ValidateBatch()
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("هیچ چکی به ثبت نرسیده است."), MultiCheque_GRD);
         return false;
     }
-    const bool anyItem = IsVisiblePrice_CHK->isChecked() || IsVisibleAlphabeticPrice_CHK->isChecked() ||
-                         IsVisibleDate_CHK->isChecked() || IsVisibleAlphabeticDate_CHK->isChecked() ||
-                         IsVisibleDescription_CHK->isChecked() || IsVisibleLine_CHK->isChecked() ||
-                         IsVisiblePerferazh->isChecked() || IsVisibleToName_CHK->isChecked();
-    if (!anyItem) {
-        Options_EXP->SetExpanded(true);
-        Options_PGC->setCurrentWidget(Display_TS);
-        MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
-                          IsVisiblePrice_CHK, true);
+    if (!PrintItemsChosen(*this))
         return false;
-    }
     return true;
 }
 
