@@ -74,6 +74,23 @@ const QString kEditTemplate = QStringLiteral("ویرایش قالب");
 const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
 // The first code of the marks before and after the amount and the perforation amount, per tab.
 constexpr int kMarkCodes[] = {26, 38, 42};
+
+// At least one of the eight print boxes is ticked; otherwise the options open on
+// their display page with the reason on the amount box.
+bool PrintItemsChosen(TTarkeen_FRM &Form)
+{
+    for (const TSmartCheckBox_NRL *b :
+         {Form.IsVisiblePrice_CHK, Form.IsVisibleAlphabeticPrice_CHK, Form.IsVisibleDate_CHK,
+          Form.IsVisibleAlphabeticDate_CHK, Form.IsVisibleDescription_CHK, Form.IsVisibleLine_CHK,
+          Form.IsVisiblePerferazh, Form.IsVisibleToName_CHK})
+        if (b->isChecked())
+            return true;
+    Form.Options_EXP->SetExpanded(true);
+    Form.Options_PGC->setCurrentWidget(Form.Display_TS);
+    MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
+                      Form.IsVisiblePrice_CHK, true);
+    return false;
+}
 // The unit names of the English and Arabic tabs: whole unit and its hundredth.
 constexpr int kUnitCodes[][2] = {{0, 0}, {46, 48}, {47, 49}};
 
@@ -1383,17 +1400,8 @@ bool TTarkeen_FRM::ValidateCheque()
         Price_EDT->setFocus();
         return false;
     }
-    const bool anyItem = IsVisiblePrice_CHK->isChecked() || IsVisibleAlphabeticPrice_CHK->isChecked() ||
-                         IsVisibleDate_CHK->isChecked() || IsVisibleAlphabeticDate_CHK->isChecked() ||
-                         IsVisibleDescription_CHK->isChecked() || IsVisibleLine_CHK->isChecked() ||
-                         IsVisiblePerferazh->isChecked() || IsVisibleToName_CHK->isChecked();
-    if (!anyItem) {
-        Options_EXP->SetExpanded(true);
-        Options_PGC->setCurrentWidget(Display_TS);
-        MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
-                          IsVisiblePrice_CHK, true);
+    if (!PrintItemsChosen(*this))
         return false;
-    }
     const struct {
         int Code;
         bool &Asked;
@@ -1687,8 +1695,15 @@ void TTarkeen_FRM::OpenBatch()
     PrintList_BTN->show();
     Guarded(objectName(), [this] {
         Tarkeen_DM->OpenMultiCheque();
-        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS)
+        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS) {
             MultiCheque_GRD->SetDataSet(Tarkeen_DM->MultiCheque_CDS);
+            // The grid shows the rows through a model of its own: it takes the captions.
+            for (const QString &field : Tarkeen_DM->MultiCheque_CDS->FieldNames())
+                MultiCheque_GRD->DataModel()->SetCaption(
+                    field, Tarkeen_DM->MultiCheque_DS->headerData(Tarkeen_DM->MultiCheque_CDS->FieldIndex(field),
+                                                                  Qt::Horizontal)
+                               .toString());
+        }
         for (const QString &hidden : {QStringLiteral("ID"), kBatchPrintedColumn})
             MultiCheque_GRD->setColumnHidden(MultiCheque_GRD->ColumnOfField(hidden), true);
         MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
@@ -1751,7 +1766,9 @@ bool TTarkeen_FRM::BatchCellMayLeave(int Row, int Column)
         if (q.FieldIndex(r.Field) != Column)
             continue;
         const QVariant v = q.Value(Row, Column);
-        if (v.isValid() && !v.isNull() && !v.toString().trimmed().isEmpty())
+        const bool empty = !v.isValid() || v.isNull() ||
+                           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+        if (!empty)
             return true;
         MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), r.Text, MultiCheque_GRD);
@@ -1799,17 +1816,8 @@ bool TTarkeen_FRM::ValidateBatch()
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("هیچ چکی به ثبت نرسیده است."), MultiCheque_GRD);
         return false;
     }
-    const bool anyItem = IsVisiblePrice_CHK->isChecked() || IsVisibleAlphabeticPrice_CHK->isChecked() ||
-                         IsVisibleDate_CHK->isChecked() || IsVisibleAlphabeticDate_CHK->isChecked() ||
-                         IsVisibleDescription_CHK->isChecked() || IsVisibleLine_CHK->isChecked() ||
-                         IsVisiblePerferazh->isChecked() || IsVisibleToName_CHK->isChecked();
-    if (!anyItem) {
-        Options_EXP->SetExpanded(true);
-        Options_PGC->setCurrentWidget(Display_TS);
-        MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
-                          IsVisiblePrice_CHK, true);
+    if (!PrintItemsChosen(*this))
         return false;
-    }
     return true;
 }
 

@@ -430,11 +430,14 @@ TEST_F(ChequeBatch, EnterAndCtrlEnterMoveAsTheirTableSays)
         EXPECT_EQ(Rows().size(), c.appended ? 4 : 3);
         EXPECT_EQ(Tarkeen_DM->MultiCheque_CDS->RecNo(), c.toRow);
         EXPECT_EQ(QApplication::focusWidget(), form->MultiCheque_GRD);
+        if (c.appended) {
+            // The appended row is empty and not printed.
+            EXPECT_EQ(Rows("ToName").last(), QString());
+            EXPECT_EQ(Rows("IsPrint").last(), QStringLiteral("0"));
+            EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM temp.MultiCheque WHERE Price IS NULL")),
+                      QStringLiteral("1"));
+        }
     }
-    // The appended row is empty and not printed; the buttons know it is there.
-    EXPECT_EQ(Rows("ToName").last(), QString());
-    EXPECT_EQ(Rows("IsPrint").last(), QStringLiteral("0"));
-    EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM temp.MultiCheque WHERE Price IS NULL")), QStringLiteral("1"));
 }
 
 TEST_F(ChequeBatch, LeavingAnEmptyAmountPayeeOrDateCellIsVetoed)
@@ -605,7 +608,8 @@ TEST_F(ChequeBatch, TheClickedRowsPrintMarksThatRowOnly)
                               form->MultiCheque_GRD->model()->headerData(1, Qt::Horizontal).toString()};
     EXPECT_EQ(headers, (QStringList{QStringLiteral("چاپ"), QStringLiteral("پیش نمایش")}));
     Tarkeen_DM->MultiCheque_CDS->SetRecNo(0);
-    const QColor before = CellColour(2, QStringLiteral("ToName"));
+    form->MultiCheque_GRD->setFocus(Qt::OtherFocusReason);  // the grid tints its rows while focused
+    const QColor before = CellColour(1, QStringLiteral("ToName"));
 
     // A cancelled dialog marks nothing.
     cancelPrint = true;
