@@ -195,9 +195,11 @@ TBaseDock_FRM::TBaseDock_FRM(const QString &FormName, QWidget *Parent) : TBaseFo
     Footer_PNL->setObjectName(QStringLiteral("Footer_PNL"));
     Footer_PNL->setFixedHeight(41);
     auto *footer = new QHBoxLayout(Footer_PNL);
-    footer->setContentsMargins(3, 0, 3, 0);
+    // The buttons are aligned with margins: 3 pixels of band on every side, so they
+    // stand 35 high in the 41-pixel band.
+    footer->setContentsMargins(3, 3, 3, 3);
     footer->setSpacing(3);
-    footer->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    footer->setAlignment(Qt::AlignLeading);
     root->addWidget(Header_PNL);
     root->addWidget(Content_PNL, 1);
     root->addWidget(Footer_PNL);

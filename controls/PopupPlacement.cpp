@@ -50,3 +50,8 @@ void PopupMenuUnder(QMenu *menu, const QWidget *anchor, const QRect &local)
     const QSize size = menu->sizeHint();
     menu->popup(DropDownOrigin(global, size, menu->isRightToLeft(), ScreenOf(anchor, global.center())));
 }
+
+void MarkAsDropDown(QWidget *popup)
+{
+    popup->setAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu);
+}

@@ -18,3 +18,8 @@ int DropDownLeft(const QWidget *anchor, int popupWidth);
 // Opens a menu under a rectangle of a widget (the whole widget when empty), lined up
 // with the rectangle's edge on the menu's own reading side.
 void PopupMenuUnder(QMenu *menu, const QWidget *anchor, const QRect &local = {});
+
+// Announces a borderless pop-up window as a drop-down to the window system, so that a
+// compositing window manager gives it the drop shadow of drop-downs. Without a compositor
+// X11 draws no shadows at all.
+void MarkAsDropDown(QWidget *popup);

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include <QBitmap>
 #include <QDialog>
@@ -277,6 +279,37 @@ void TSmartButton_NRL::keyPressEvent(QKeyEvent *event)
         return;
     }
     QPushButton::keyPressEvent(event);  // Space presses on its release, as buttons do
+}
+
+void TSmartButton_NRL::paintEvent(QPaintEvent *)
+{
+    // The style lays the caption of a right-to-left button out in all the room left of the
+    // glyph, right-aligned, which the painter mirrors into a left alignment: on a button wider
+    // than its contents the caption would hug the left border. So the label gets exactly the
+    // room of glyph and caption, centred in the button (left of the drop part of a split button).
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    if (m_kind == bkSplitButton)
+        area.setRight(m_drop->geometry().left() - 1);
+    const int textWidth =
+        option.text.isEmpty()
+            ? 0
+            : option.fontMetrics.boundingRect(area, Qt::AlignVCenter | Qt::TextShowMnemonic, option.text).width();
+    const int iconWidth = option.icon.isNull() ? 0 : option.iconSize.width();
+    const int group = iconWidth + textWidth + (iconWidth && textWidth ? 4 : 0);
+    QStyleOptionButton label = option;
+    label.rect = group < area.width() ? QRect(area.left() + (area.width() - group) / 2, area.top(), group, area.height())
+                                      : area;
+    painter.drawControl(QStyle::CE_PushButtonLabel, label);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
 }
 
 void TSmartButton_NRL::focusInEvent(QFocusEvent *event)

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The day grid's size when the calendar is built; the calendar is sized around it.
+const QSize kGridSize(271, 180);
+
 QString &OffDaysFolder()
 {
     static QString folder;
@@ -289,7 +292,7 @@ SCalendar::SCalendar(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_header);
 
     m_grid = new TMyStringGrid(this);
-    m_grid->resize(271, 180);
+    m_grid->resize(kGridSize);
     layout->addWidget(m_grid, 1);
 
     m_footer = new QWidget(this);
@@ -310,7 +313,7 @@ SCalendar::SCalendar(QWidget *parent) : QWidget(parent)
     footerLayout->addWidget(m_selectedDateLabel, 1);
     connect(m_todayButton, &QToolButton::clicked, this, &SCalendar::GoToday);
     layout->addWidget(m_footer);
-    resize(273, 236);
+    resize(sizeHint());
 
     const QString folder = OffDaysFolder().isEmpty() ? QDir::currentPath() : OffDaysFolder();
     QFile file(QDir(folder).filePath(QStringLiteral("OffDays.Txt")));
@@ -353,6 +356,11 @@ SCalendar::SCalendar(QWidget *parent) : QWidget(parent)
     connect(m_yearButton, &QToolButton::clicked, this,
             [this] { PopupMenuUnder(m_yearPopup, m_yearButton); });
     ShowMonth();
+}
+
+QSize SCalendar::sizeHint() const
+{
+    return {kGridSize.width() + 2, kGridSize.height() + m_headerHeight + (m_showFooter ? 30 : 0) - 4};
 }
 
 void SCalendar::resizeEvent(QResizeEvent *e)

@@ -183,6 +183,9 @@ public:
 
     void FillGrid();
 
+    // The calendar's own size: the grid's first size with the header and footer around it.
+    QSize sizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent *) override;
 

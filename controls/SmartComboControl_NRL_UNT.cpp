@@ -14,6 +14,7 @@ public:
         : QFrame(owner, Qt::Popup | Qt::FramelessWindowHint), m_owner(owner)
     {
         setObjectName(QStringLiteral("TComboDropDown"));
+        MarkAsDropDown(this);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
     }

@@ -73,6 +73,7 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     // replayed, so a click on the button while it is open only closes it.
     m_privForm = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
     m_privForm->setAttribute(Qt::WA_NoMouseReplay);
+    MarkAsDropDown(m_privForm);
     m_privForm->setFrameShape(QFrame::NoFrame);
     auto *layout = new QVBoxLayout(m_privForm);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -476,7 +477,9 @@ void TSmartDateEdit_NRL::ShowDropDown()
     m_smartCalendar->ForgetInitialDate();
     m_smartCalendar->SetInitialDate(initial);
     m_privForm->setFont(font());
-    m_privForm->resize(m_smartCalendar->size().expandedTo(m_smartCalendar->minimumSizeHint()));
+    // The calendar's own size: the form's layout may have squeezed the calendar while
+    // the form was hidden, so its present size says nothing.
+    m_privForm->resize(m_smartCalendar->sizeHint());
     QPoint at = mapToGlobal(QPoint(0, height()));
     const QScreen *s = screen();
     if (s && at.y() + m_privForm->height() > s->geometry().height() - 20)

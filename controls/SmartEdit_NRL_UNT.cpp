@@ -16,6 +16,7 @@
 
 #include "controls/Alphabetic_NRL_UNT.h"
 #include "controls/Message_NRL_UNT.h"
+#include "controls/PopupPlacement.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ TTabForm::TTabForm(QWidget *edit, TCalculatorHost *host, const TCalculatorLook &
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("TTabForm"));
+    MarkAsDropDown(this);
     SetPaletteColor(this, QPalette::Window, clBtnFace);
     setAutoFillBackground(true);
     ButtonWidth = look.ButtonWidth;

@@ -203,6 +203,23 @@ TEST(DockFooter, ShortcutsFireEachHandlerOnceAndNotWhenDisabled)
     EXPECT_EQ(form.Clicks, QStringList{"Delete_BTN"});
 }
 
+TEST(DockFooter, ButtonsKeepTheBandsMarginAboveAndBelow)
+{
+    TFooterDock form;
+    form.init(fmList, QString());
+    Activate(form);
+    ASSERT_EQ(form.Footer_PNL->height(), 41);
+    const auto buttons = form.Footer_PNL->findChildren<TSmartButton_NRL *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(buttons.size(), 5);
+    for (const TSmartButton_NRL *b : buttons) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_EQ(b->geometry().top(), 3);
+        EXPECT_EQ(form.Footer_PNL->height() - 1 - b->geometry().bottom(), 3);
+    }
+    // Right to left: the first button 3 pixels from the band's right edge.
+    EXPECT_EQ(form.Footer_PNL->width() - 1 - form.Button("New_BTN")->geometry().right(), 3);
+}
+
 TEST(DockFooter, TagTwoGetsNoShortcutAndSelectWorksOnlyWhenSelecting)
 {
     TFooterDock form;

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "ControlTestSupport.h"
+#include "support/WaitFor.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
 #include "controls/SmartComboControl_NRL_UNT.h"
 
@@ -103,8 +104,11 @@ protected:
         window = std::make_unique<QWidget>();
         window->setGeometry(screen);
         window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         QApplication::setActiveWindow(window.get());
-        (void)QTest::qWaitForWindowActive(window.get());
+        ASSERT_TRUE(WaitFor([this] { return window->isActiveWindow(); }));
+        // The platform may still move the window (frame margins): settle before measuring.
+        ASSERT_TRUE(WaitFor([this] { return Settled(window.get()); }));
         combo = new TSmartComboControl_NRL(window.get());
         hosted = new QWidget;
         hosted->resize(150, 120);
@@ -112,6 +116,20 @@ protected:
         combo->show();
     }
     QPoint windowPos(QWidget *w, QPoint p) { return w->mapTo(window.get(), p); }
+    // A shown window whose widget geometry is the one its platform window has.
+    static bool Settled(QWidget *w)
+    {
+        QApplication::processEvents();
+        return w->isVisible() && w->windowHandle() && w->geometry() == w->windowHandle()->geometry();
+    }
+    // Opens the drop-down and waits until it is shown where the platform put it.
+    void Open()
+    {
+        combo->showPopup();
+        ASSERT_TRUE(combo->DroppedDown());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(combo->DropDownWindow()));
+        ASSERT_TRUE(WaitFor([this] { return Settled(combo->DropDownWindow()); }));
+    }
 
     std::unique_ptr<QWidget> window;
     TSmartComboControl_NRL *combo = nullptr;
@@ -122,16 +140,18 @@ TEST_F(ComboControlTest, OpensBelowOrAboveByGeometry)
 {
     const int screenHeight = QGuiApplication::primaryScreen()->geometry().height();
     combo->setGeometry(50, 40, 200, 28);
-    combo->showPopup();
-    ASSERT_TRUE(combo->DroppedDown());
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(combo->DropDownWindow()->geometry(), QRect(combo->mapToGlobal(QPoint(0, 28)), QSize(200, 120)));
     combo->Deactivate();
     EXPECT_FALSE(combo->DroppedDown());
     // Near the bottom (20 pixels kept free) it opens above.
     combo->setGeometry(150, screenHeight - 28 - 100, 200, 28);
     combo->SetDropDownWidth(300);
-    combo->showPopup();
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
     const QPoint top = combo->mapToGlobal(QPoint(0, 0));
+    ASSERT_GE(top.x() + 200 - 300, 0);  // room on the screen, so nothing is clamped
     // Wider than a right-to-left combo: the right edges line up, it grows into the form.
     EXPECT_EQ(combo->DropDownWindow()->geometry(), QRect(QPoint(top.x() + 200 - 300, top.y() - 120), QSize(300, 120)));
     combo->Deactivate();
@@ -225,7 +245,9 @@ TEST_F(ComboControlTest, LabelKeepsTheArrowSideFreeAndTheWindowCastsAShadow)
         EXPECT_EQ(label->geometry().left(), row.left);
         EXPECT_EQ(combo->width() - 1 - label->geometry().right(), row.right);
     }
+    // Announced as a drop-down, which compositing window managers shade.
     EXPECT_FALSE(combo->DropDownWindow()->windowFlags().testFlag(Qt::NoDropShadowWindowHint));
+    EXPECT_TRUE(combo->DropDownWindow()->testAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu));
 }
 
 }  // namespace

@@ -465,5 +465,17 @@ TEST_F(DateEditFixture, DropDownOpensTowardTheFormAndStaysOnTheScreen)
     EXPECT_TRUE(screen.contains(drop->frameGeometry()));
     // Its right edge at the edit's right edge: it grows to the left, into the form.
     EXPECT_EQ(drop->geometry().right(), edit->mapToGlobal(QPoint(edit->width() - 1, 0)).x());
+    EXPECT_TRUE(drop->testAttribute(Qt::WA_X11NetWmWindowTypeDropDownMenu));
+    // The whole calendar, each time it opens.
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        EXPECT_EQ(drop->size(), QSize(273, 236));
+        EXPECT_EQ(edit->Calendar()->geometry(), drop->rect());
+        EXPECT_TRUE(drop->rect().contains(edit->Calendar()->TodayButton()->mapTo(drop, QPoint(69, 23))));
+        edit->CloseDropDown();
+        QApplication::processEvents();
+        QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(drop->isVisible());
+    }
     edit->CloseDropDown();
 }

@@ -54,8 +54,9 @@ TEST(SmartButton, PresetsGiveCaptionShortcutModalResultAndGlyph)
         }
         // The shortcut is shown, never registered: the base form dispatches it.
         // (An "&" in the caption still gives its Alt accelerator.)
-        if (!button.ShortCut().isEmpty())
+        if (!button.ShortCut().isEmpty()) {
             EXPECT_TRUE(button.shortcut().isEmpty());
+        }
         EXPECT_TRUE(button.findChildren<QShortcut *>().isEmpty());
     }
     for (const char *name : {"SpinDown", "INFO", "ERROR", "WARNING"})
@@ -88,7 +89,7 @@ TEST(SmartButton, SettingTheSameTypeChangesNothingAndFormsMayOverride)
     EXPECT_FALSE(button.HasGlyph());
 }
 
-TEST(SmartButton, DISABLED_AutoWidthMeasuresTheCaptionWithoutItsAmpersandAndKeepsItOffTheBorder)
+TEST(SmartButton, AutoWidthMeasuresTheCaptionWithoutItsAmpersandAndKeepsItOffTheBorder)
 {
     auto window = ActiveWindow(600, 200);
     for (TButtonKind kind : {bkStandard, bkSplitButton}) {

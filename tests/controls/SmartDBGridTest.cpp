@@ -17,6 +17,7 @@
 #include <numeric>
 
 #include "ControlTestSupport.h"
+#include "support/WaitFor.h"
 #include "IcuOracle.h"
 #include "platform/ReportTestSupport.h"
 #include "platform/report/GridPrinter.h"
@@ -735,9 +736,7 @@ TEST_F(Grid, FindDialogHasALabelledFieldWithTheFocusAndEnterFindsTheNext)
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("FindText"));
     ASSERT_TRUE(edit);
-    for (int i = 0; i < 50 && QApplication::focusWidget() != edit; ++i)
-        QTest::qWait(20);
-    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == edit; }));
     auto *label = dialog->findChild<QLabel *>(QStringLiteral("FindLabel"));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->buddy(), edit);

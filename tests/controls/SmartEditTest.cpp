@@ -697,7 +697,7 @@ TEST(EditAlignment, NumbersAndCodesSitAtTheRightOfARightToLeftEdit)
     EXPECT_EQ(number->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
-TEST(EditDisabledColours, DISABLED_DisabledBeforeOrAfterLoadingShowsTheDisabledColours)
+TEST(EditDisabledColours, DisabledBeforeOrAfterLoadingShowsTheDisabledColours)
 {
     TSmartSettingManager_NRL manager;
     TEditStyle style;
@@ -720,28 +720,35 @@ TEST(EditDisabledColours, DISABLED_DisabledBeforeOrAfterLoadingShowsTheDisabledC
         if (!beforeLoading)
             edit->setEnabled(false);
         QApplication::processEvents();
-        const QImage image = edit->grab().toImage();
-        EXPECT_EQ(image.pixelColor(edit->width() / 2, 4), ToQColor(style.DisableColor));
-        // The text pixel farthest from the background has the disabled text colour.
-        const QColor background = ToQColor(style.DisableColor);
-        QColor ink = background;
-        int distance = 0;
-        for (int y = 4; y < image.height() - 4; ++y)
-            for (int x = 3; x < image.width() - 3; ++x) {
-                const QColor c = image.pixelColor(x, y);
-                const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-                              std::abs(c.blue() - background.blue());
-                if (d > distance) {
-                    distance = d;
-                    ink = c;
+        ASSERT_TRUE(edit->CalcButton()->isVisible());
+        // Background and text in the disabled colours. The calculator button at the left
+        // shows its own greyed picture; the text lies right of it.
+        const auto expectDisabledColours = [&] {
+            const QImage image = edit->grab().toImage();
+            EXPECT_EQ(image.pixelColor(edit->width() / 2, 4), ToQColor(style.DisableColor));
+            EXPECT_FALSE(edit->CalcButton()->isEnabled());
+            const QColor background = ToQColor(style.DisableColor);
+            QColor ink = background;  // the text pixel farthest from the background
+            int distance = 0;
+            for (int y = 4; y < image.height() - 4; ++y)
+                for (int x = edit->CalcButton()->geometry().right() + 1; x < image.width() - 3; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    const int d = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                                  std::abs(c.blue() - background.blue());
+                    if (d > distance) {
+                        distance = d;
+                        ink = c;
+                    }
                 }
-            }
-        EXPECT_NEAR(ink.red(), disabledText.red(), 12);
-        EXPECT_NEAR(ink.green(), disabledText.green(), 12);
-        EXPECT_NEAR(ink.blue(), disabledText.blue(), 12);
+            EXPECT_NEAR(ink.red(), disabledText.red(), 12);
+            EXPECT_NEAR(ink.green(), disabledText.green(), 12);
+            EXPECT_NEAR(ink.blue(), disabledText.blue(), 12);
+        };
+        expectDisabledColours();
         // Disabled with its window: the same colours.
         edit->setEnabled(true);
         window->setEnabled(false);
-        EXPECT_EQ(edit->grab().toImage().pixelColor(edit->width() / 2, 4), ToQColor(style.DisableColor));
+        QApplication::processEvents();
+        expectDisabledColours();
     }
 }
