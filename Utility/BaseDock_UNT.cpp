@@ -474,6 +474,15 @@ bool exactly(const QWidget *w, const QMetaObject &meta)
     return w->metaObject() == &meta;
 }
 
+// A grid or the editor of one of its cells.
+bool inItemView(const QWidget *w)
+{
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(w))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool TBaseDock_FRM::moveFocus(QKeyEvent *Key)
@@ -484,7 +493,7 @@ bool TBaseDock_FRM::moveFocus(QKeyEvent *Key)
     const int key = Key->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Memos, list boxes and grids keep their own Enter; a focused button presses.
-        if (exactly(active, TSmartMemo_NRL::staticMetaObject) || qobject_cast<QAbstractItemView *>(active) ||
+        if (exactly(active, TSmartMemo_NRL::staticMetaObject) || inItemView(active) ||
             qobject_cast<QAbstractButton *>(active))
             return false;
         focusNextPrevChild(true);
@@ -498,7 +507,7 @@ bool TBaseDock_FRM::moveFocus(QKeyEvent *Key)
                     grid->setFocus(Qt::OtherFocusReason);
                 return true;
             }
-        if (qobject_cast<QComboBox *>(active) || qobject_cast<QAbstractItemView *>(active) ||
+        if (qobject_cast<QComboBox *>(active) || inItemView(active) ||
             exactly(active, TSmartMemo_NRL::staticMetaObject) || exactly(active, QLineEdit::staticMetaObject))
             return false;
         // A scanner edit ends its reading with Down.

@@ -1,6 +1,10 @@
 #include "cheque/Tarkeen_UNT.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QScopeGuard>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -23,18 +27,24 @@
 #include "Utility/INI_Utility.h"
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
+#include "Utility/Report_FRM_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
 #include "cheque/ChequeReport.h"
 #include "cheque/DescriptionFormParts.h"
+#include "cheque/Fenwa_Texts.h"
+#include "cheque/Fenwa_UNT.h"
 #include "cheque/Description_Get_UNT.h"
 #include "cheque/Description_List_UNT.h"
 #include "cheque/Receipt_Print_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
+#include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
 #include "cheque/Templete_Get_UNT.h"
 #include "cheque/Templete_List_UNT.h"
+#include "controls/EditRules.h"
+#include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartCheckBox_NRL_UNT.h"
@@ -64,6 +74,23 @@ const QString kEditTemplate = QStringLiteral("ویرایش قالب");
 const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
 // The first code of the marks before and after the amount and the perforation amount, per tab.
 constexpr int kMarkCodes[] = {26, 38, 42};
+
+// At least one of the eight print boxes is ticked; otherwise the options open on
+// their display page with the reason on the amount box.
+bool PrintItemsChosen(TTarkeen_FRM &Form)
+{
+    for (const TSmartCheckBox_NRL *b :
+         {Form.IsVisiblePrice_CHK, Form.IsVisibleAlphabeticPrice_CHK, Form.IsVisibleDate_CHK,
+          Form.IsVisibleAlphabeticDate_CHK, Form.IsVisibleDescription_CHK, Form.IsVisibleLine_CHK,
+          Form.IsVisiblePerferazh, Form.IsVisibleToName_CHK})
+        if (b->isChecked())
+            return true;
+    Form.Options_EXP->SetExpanded(true);
+    Form.Options_PGC->setCurrentWidget(Form.Display_TS);
+    MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
+                      Form.IsVisiblePrice_CHK, true);
+    return false;
+}
 // The unit names of the English and Arabic tabs: whole unit and its hundredth.
 constexpr int kUnitCodes[][2] = {{0, 0}, {46, 48}, {47, 49}};
 
@@ -170,6 +197,7 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
     layout->addWidget(Options_EXP);
     layout->addStretch(1);
     BuildFooterButtons();
+    BuildBatch();
     LoadOptions();
     ConnectOptions();
     ApplyOptionStates();
@@ -378,6 +406,10 @@ QWidget *TTarkeen_FRM::BuildWords()
     AlphabeticDate_LBL->setMinimumHeight(24);
     QR_LBL = Caption(QString(), words);
     QR_LBL->setObjectName(QStringLiteral("QR_LBL"));
+    // White on a dark band, so the notice of a scanned cheque stands out.
+    QR_LBL->setFixedHeight(25);
+    QR_LBL->setAutoFillBackground(true);
+    QR_LBL->setStyleSheet(QStringLiteral("color: white; background-color: rgb(178, 34, 34); padding: 0 6px;"));
     QR_LBL->hide();
     layout->addWidget(AlphabeticPrice_LBL);
     layout->addWidget(AlphabeticDate_LBL);
@@ -407,7 +439,10 @@ QWidget *TTarkeen_FRM::BuildWords()
     }
     connect(AlphabeticPrice_PUM, &QMenu::aboutToShow, this, [this] { PopulateCopyMenu(); });
     connect(AlphabeticPrice_LBL, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &At) { AlphabeticPrice_PUM->popup(AlphabeticPrice_LBL->mapToGlobal(At)); });
+            [this](const QPoint &At) {
+                m_copyFromGrid = false;
+                AlphabeticPrice_PUM->popup(AlphabeticPrice_LBL->mapToGlobal(At));
+            });
     connect(Type_TC, &QTabBar::currentChanged, this, [this] { Type_TCChange(); });
     return words;
 }
@@ -918,7 +953,8 @@ void TTarkeen_FRM::ApplyOptionStates()
     IsNegativePrice_CHK->setEnabled(s.NegativePrice);
     IsNegativePerferazh_CHK->setEnabled(s.NegativePerferazh);
     IsPrintFor_CHK->setEnabled(s.PrintFor);
-    Date_EDT->SetEnabled(s.DateEdit);
+    // A scanned cheque's date stays locked.
+    Date_EDT->SetEnabled(s.DateEdit && QR_LBL->isHidden());
     IsVisibleDate_CHK->setEnabled(s.DateEdit);
     IsVisibleAlphabeticDate_CHK->setEnabled(s.DateEdit);
     CalcRemainDate_BTN->setVisible(s.DueDateButton);
@@ -1036,6 +1072,21 @@ TCopyTexts TTarkeen_FRM::CopyTexts() const
     TCopyTexts t;
     t.Language = Language();
     t.TomanOption = IsToman_CHK->isChecked();
+    if (m_copyFromGrid && OpenMode == tomGroup && Tarkeen_DM && Tarkeen_DM->MultiCheque_CDS->Active() &&
+        !Tarkeen_DM->MultiCheque_CDS->IsEmpty()) {
+        // The batch grid's menu speaks of its current row.
+        const Tarkeen::Db::Field price = Tarkeen_DM->MultiCheque_CDS->FieldByName(QStringLiteral("Price"));
+        const qint64 raw = price.IsNull() ? 0 : price.AsCurrency().Raw();
+        t.AmountText = PlainAmount(raw);
+        t.WholeAmount = raw / 10000;
+        const double value = double(raw) / 10000.0;
+        switch (t.Language) {
+        case ChequeLanguage::Persian: t.Words = raw == 0 ? QString() : NumberToWords(t.AmountText).trimmed(); break;
+        case ChequeLanguage::English: t.Words = NumToWordsEN(false, Unit1_EDT->text(), Unit2_EDT->text(), value, true); break;
+        case ChequeLanguage::Arabic: t.Words = NumToWordsAR(false, Unit1_EDT->text(), Unit2_EDT->text(), value); break;
+        }
+        return t;
+    }
     t.AmountText = Price_EDT->text();
     t.Words = t.Language == ChequeLanguage::Persian ? Price_EDT->Alphabetic() : AlphabeticPrice_LBL->text();
     t.WholeAmount = TenThousandths(std::trunc(Price_EDT->Value())) / 10000;
@@ -1094,6 +1145,7 @@ void TTarkeen_FRM::FormShow()
         }
         for (TSmartButton_NRL *b : {New_BTN, Edit_BTN, Delete_BTN, DeleteAll_BTN})
             b->show();
+        OpenBatch();
         RefreshBatchButtons();
     } else {
         Inputs_PGC->setCurrentWidget(Single_TS);
@@ -1183,8 +1235,12 @@ void TTarkeen_FRM::FormClose()
 {
     TBaseDock_FRM::FormClose();
     SaveFillCounts();
-    if (Tarkeen_DM)
+    delete FenwaPreview_FRM.data();
+    if (Tarkeen_DM) {
         Tarkeen_DM->Tmp_QRY->Close();
+        if (OpenMode == tomGroup)
+            Tarkeen_DM->CloseMultiCheque();
+    }
 }
 
 // ---- Templates, pickers and buttons
@@ -1344,17 +1400,8 @@ bool TTarkeen_FRM::ValidateCheque()
         Price_EDT->setFocus();
         return false;
     }
-    const bool anyItem = IsVisiblePrice_CHK->isChecked() || IsVisibleAlphabeticPrice_CHK->isChecked() ||
-                         IsVisibleDate_CHK->isChecked() || IsVisibleAlphabeticDate_CHK->isChecked() ||
-                         IsVisibleDescription_CHK->isChecked() || IsVisibleLine_CHK->isChecked() ||
-                         IsVisiblePerferazh->isChecked() || IsVisibleToName_CHK->isChecked();
-    if (!anyItem) {
-        Options_EXP->SetExpanded(true);
-        Options_PGC->setCurrentWidget(Display_TS);
-        MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
-                          IsVisiblePrice_CHK, true);
+    if (!PrintItemsChosen(*this))
         return false;
-    }
     const struct {
         int Code;
         bool &Asked;
@@ -1550,4 +1597,497 @@ void TTarkeen_FRM::ReceiptPrint_BTNClick()
         if (Steps.OpenReceiptPrint)
             Steps.OpenReceiptPrint(items);
     });
+}
+
+// ---- Batch
+
+namespace {
+
+const QString kBatchPrintedColumn = QStringLiteral("IsPrint");
+
+// The batch grid's cells: the two button columns drawn as buttons, printed rows light green;
+// the other cells edit with the grid's own editors.
+class TBatchCellDelegate : public TSmartDBGridDelegate
+{
+public:
+    using TSmartDBGridDelegate::TSmartDBGridDelegate;
+    void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
+    {
+        if (Index.column() <= 1) {
+            QStyleOptionButton button;
+            button.rect = Option.rect.adjusted(2, 2, -2, -2);
+            button.text = Index.model()->headerData(Index.column(), Qt::Horizontal).toString();
+            button.state = QStyle::State_Enabled | QStyle::State_Raised;
+            button.direction = Option.direction;
+            button.fontMetrics = Option.fontMetrics;
+            if (Printed(Index))
+                Painter->fillRect(Option.rect, kPrintedColour);
+            const QWidget *view = Option.widget;
+            (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, Painter, view);
+            return;
+        }
+        TSmartDBGridDelegate::paint(Painter, Option, Index);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override
+    {
+        TSmartDBGridDelegate::initStyleOption(Option, Index);
+        if (Printed(Index)) {
+            Option->backgroundBrush = kPrintedColour;
+            Option->features &= ~QStyleOptionViewItem::Alternate;
+        }
+    }
+
+private:
+    static inline const QColor kPrintedColour = QColor(227, 254, 226);
+    static bool Printed(const QModelIndex &Index)
+    {
+        const auto *m = qobject_cast<const Tarkeen::Db::QueryModel *>(Index.model());
+        if (!m || !m->GetQuery())
+            return false;
+        const int column = m->GetQuery()->FieldIndex(kBatchPrintedColumn);
+        return column >= 0 && m->GetQuery()->Value(Index.row(), column).toInt() == 1;
+    }
+};
+
+}  // namespace
+
+void TTarkeen_FRM::BuildBatch()
+{
+    DeleteAll_BTN->SetTextCaption(QStringLiteral("حذف کلیه سطرها"));
+    PrintList_BTN = FooterButton(*this, "PrintList_BTN", btPrintList);
+    PrintList_BTN->setEnabled(false);
+    PrintList_BTN->hide();
+    connect(PrintList_BTN, &QPushButton::clicked, this, [this] { PrintList_BTNClick(); });
+    MultiCheque_GRD->setItemDelegate(new TBatchCellDelegate(MultiCheque_GRD));
+    MultiCheque_GRD->SetEditableField(QStringLiteral("Price"), gekCurrency, 18);
+    MultiCheque_GRD->SetEditableField(QStringLiteral("NationalCode"), gekText, 11);
+    MultiCheque_GRD->SetEditableField(QStringLiteral("ToName"), gekText, 200);
+    MultiCheque_GRD->SetEditableField(QStringLiteral("ChequeDate"), gekDate);
+    MultiCheque_GRD->SetDisplayFormat(QStringLiteral("Price"), QStringLiteral("#,##"));
+    MultiCheque_GRD->WriteCell = [this](int Row, const QString &Field, const QVariant &Value) {
+        return WriteBatchCell(Row, Field, Value);
+    };
+    MultiCheque_GRD->CanLeaveColumn = [this](int Row, int Column) { return BatchCellMayLeave(Row, Column); };
+    MultiCheque_GRD->AppendRow = [this] { return AppendBatchRow(QString(), QString(), QString(), std::nullopt); };
+    connect(MultiCheque_GRD, &QAbstractItemView::clicked, this, [this](const QModelIndex &Index) {
+        if (Index.column() <= 1)
+            PrintBatchRow(Index.row(), Index.column() == 1);
+    });
+    // The copy menu of the amount in words copies the current row's amount here.
+    MultiCheque_GRD->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(MultiCheque_GRD, &QWidget::customContextMenuRequested, this, [this](const QPoint &At) {
+        m_copyFromGrid = true;
+        AlphabeticPrice_PUM->popup(MultiCheque_GRD->mapToGlobal(At));
+    });
+    connect(New_BTN, &QPushButton::clicked, this, [this] { New_BTNClick(); });
+    connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
+    connect(Delete_BTN, &QPushButton::clicked, this, [this] { Delete_BTNClick(); });
+    connect(DeleteAll_BTN, &QPushButton::clicked, this, [this] { DeleteAll_BTNClick(); });
+    Steps.RunBatchDialog = [](TBaseDock_FRM &Dialog) { Dialog.exec(); };
+}
+
+void TTarkeen_FRM::OpenBatch()
+{
+    if (!Tarkeen_DM)
+        return;
+    PrintList_BTN->show();
+    Guarded(objectName(), [this] {
+        Tarkeen_DM->OpenMultiCheque();
+        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS) {
+            MultiCheque_GRD->SetDataSet(Tarkeen_DM->MultiCheque_CDS);
+            // The grid shows the rows through a model of its own: it takes the captions.
+            for (const QString &field : Tarkeen_DM->MultiCheque_CDS->FieldNames())
+                MultiCheque_GRD->DataModel()->SetCaption(
+                    field, Tarkeen_DM->MultiCheque_DS->headerData(Tarkeen_DM->MultiCheque_CDS->FieldIndex(field),
+                                                                  Qt::Horizontal)
+                               .toString());
+        }
+        for (const QString &hidden : {QStringLiteral("ID"), kBatchPrintedColumn})
+            MultiCheque_GRD->setColumnHidden(MultiCheque_GRD->ColumnOfField(hidden), true);
+        MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
+        MultiCheque_GRD->SetFooter(QStringLiteral("ChequeDate"), fvtCount);
+    });
+}
+
+bool TTarkeen_FRM::AppendBatchRow(const QString &ChequeDate, const QString &ToName, const QString &NationalCode,
+                                  std::optional<qint64> PriceRaw)
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return false;
+    bool added = false;
+    Guarded(objectName(), [&] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        if (!q.Active())
+            Tarkeen_DM->OpenMultiCheque();
+        const qint64 id = Tarkeen_DM->AppendMultiCheque(ChequeDate, ToName, PriceRaw, NationalCode);
+        q.Requery();
+        q.Locate(QStringLiteral("ID"), id);
+        added = true;
+    });
+    RefreshData();
+    return added;
+}
+
+bool TTarkeen_FRM::WriteBatchCell(int Row, const QString &Field, const QVariant &Value)
+{
+    if (!Tarkeen_DM)
+        return false;
+    bool written = false;
+    Guarded(objectName(), [&] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        const qint64 id = q.Value(Row, q.FieldIndex(QStringLiteral("ID"))).toLongLong();
+        written = Tarkeen_DM->WriteMultiChequeField(id, Field, Value);
+        if (!written)
+            return;
+        // A changed cheque is one not printed yet.
+        q.SetCachedValue(Row, q.FieldIndex(kBatchPrintedColumn), 0);
+        MultiCheque_GRD->viewport()->update();
+        MultiCheque_GRD->Footer()->update();
+    });
+    return written;
+}
+
+bool TTarkeen_FRM::BatchCellMayLeave(int Row, int Column)
+{
+    if (!Tarkeen_DM)
+        return true;
+    const Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+    const struct {
+        QString Field;
+        QString Text;
+    } required[] = {
+        {QStringLiteral("Price"), QStringLiteral("مبلغ چک مشخص نشده است")},
+        {QStringLiteral("ToName"), QStringLiteral("عبارت در وجه مشخص نشده است")},
+        {QStringLiteral("ChequeDate"), QStringLiteral("تاریخ سررسید مشخص نشده است")},
+    };
+    for (const auto &r : required) {
+        if (q.FieldIndex(r.Field) != Column)
+            continue;
+        const QVariant v = q.Value(Row, Column);
+        const bool empty = !v.isValid() || v.isNull() ||
+                           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
+        if (!empty)
+            return true;
+        MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
+        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), r.Text, MultiCheque_GRD);
+        return false;
+    }
+    return true;
+}
+
+void TTarkeen_FRM::RefreshBatchButtons()
+{
+    const bool batch = OpenMode == tomGroup;
+    const bool rows = batch && Tarkeen_DM && Tarkeen_DM->MultiCheque_CDS->Active() &&
+                      Tarkeen_DM->MultiCheque_CDS->RecordCount() > 0;
+    New_BTN->setEnabled(batch);
+    for (TSmartButton_NRL *b : {Edit_BTN, Delete_BTN, DeleteAll_BTN, PrintList_BTN})
+        b->setEnabled(rows && QR_LBL->isHidden());
+}
+
+void TTarkeen_FRM::PrintList_BTNClick()
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM || !PrintList_BTN->isEnabled())
+        return;
+    Guarded(objectName(), [this] {
+        QStringList keys;
+        for (const TGridSortMark &mark : MultiCheque_GRD->SortMarks())
+            keys << QStringLiteral("[%1] %2").arg(mark.FieldName, mark.Ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+        OpenReport(Tarkeen_DM->MultiCheque_CDS, QStringLiteral("TarkeenGroups_FR"), 0, PreviewOrDesignMode(),
+                   QStringList{QStringLiteral("صدور چک دسته ای")}, keys.join(QStringLiteral(", ")));
+    });
+}
+
+bool TTarkeen_FRM::ValidateBatch()
+{
+    if (Templete_Code2_EDT->text().trimmed().isEmpty()) {
+        MsgSpecifyValue(TemplateWord, Templete_Code2_EDT);
+        return false;
+    }
+    // An id that matches no row would print the rows from empty values.
+    const std::optional<int> id = ChequeTemplateId(Templete_Code2_EDT->text());
+    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
+        MsgCodeNotRegistered(NoSuchTemplate, Templete_Code2_EDT);
+        return false;
+    }
+    if (Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0) {
+        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("هیچ چکی به ثبت نرسیده است."), MultiCheque_GRD);
+        return false;
+    }
+    if (!PrintItemsChosen(*this))
+        return false;
+    return true;
+}
+
+void TTarkeen_FRM::PrintBatchRow(int Row, bool Preview)
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return;
+    Guarded(objectName(), [this, Row, Preview] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        if (Row < 0 || Row >= q.RecordCount())
+            return;
+        q.SetRecNo(Row);
+        SaveFillCounts();
+        if (!ValidateBatch())
+            return;
+        const qint64 id = q.FieldByName(QStringLiteral("ID")).AsLargeInt();
+        const QString amount = PlainAmount(q.FieldByName(QStringLiteral("Price")).AsCurrency().Raw());
+        // A row goes out only with its amount in words, as a single cheque does.
+        const QString words = NumberToWords(amount).trimmed();
+        if (words.isEmpty() || words.startsWith(QLatin1String("ERROR:"))) {
+            MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("مبلغ چک مشخص نشده است"), MultiCheque_GRD);
+            return;
+        }
+        ChequeInput in = CurrentInput();
+        in.date = q.FieldByName(QStringLiteral("ChequeDate")).AsString();
+        in.payee = q.FieldByName(QStringLiteral("ToName")).AsString();
+        in.nationalCode = q.FieldByName(QStringLiteral("NationalCode")).AsString();
+        in.purpose.clear();
+        in.amount = amount;
+        in.amountWords = words;
+        const std::optional<ChequePage> page =
+            LayoutCheque(Templete_Code2_EDT->text(), in.date, in.payee, QString(), in.nationalCode, amount);
+        if (!page)
+            return;
+        m_printingRow = id;
+        const auto done = qScopeGuard([this] { m_printingRow = 0; });
+        if (Preview) {
+            std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, in, this);
+            if (Steps.AskPrinter)
+                preview->askPrinter = Steps.AskPrinter;
+            if (Steps.RunPreview)
+                Steps.RunPreview(*preview);
+            if (preview->printed())
+                AfterChequePrinted();
+            return;
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        QString error;
+        if (PrintCheque(*page, in, printer, Steps.AskPrinter, &error))
+            AfterChequePrinted();
+        else if (!error.isEmpty())
+            ShowMessageOK(Title, error, mkError);
+    });
+}
+
+void TTarkeen_FRM::AfterChequePrinted()
+{
+    // The row whose button was pressed is marked, whichever row is current now.
+    if (OpenMode != tomGroup || m_printingRow <= 0 || !Tarkeen_DM)
+        return;
+    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+    const QVariant current = q.RecordCount() > 0 ? q.FieldByName(QStringLiteral("ID")).Value() : QVariant();
+    Tarkeen_DM->MarkMultiChequePrinted(m_printingRow);
+    q.Requery();
+    if (current.isValid())
+        q.Locate(QStringLiteral("ID"), current);
+    MultiCheque_GRD->viewport()->update();
+}
+
+void TTarkeen_FRM::RunBatchRowDialog(bool Edit)
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return;
+    if (Edit && (!Edit_BTN->isEnabled() || Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0))
+        return;
+    Guarded(objectName(), [this, Edit] {
+        auto dialog = std::make_unique<TTarkeen_MultiCheque_Get_FRM>();
+        dialog->PickDescription = Steps.PickDescription;
+        if (Edit)
+            dialog->init(fmEdit, 1, QString());
+        else
+            dialog->init(QString());
+        if (Steps.RunBatchDialog)
+            Steps.RunBatchDialog(*dialog);
+        if (dialog->IsChanged()) {
+            MultiCheque_GRD->viewport()->update();
+            RefreshBatchButtons();
+        }
+    });
+}
+
+void TTarkeen_FRM::New_BTNClick()
+{
+    if (New_BTN->isEnabled())
+        RunBatchRowDialog(false);
+}
+
+void TTarkeen_FRM::Edit_BTNClick()
+{
+    RunBatchRowDialog(true);
+}
+
+void TTarkeen_FRM::Delete_BTNClick()
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM || !Delete_BTN->isEnabled())
+        return;
+    Guarded(objectName(), [this] {
+        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+        if (q.RecordCount() == 0 || !AskDeleteRecord())
+            return;
+        const int row = q.RecNo();
+        Tarkeen_DM->DeleteMultiCheque(q.FieldByName(QStringLiteral("ID")).AsLargeInt());
+        q.Requery();
+        if (q.RecordCount() > 0)
+            q.SetRecNo(std::min(row, q.RecordCount() - 1));
+        RefreshBatchButtons();
+    });
+}
+
+void TTarkeen_FRM::DeleteAll_BTNClick()
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM || !DeleteAll_BTN->isEnabled())
+        return;
+    Guarded(objectName(), [this] {
+        if (!AskYesNo(QStringLiteral("حذف همه سطرها"),
+                      QStringLiteral("آيا مايل به حذف تمامي سطر ها از ليست مي باشيد؟")))
+            return;
+        Tarkeen_DM->DeleteAllMultiCheque();
+        Tarkeen_DM->MultiCheque_CDS->Requery();
+        RefreshBatchButtons();
+    });
+}
+
+// ---- Scanned cheques
+
+bool TTarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
+{
+    // While a scan is collected no shortcut may act: the keys come as key presses
+    // and the collector swallows them.
+    if (Event->type() == QEvent::ShortcutOverride && BarcodeTypeActive && isVisible() && Watched->isWidgetType()) {
+        QWidget *focus = QApplication::focusWidget();
+        const QWidget *first = focus && focus->window() == this ? focus : this;
+        if (Watched == first) {
+            Event->accept();
+            return true;
+        }
+    }
+    return TBaseDock_FRM::eventFilter(Watched, Event);
+}
+
+bool TTarkeen_FRM::FormKeyDown(QKeyEvent *Key)
+{
+    if (CollectScannedKey(Key))
+        return true;
+    return TBaseDock_FRM::FormKeyDown(Key);
+}
+
+bool TTarkeen_FRM::CollectScannedKey(QKeyEvent *Key)
+{
+    const QString text = Key->text();
+    if (text == QLatin1String("$")) {
+        if (!BarcodeTypeActive) {
+            BarcodeTypeActive = true;
+            BarcodeType.clear();
+            return true;
+        }
+        BarcodeTypeActive = false;
+        if (BarcodeType.isEmpty())
+            return false;  // "$$" types one "$"
+        const QString scanned = BarcodeType;
+        BarcodeType.clear();
+        Guarded(objectName(), [&] { ReadScannedCheque(scanned); });
+        return true;
+    }
+    if (!BarcodeTypeActive)
+        return false;
+    if (Key->key() == Qt::Key_Escape) {
+        // A lost closing "$" would swallow every later key: Esc gives up the scan.
+        BarcodeTypeActive = false;
+        BarcodeType.clear();
+        return true;
+    }
+    for (const QChar ch : NormalizeDigits(text))
+        if (ch.isPrint())
+            BarcodeType += ch;
+    return true;
+}
+
+void TTarkeen_FRM::ReadScannedCheque(const QString &Text)
+{
+    TFenwaChequeInfo info;
+    try {
+        ParseFenwaChequeString(Text, info);
+    } catch (const EFenwaChequeError &) {
+        ShowMessageOK(FenwaTexts::InvalidInputInstruction, FenwaTexts::InvalidInputContent, mkError);
+        return;
+    }
+    // A status word or an empty name must never become the locked payee.
+    if (!IsFenwaNameIdentified(info.ToName)) {
+        ShowMessageOK(FenwaTexts::InvalidInputInstruction,
+                      QStringLiteral("گیرنده چک (در وجه) در فهرست شرکت شناسایی نشد؛ اطلاعات چک وارد نشد."), mkError,
+                      info.ToName);
+        return;
+    }
+    if (Type_TC->currentIndex() != 0)
+        Type_TC->setCurrentIndex(0);
+    QR_LBL->setText(FenwaTexts::ScannedNotice);
+    QR_LBL->show();
+    QString payee = info.ToName + QStringLiteral("**");
+    if (info.ControlNo.size() >= 5)
+        payee += info.ControlNo.right(6) + QStringLiteral("**");
+    if (OpenMode == tomGroup) {
+        if (!AddScannedBatchRow(info, payee))
+            return;
+    } else {
+        PutScannedCheque(info, payee);
+    }
+    ShowFenwaPreview(info);
+    // A scanned cheque prints no weekday and leaves no last values behind.
+    for (int code : {34, 30}) {
+        SettingOption.Tarkeen.Exclude(code);
+        SaveSettingBool(7, code, false);
+    }
+    DayName_CHK->setChecked(false);
+}
+
+void TTarkeen_FRM::PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee)
+{
+    Date_EDT->SetText(Info.Date);
+    ToName_EDT->setText(Payee);
+    For_EDT->setText(Info.NationalCode);
+    Price_EDT->SetValue(static_cast<long double>(Info.Price.Raw()) / Tarkeen::Db::Currency::Scale);
+    ShowAlphabeticDate();
+    Date_EDT->SetEnabled(false);
+    for (QWidget *edit : std::initializer_list<QWidget *>{ToName_EDT, For_EDT, Price_EDT})
+        edit->setEnabled(false);
+}
+
+bool TTarkeen_FRM::AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee)
+{
+    if (!Tarkeen_DM)
+        return false;
+    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
+    if (!q.Active())
+        OpenBatch();
+    const int dateColumn = MultiCheque_GRD->ColumnOfField(QStringLiteral("ChequeDate"));
+    if (q.Locate(QStringLiteral("ChequeDate"), Info.Date)) {
+        MultiCheque_GRD->setFocus();
+        if (MultiCheque_GRD->model())
+            MultiCheque_GRD->setCurrentIndex(MultiCheque_GRD->model()->index(q.RecNo(), dateColumn));
+        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), FenwaTexts::DuplicateDate, MultiCheque_GRD);
+        return false;
+    }
+    const qint64 id = Tarkeen_DM->WriteMultiCheque(0, Info.Date, Payee + Info.NationalCode, Info.Price.Raw(), QString());
+    q.Requery();
+    q.Locate(QStringLiteral("ID"), id);
+    RefreshBatchButtons();
+    MultiCheque_GRD->viewport()->update();
+    return true;
+}
+
+void TTarkeen_FRM::ShowFenwaPreview(const TFenwaChequeInfo &Info)
+{
+    delete FenwaPreview_FRM.data();
+    auto *preview = new TFenwaPreview_FRM(this);
+    FenwaPreview_FRM = preview;
+    preview->init(fmNone, QString());
+    preview->ChequeInfo = Info;
+    preview->init();
+    // The cheque form keeps the keyboard, so the next scan reaches it.
+    preview->setAttribute(Qt::WA_ShowWithoutActivating);
+    preview->show();
 }

@@ -2,13 +2,17 @@
 
 #include <QStringList>
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/Enum_Type_UNT.h"
 #include "cheque/ChequeFormRules.h"
 #include "cheque/ChequeLayout.h"
+#include "cheque/FenwaPreview_UNT.h"
 
 class QAction;
 class QLabel;
@@ -46,6 +50,8 @@ struct TChequeFormSteps
     std::function<bool(QPrinter &)> AskPrinter;
     // Runs the prepared preview (modally by default).
     std::function<void(Tarkeen::ReportPreview &)> RunPreview;
+    // Runs the batch row dialog (modally by default).
+    std::function<void(TBaseDock_FRM &)> RunBatchDialog;
 };
 
 // The cheque form: one cheque (parameter "0" or the cheque's items) or a batch ("1").
@@ -63,6 +69,11 @@ public:
     bool IsShowChequeDatePrompt = false;
     bool IsShowChequeTempletePrompt = false;
     TChequeFormSteps Steps;
+    // The scanned-cheque collector: on between two "$" keys, with the characters so far.
+    bool BarcodeTypeActive = false;
+    QString BarcodeType;
+    // The preview of the last scanned cheque; null when none is open.
+    QPointer<TFenwaPreview_FRM> FenwaPreview_FRM;
 
     // The inputs: one cheque and a batch on pages without tabs.
     QStackedWidget *Inputs_PGC = nullptr;
@@ -170,6 +181,7 @@ public:
     TSmartButton_NRL *Edit_BTN = nullptr;
     TSmartButton_NRL *Delete_BTN = nullptr;
     TSmartButton_NRL *DeleteAll_BTN = nullptr;
+    TSmartButton_NRL *PrintList_BTN = nullptr;
     TSmartButton_NRL *Close_BTN = nullptr;
 
     // The language of the tab shown.
@@ -185,6 +197,24 @@ public:
     ChequeInput CurrentInput() const;
     // The voucher form's items for the cheque on screen.
     QStringList ReceiptItems() const;
+
+    // The check of the batch before a row is printed or previewed.
+    bool ValidateBatch();
+    // Appends a batch row (a scanned cheque, or the grid's Enter after its last row)
+    // and makes it current; an amount of nothing leaves the cell empty.
+    bool AppendBatchRow(const QString &ChequeDate, const QString &ToName, const QString &NationalCode,
+                        std::optional<qint64> PriceRaw);
+    // Sets the row buttons' states: in batch mode edit, delete, delete all and print
+    // list only while rows exist and no scanned cheque was read.
+    void RefreshData() override { RefreshBatchButtons(); }
+    // Prints or previews the batch row shown at Row of the grid; a finished print marks that row.
+    void PrintBatchRow(int Row, bool Preview);
+    void New_BTNClick();
+    void Edit_BTNClick();
+    void Delete_BTNClick();
+    void DeleteAll_BTNClick();
+    // The batch as a list report in the grid's order (the designer while Ctrl is held).
+    void PrintList_BTNClick();
 
     void Print_BTNClick();
     void Preview_BTNClick();
@@ -202,21 +232,25 @@ public:
     void ShowAlphabeticDate();
     // Writes the two fill counts with the state of FillCharacter_CHK.
     void SaveFillCounts();
+    // Parses a scanned cheque text and puts the cheque on the form (single) or into
+    // the batch; a malformed text or an unknown payee changes nothing.
+    void ReadScannedCheque(const QString &Text);
 
 protected:
     void SetBaseControls() override {}
     void OpenData() override {}
     void InitSearch(const QString &) override {}
-    void RefreshData() override {}
     void InitSelective() override {}
     QStringList GetPrintDescription() override { return {}; }
     QStringList GetPrintListDescription() override { return {}; }
     void FormShow() override;
     void FormClose() override;
+    bool FormKeyDown(QKeyEvent *Key) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
 
     // Batch mode: the rows, their buttons and the printed mark of a row.
-    virtual void RefreshBatchButtons() {}
-    virtual void AfterChequePrinted() {}
+    virtual void RefreshBatchButtons();
+    virtual void AfterChequePrinted();
 
 private:
     void BuildInputs();
@@ -252,6 +286,19 @@ private:
     std::optional<ChequePage> PrepareCheque();
     void PriceSampleChanged();
 
+    bool CollectScannedKey(QKeyEvent *Key);
+    void PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee);
+    bool AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee);
+    void ShowFenwaPreview(const TFenwaChequeInfo &Info);
+
+    void BuildBatch();
+    void OpenBatch();
+    void RunBatchRowDialog(bool Edit);
+    bool WriteBatchCell(int Row, const QString &Field, const QVariant &Value);
+    bool BatchCellMayLeave(int Row, int Column);
+
+    qint64 m_printingRow = 0;       // the ID of the batch row being printed
+    bool m_copyFromGrid = false;    // the copy menu was opened on the batch grid
     bool m_loading = false;         // controls filled by code write nothing
     bool m_templateLoading = false; // the template controls show a row: no write-back
 };

@@ -20,12 +20,16 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
+#include <cmath>
 #include <numeric>
 #include <QScopedValueRollback>
 
 #include "controls/Message_NRL_UNT.h"
 #include "controls/PopupPlacement.h"
+#include "controls/SmartDateEdit_NRL_UNT.h"
+#include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
+#include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
 #include "platform/report/GridPrinter.h"
@@ -335,6 +339,7 @@ void TSmartDBGrid_NRL::SetDataSet(Query *query)
     m_layoutBeforeReset.clear();
     if (!m_model)
         return;
+    applyEditable();
     // A reset gives the titles fresh sections: the old ones are carried over.
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         m_layoutBeforeReset = m_model->columnCount() > 0 ? horizontalHeader()->saveState() : QByteArray();
@@ -1013,6 +1018,12 @@ bool TSmartDBGrid_NRL::eventFilter(QObject *watched, QEvent *event)
 void TSmartDBGrid_NRL::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
+    if (Editable() && (key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        (event->modifiers() & ~(Qt::KeypadModifier | Qt::ControlModifier)) == Qt::NoModifier) {
+        EnterMove(event->modifiers().testFlag(Qt::ControlModifier));
+        event->accept();
+        return;
+    }
     if (m_multiSelect && key == Qt::Key_Space && event->modifiers() == Qt::NoModifier && m_model) {
         const int row = m_model->CurrentRow();
         SetRowMarked(row, !RowMarked(row));
@@ -1033,4 +1044,247 @@ void TSmartDBGrid_NRL::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+// ---- Editing
+
+void TSmartDBGrid_NRL::SetEditableField(const QString &field, TGridEditorKind kind, int maxLength)
+{
+    m_editable.insert(field.toLower(), {kind, maxLength});
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    if (!qobject_cast<TSmartDBGridDelegate *>(itemDelegate()))
+        setItemDelegate(new TSmartDBGridDelegate(this));
+    applyEditable();
+}
+
+void TSmartDBGrid_NRL::applyEditable()
+{
+    if (!m_model || m_editable.isEmpty())
+        return;
+    m_model->SetEditable(m_editable.keys(), [this](int row, int column, const QVariant &value) {
+        return WriteCell && m_query && WriteCell(row, m_query->FieldNames().value(column), value);
+    });
+}
+
+TGridEditorKind TSmartDBGrid_NRL::EditorKind(int column, int *maxLength) const
+{
+    const EditableField f =
+        m_query ? m_editable.value(m_query->FieldNames().value(column).toLower()) : EditableField{};
+    if (maxLength)
+        *maxLength = f.maxLength;
+    return f.kind;
+}
+
+QList<int> TSmartDBGrid_NRL::shownColumns() const
+{
+    QList<int> columns;
+    const QHeaderView *titles = horizontalHeader();
+    for (int v = 0; v < titles->count(); ++v) {
+        const int logical = titles->logicalIndex(v);
+        if (!isColumnHidden(logical))
+            columns << logical;
+    }
+    return columns;
+}
+
+bool TSmartDBGrid_NRL::mayMoveTo(const QModelIndex &to)
+{
+    const QModelIndex from = currentIndex();
+    if (!Editable() || !from.isValid() || !to.isValid() || to.column() == from.column() || !CanLeaveColumn)
+        return true;
+    return CanLeaveColumn(from.row(), from.column());
+}
+
+QModelIndex TSmartDBGrid_NRL::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex to = QTableView::moveCursor(cursorAction, modifiers);
+    return mayMoveTo(to) ? to : currentIndex();
+}
+
+void TSmartDBGrid_NRL::mousePressEvent(QMouseEvent *event)
+{
+    // A click in another column is a move out of this one: the veto holds for it too.
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (at.isValid() && !mayMoveTo(at)) {
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TSmartDBGrid_NRL::EnterMove(bool forward)
+{
+    if (!m_model || m_model->rowCount() == 0)
+        return;
+    const QList<int> columns = shownColumns();
+    if (columns.isEmpty())
+        return;
+    const QModelIndex current = currentIndex();
+    const int row = current.isValid() ? current.row() : 0;
+    const int at = std::max(0, int(columns.indexOf(current.isValid() ? current.column() : columns.first())));
+    const int last = int(columns.size()) - 1;
+    int toRow = row;
+    int toAt = at;
+    bool append = false;
+    if (!forward) {
+        if (at > 0) {
+            toAt = at - 1;
+        } else {
+            toRow = row + 1;
+            toAt = last;
+            append = toRow >= m_model->rowCount();
+        }
+    } else if (at < last) {
+        toAt = at + 1;
+    } else if (row > 0) {
+        toRow = row - 1;
+    } else {
+        toAt = 0;
+    }
+    if (!mayMoveTo(m_model->index(row, columns.at(toAt))))
+        return;
+    if (append) {
+        if (!AppendRow || !AppendRow())
+            return;
+        toRow = m_model->CurrentRow();  // where the new row stands in the grid's order
+    }
+    const QModelIndex to = m_model->index(toRow, columns.at(toAt));
+    if (!to.isValid())
+        return;
+    setCurrentIndex(to);
+    scrollTo(to);
+}
+
+void TSmartDBGrid_NRL::PostPending()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+TSmartDBGridDelegate::TSmartDBGridDelegate(TSmartDBGrid_NRL *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+QWidget *TSmartDBGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
+{
+    int maxLength = 0;
+    const TGridEditorKind kind = m_grid->EditorKind(index.column(), &maxLength);
+    if (kind == gekDate) {
+        auto *edit = new TSmartDateEdit_NRL(parent);
+        edit->setObjectName(QStringLiteral("GridDate_EDT"));
+        return edit;
+    }
+    auto *edit = new TSmartEdit_NRL(parent);
+    edit->setObjectName(kind == gekCurrency ? QStringLiteral("GridCurrency_EDT") : QStringLiteral("GridText_EDT"));
+    edit->SetEditType(kind == gekCurrency ? etCurrency : etString);
+    if (maxLength > 0)
+        edit->SetMaxLength(maxLength);
+    return edit;
+}
+
+void TSmartDBGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant v = index.data(Qt::EditRole);
+    const bool empty = !v.isValid() || v.isNull() || v.toString().isEmpty();
+    if (auto *date = qobject_cast<TSmartDateEdit_NRL *>(editor)) {
+        if (empty)
+            date->Init();
+        else
+            date->SetText(v.toString());
+        return;
+    }
+    auto *edit = qobject_cast<TSmartEdit_NRL *>(editor);
+    if (!edit)
+        return;
+    if (edit->EditType() == etCurrency) {
+        if (empty)
+            edit->Clear();
+        else if (v.metaType() == QMetaType::fromType<Tarkeen::Db::Currency>())
+            edit->SetValue(static_cast<long double>(v.value<Tarkeen::Db::Currency>().Raw()) / Tarkeen::Db::Currency::Scale);
+        else
+            edit->SetValue(static_cast<long double>(v.toDouble()));
+        return;
+    }
+    edit->setText(v.toString());
+}
+
+std::optional<QVariant> TSmartDBGridDelegate::EditorValue(QWidget *editor, bool why) const
+{
+    if (auto *date = qobject_cast<TSmartDateEdit_NRL *>(editor)) {
+        if (why ? !date->IsValid()
+                : !ValidateDateText(date->text(), date->CalendarType(), date->MinDate(), date->MaxDate()).valid)
+            return std::nullopt;
+        return QVariant(date->Text());
+    }
+    auto *edit = qobject_cast<TSmartEdit_NRL *>(editor);
+    if (!edit)
+        return std::nullopt;
+    if (edit->EditType() != etCurrency)
+        return QVariant(edit->text());
+    if (edit->IsEmpty())
+        return QVariant();  // an empty amount is null
+    const long double v = edit->Value();
+    const long double raw = std::round(v * Tarkeen::Db::Currency::Scale);
+    if (!std::isfinite(static_cast<double>(v)) || v < 0 || raw > 9.2e18L)
+        return std::nullopt;
+    return QVariant(static_cast<qint64>(raw));
+}
+
+void TSmartDBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+{
+    const std::optional<QVariant> value = EditorValue(editor, false);
+    if (!value)
+        return;  // a malformed value never reaches the row
+    // An unchanged cell writes nothing.
+    const QVariant old = index.data(Qt::EditRole);
+    const bool oldNull = !old.isValid() || old.isNull();
+    if (m_grid->EditorKind(index.column()) == gekCurrency) {
+        if (oldNull && value->isNull())
+            return;
+        if (!oldNull && !value->isNull() && old.metaType() == QMetaType::fromType<Tarkeen::Db::Currency>() &&
+            old.value<Tarkeen::Db::Currency>().Raw() == value->toLongLong())
+            return;
+    } else if (old.toString() == value->toString()) {
+        return;
+    }
+    model->setData(index, *value, Qt::EditRole);
+}
+
+void TSmartDBGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                                                const QModelIndex &) const
+{
+    editor->setGeometry(option.rect);
+}
+
+bool TSmartDBGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    auto *editor = qobject_cast<QWidget *>(object);
+    if (editor && event->type() == QEvent::ShortcutOverride) {
+        // Enter, Escape and Tab end the cell's edit, before any form shortcut on them.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
+            key == Qt::Key_Backtab) {
+            event->accept();
+            return true;
+        }
+    }
+    if (editor && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            // A refused value keeps its editor open; its reason is shown on it.
+            if (!EditorValue(editor, true))
+                return true;
+            if (enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                m_grid->EnterMove(key->modifiers().testFlag(Qt::ControlModifier));
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
 }

@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QPointer>
 #include <QSet>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "controls/StyledControl.h"
 
@@ -60,6 +62,31 @@ struct TGridSortMark
 {
     QString FieldName;
     bool Ascending = true;
+};
+
+// The editor a cell of an editable grid gets.
+enum TGridEditorKind { gekText, gekDate, gekCurrency };
+
+// The cell editors of an editable grid: the library's date edit (solar) and
+// currency edit, or a text edit. A malformed date is refused by its editor, which
+// keeps the text and says why; the value reaches the model only when it is whole.
+// Enter and Ctrl+Enter close the editor and move as the grid's Enter does.
+class TSmartDBGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TSmartDBGridDelegate(TSmartDBGrid_NRL *grid);
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override;
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
+private:
+    // The editor's value as stored; nothing when it holds no whole value (Why shows the reason).
+    std::optional<QVariant> EditorValue(QWidget *editor, bool why) const;
+    TSmartDBGrid_NRL *m_grid;
 };
 
 // The grid's visible columns in their shown order: what is printed and exported.
@@ -174,8 +201,31 @@ public:
     void SetEmptyListText(const QString &text) { m_emptyText = text; viewport()->update(); }
     QString EmptyText() const { return m_emptyText; }
 
+    // Opt-in cell editing (list grids stay read-only): a field that takes an editor
+    // of Kind; WriteCell stores an edited value (as the field stores it, an amount
+    // in ten-thousandths, an empty cell null) and may refuse it.
+    void SetEditableField(const QString &field, TGridEditorKind kind, int maxLength = 0);
+    bool Editable() const { return !m_editable.isEmpty(); }
+    TGridEditorKind EditorKind(int column, int *maxLength = nullptr) const;
+    std::function<bool(int row, const QString &field, const QVariant &value)> WriteCell;
+    // Asked before the current cell leaves its column for another; false keeps it
+    // there (the handler says why).
+    std::function<bool(int row, int column)> CanLeaveColumn;
+    // Enter on the last row of an editable grid appends a row through this; it
+    // answers whether it did.
+    std::function<bool()> AppendRow;
+    // Enter (Forward false) and Ctrl+Enter (true) of an editable grid: Enter goes to the
+    // previous column, from the first to the last column of the next row (appending one
+    // after the last row); Ctrl+Enter to the next column, from the last to the previous
+    // row's last column (the first column at the first row).
+    void EnterMove(bool forward);
+    // Commits an open cell editor.
+    void PostPending();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -198,6 +248,9 @@ private:
     int sourceRowOf(int row) const;
     void rebuildRowMap() const;
     void applyColors();
+    void applyEditable();
+    bool mayMoveTo(const QModelIndex &to);
+    QList<int> shownColumns() const;  // logical columns in their shown order
 
     QPointer<Tarkeen::Db::Query> m_query;
     Tarkeen::Db::QueryModel *m_model = nullptr;
@@ -229,4 +282,9 @@ private:
     quint64 m_marksGeneration = 0;
     mutable QList<int> m_rowMap;  // view row -> source row; empty when stale
     QPointer<QDialog> m_findDialog;
+    struct EditableField {
+        TGridEditorKind kind = gekText;
+        int maxLength = 0;
+    };
+    QHash<QString, EditableField> m_editable;  // by lower-case field name
 };

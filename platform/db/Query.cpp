@@ -354,6 +354,14 @@ QVariant Query::Value(int row, int column) const
     }
 }
 
+void Query::SetCachedValue(int row, int column, const QVariant &stored)
+{
+    if (row < 0 || row >= m_view.size() || column < 0 || column >= m_fields.size())
+        return;
+    m_rows[m_view.at(row)][column] = stored;
+    emit ValueChanged(row, column);
+}
+
 QVariant Query::Total(int column) const
 {
     if (column < 0 || column >= m_fields.size())

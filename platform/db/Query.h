@@ -167,11 +167,15 @@ public:
     QString Sort() const { return m_sort; }
 
     QVariant SourceValue(int sourceRow, int column) const { return m_rows.at(sourceRow).at(column); }
+    // Puts a stored value into a visible record's copy in memory, for a value the
+    // caller has just written to the database; the order and filter stay as they are.
+    void SetCachedValue(int row, int column, const QVariant &stored);
 
 signals:
     void AboutToReset();
     void Reset();
     void CurrentChanged(int row);
+    void ValueChanged(int row, int column);
 
 private:
     void Load(const QStringList &fields, const QStringList &types, const QList<QVariantList> &rows);

@@ -10,6 +10,37 @@ QueryModel::QueryModel(Query *query, QObject *parent) : QAbstractTableModel(pare
     connect(query, &Query::AboutToReset, this, [this] { beginResetModel(); });
     connect(query, &Query::Reset, this, [this] { endResetModel(); });
     connect(query, &Query::CurrentChanged, this, &QueryModel::CurrentRowChanged);
+    connect(query, &Query::ValueChanged, this, [this](int row, int column) {
+        const QModelIndex at = index(row, column);
+        emit dataChanged(at, at);
+    });
+}
+
+void QueryModel::SetEditable(const QStringList &fields, WriteValue write)
+{
+    m_editable.clear();
+    for (const QString &f : fields)
+        m_editable << f.toLower();
+    m_write = std::move(write);
+}
+
+Qt::ItemFlags QueryModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (m_query && index.isValid() && m_write &&
+        m_editable.contains(m_query->FieldNames().value(index.column()).toLower()))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool QueryModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    if (!m_write(index.row(), index.column(), value))
+        return false;
+    m_query->SetCachedValue(index.row(), index.column(), value);
+    return true;
 }
 
 void QueryModel::SetCaption(const QString &field, const QString &caption)

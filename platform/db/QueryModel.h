@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include <functional>
+
 namespace Tarkeen::Db {
 
 // A value as grids and exports show it: amounts grouped ("12,500.25"),
@@ -37,6 +39,12 @@ public:
     void SetDisplayFormat(const QString &field, const QString &format);
     QString DisplayFormat(int column) const;
 
+    // Opt-in editing: the fields that take an editor and the writer that stores an
+    // edited value (as the field stores it, an amount in ten-thousandths); the
+    // writer answers false to refuse it. Without fields the model is read-only.
+    using WriteValue = std::function<bool(int row, int column, const QVariant &stored)>;
+    void SetEditable(const QStringList &fields, WriteValue write);
+
     int CurrentRow() const { return m_query ? m_query->RecNo() : -1; }
     void SetCurrentRow(int row);
 
@@ -44,6 +52,8 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
     void CurrentRowChanged(int row);
@@ -52,6 +62,8 @@ private:
     QPointer<Query> m_query;
     QHash<QString, QString> m_captions;
     QHash<QString, QString> m_formats;
+    QStringList m_editable;  // lower-case field names
+    WriteValue m_write;
 };
 
 }  // namespace Tarkeen::Db

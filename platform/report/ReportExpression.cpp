@@ -206,6 +206,13 @@ private:
             expect(QLatin1Char(')'));
         }
         if (!m_ok) return {};
+        if (name.compare(QLatin1String("Count"), Qt::CaseInsensitive) == 0) {
+            if (args.size() != 1 || args[0].kind != Node::Field) {
+                fail(QStringLiteral("Count takes one dataset field"));
+                return {};
+            }
+            return literal(static_cast<qlonglong>(args[0].dataset->rowCount()));
+        }
         if (name.compare(QLatin1String("Sum"), Qt::CaseInsensitive) == 0) {
             if (args.size() != 1 || args[0].kind != Node::Field) {
                 fail(QStringLiteral("Sum takes one dataset field"));

@@ -44,6 +44,7 @@ struct ReportPosition {
 //   Dataset.Field  Dataset."Field"  a field of the current row (the first row outside its band)
 //   Description[i]                  description line i (from 0); empty when missing
 //   Page  TotalPages  Line          Line: the master row's number from 1
+//   Count(Dataset.Field)            the dataset's number of rows
 //   Sum(Dataset.Field)              the sum of a field over all rows
 //   Name(arg, ...)                  a registered function
 // A name that is not known is an error here and yields an empty value when evaluated.
