@@ -24,11 +24,13 @@
 #include "forms/ChequeCommandLine.h"
 #include "cheque/Receipt_Print_UNT.h"
 #include "cheque/Tarkeen_UNT.h"
+#include "forms/CashPrint_UNT.h"
 #include "forms/ChequeAverage_List_UNT.h"
 #include "forms/DepositPrint_List_UNT.h"
 #include "forms/PaymentOrder_Cash_Print_UNT.h"
 #include "forms/PaymentOrder_Tarkeen_UNT.h"
 #include "forms/PromissoryNote_Print_UNT.h"
+#include "cheque/Templete_Installer_UNT.h"
 #include "cheque/Templete_List_UNT.h"
 #include "forms/MainWindowParts.h"
 #include "platform/color/Color.h"
@@ -449,6 +451,8 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
         {403, [this] { DoRestore(); }},
         {301, [] { ExecuteForm(Templete_List_FRM, [](TTemplete_List_FRM &f) { f.init(fmList, QString()); }); }},
         {302, [] { OpenChequeForm({QStringLiteral("0")}); }},
+        {315, [] { OpenChequeForm({QStringLiteral("1")}); }},
+        {308, [] { ExecuteForm(Templete_Installer_FRM, [](TTemplete_Installer_FRM &f) { f.init(fmNone, QString()); }); }},
         {303, [] { ExecuteForm(PaymentOrder_Tarkeen_FRM, [](TPaymentOrder_Tarkeen_FRM &f) { f.init(fmNone, QString()); }); }},
         {304, [] { ExecuteReceiptPrint(QStringLiteral("0")); }},
         {309, [] { ExecuteForm(PromissoryNote_Print_FRM, [](TPromissoryNote_Print_FRM &f) { f.init(fmNone, QString()); }); }},
@@ -458,6 +462,7 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
          }},
         {311, [] { ExecuteForm(DepositPrint_List_FRM, [](TDepositPrint_List_FRM &f) { f.init(fmList, QString()); }); }},
         {312, [] { ExecuteReceiptPrint(QStringLiteral("1")); }},
+        {314, [] { ExecuteForm(CashPrint_FRM, [](TCashPrint_FRM &f) { f.init(fmList, QString()); }); }},
         {313, [] { ExecuteForm(ChequeAverage_List_FRM, [](TChequeAverage_List_FRM &f) { f.init(fmList, QString()); }); }},
         {305, [] { ExecuteForm(Indorse_List_FRM, [](TIndorse_List_FRM &f) { f.init(fmList, QString()); }); }},
         {306, [] { ExecuteForm(Account_Info_List_FRM, [](TAccount_Info_List_FRM &f) { f.init(fmList, QString()); }); }},

@@ -250,17 +250,22 @@ TEST_F(MainWindow, AThrowingCommandIsReportedAndTheWindowStillTakesKeys)
     EXPECT_EQ(ran, QList<int>{301});
 }
 
-TEST_F(MainWindow, CommandsWithoutAFormAreDisabledAndTheirKeysDoNothing)
+TEST_F(MainWindow, EveryCommandHasItsFormAndOneWithoutIsDisabledWithItsKey)
 {
     form->SetCommandTable(form->DefaultCommands());
-    const QList<int> wired{301, 302, 303, 304, 305, 306, 307, 309, 310, 311, 312, 313, 401, 402, 403, 404, 405, 408, 501, 502, 504, 505, 506, 507};
     for (int id : AllCommands) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(form->CommandAvailable(id), wired.contains(id));
-        EXPECT_EQ(bool(ItemOf(id)->flags() & Qt::ItemIsEnabled), wired.contains(id));
+        EXPECT_TRUE(form->CommandAvailable(id));
+        EXPECT_TRUE(ItemOf(id)->flags() & Qt::ItemIsEnabled);
     }
-    for (int key : {Qt::Key_F9})
-        Key(key);
+
+    auto table = form->DefaultCommands();
+    table.erase(308);
+    form->SetCommandTable(table);
+    EXPECT_FALSE(form->CommandAvailable(308));
+    EXPECT_FALSE(ItemOf(308)->flags() & Qt::ItemIsEnabled);
+    EXPECT_TRUE(ItemOf(309)->flags() & Qt::ItemIsEnabled);
+    Key(Qt::Key_F9);
     EXPECT_TRUE(presenter.Shown.isEmpty());
     EXPECT_EQ(form->ActiveMenu(), 2);
 }
