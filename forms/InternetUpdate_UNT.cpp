@@ -11,12 +11,12 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "Utility/Downloader_UNT.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/LogMemo.h"
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -30,9 +30,6 @@
 TInternetUpdate_FRM *InternetUpdate_FRM = nullptr;
 
 namespace {
-
-constexpr int kReportKeepLines = 1000;
-constexpr int kReportLineHeight = 20;
 
 QLabel *PlainLabel(QWidget *Parent, const QString &Name)
 {
@@ -256,23 +253,7 @@ void TInternetUpdate_FRM::FormShow()
 
 void TInternetUpdate_FRM::AddReport(const QString &Line)
 {
-    QTextDocument *doc = Report_MEM->document();
-    if (doc->blockCount() > kReportKeepLines) {
-        QTextCursor cursor(doc);
-        cursor.movePosition(QTextCursor::Start);
-        const int remove = doc->blockCount() - kReportKeepLines;
-        cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, remove);
-        cursor.removeSelectedText();
-    }
-    // An empty memo holds one empty block; the first line takes its place.
-    if (doc->isEmpty())
-        Report_MEM->setPlainText(Line);
-    else
-        Report_MEM->appendPlainText(Line);
-    if (doc->blockCount() > Report_MEM->height() / kReportLineHeight) {
-        Report_MEM->moveCursor(QTextCursor::End);
-        Report_MEM->ensureCursorVisible();
-    }
+    AppendLogLine(Report_MEM, Line);
 }
 
 void TInternetUpdate_FRM::Start_Stop_BTNClick()
