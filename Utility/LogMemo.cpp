@@ -3,6 +3,18 @@
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QVBoxLayout>
+
+QPlainTextEdit *AddLogMemo(QWidget *Holder, const QString &Name)
+{
+    auto *box = new QVBoxLayout(Holder);
+    auto *memo = new QPlainTextEdit(Holder);
+    memo->setObjectName(Name);
+    memo->setReadOnly(true);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    box->addWidget(memo);
+    return memo;
+}
 
 void AppendLogLine(QPlainTextEdit *Memo, const QString &Line, int KeepLines, int LineHeight)
 {

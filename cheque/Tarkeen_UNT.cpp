@@ -1376,17 +1376,8 @@ bool TTarkeen_FRM::ValidateCheque()
         Date_EDT->setFocus();
         return false;
     }
-    TSmartButtonEdit_NRL *templateEdit = TemplateEdit();
-    if (templateEdit->text().trimmed().isEmpty()) {
-        MsgSpecifyValue(TemplateWord, templateEdit);
+    if (!ReadTemplateOf(TemplateEdit()))
         return false;
-    }
-    // An id that matches no row would print a cheque from empty values.
-    const std::optional<int> id = ChequeTemplateId(templateEdit->text());
-    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
-        MsgCodeNotRegistered(NoSuchTemplate, templateEdit);
-        return false;
-    }
     if (ToName_EDT->text().trimmed().isEmpty()) {
         MsgSpecifyValue(PayeeWord, ToName_EDT);
         return false;
@@ -1800,18 +1791,25 @@ void TTarkeen_FRM::PrintList_BTNClick()
     });
 }
 
+bool TTarkeen_FRM::ReadTemplateOf(TSmartButtonEdit_NRL *Edit)
+{
+    if (Edit->text().trimmed().isEmpty()) {
+        MsgSpecifyValue(TemplateWord, Edit);
+        return false;
+    }
+    // An id that matches no row would print from empty values.
+    const std::optional<int> id = ChequeTemplateId(Edit->text());
+    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
+        MsgCodeNotRegistered(NoSuchTemplate, Edit);
+        return false;
+    }
+    return true;
+}
+
 bool TTarkeen_FRM::ValidateBatch()
 {
-    if (Templete_Code2_EDT->text().trimmed().isEmpty()) {
-        MsgSpecifyValue(TemplateWord, Templete_Code2_EDT);
+    if (!ReadTemplateOf(Templete_Code2_EDT))
         return false;
-    }
-    // An id that matches no row would print the rows from empty values.
-    const std::optional<int> id = ChequeTemplateId(Templete_Code2_EDT->text());
-    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
-        MsgCodeNotRegistered(NoSuchTemplate, Templete_Code2_EDT);
-        return false;
-    }
     if (Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0) {
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("هیچ چکی به ثبت نرسیده است."), MultiCheque_GRD);
         return false;

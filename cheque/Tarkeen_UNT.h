@@ -282,6 +282,8 @@ private:
     void WriteLastValues();
     void PickDescriptionInto(TSmartButtonEdit_NRL *Edit);
     TSmartButtonEdit_NRL *TemplateEdit() const;
+    // The template named in Edit read into Tarkeen_DM; a balloon on Edit otherwise.
+    bool ReadTemplateOf(TSmartButtonEdit_NRL *Edit);
     QString AmountWordsToPrint() const;
     std::optional<ChequePage> PrepareCheque();
     void PriceSampleChanged();

@@ -316,12 +316,7 @@ void TTemplete_Installer_FRM::BuildLog(QWidget *Parent)
     ViewReport_DPNL->setObjectName(QStringLiteral("ViewReport_DPNL"));
     ViewReport_DPNL->SetExpandedText(QStringLiteral("گزارش وضعیت "));
     ViewReport_DPNL->SetCollapsedText(QStringLiteral("گزارش وضعیت "));
-    auto *box = new QVBoxLayout(ViewReport_DPNL);
-    Logs_MEM = new QPlainTextEdit(ViewReport_DPNL);
-    Logs_MEM->setObjectName(QStringLiteral("Logs_MEM"));
-    Logs_MEM->setReadOnly(true);
-    Logs_MEM->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->addWidget(Logs_MEM);
+    Logs_MEM = AddLogMemo(ViewReport_DPNL, QStringLiteral("Logs_MEM"));
     ViewReport_DPNL->setFixedHeight(ViewReport_DPNL->HeaderHeight() + 130);
     Parent->layout()->addWidget(ViewReport_DPNL);
 }

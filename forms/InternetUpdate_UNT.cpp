@@ -155,12 +155,7 @@ void TInternetUpdate_FRM::BuildReport(QWidget *Parent)
     Report_EXP->setObjectName(QStringLiteral("Report_EXP"));
     Report_EXP->SetExpandedText(QStringLiteral("عدم مشاهده جزئیات عملیات"));
     Report_EXP->SetCollapsedText(QStringLiteral("مشاهده جزئیات عملیات"));
-    auto *box = new QVBoxLayout(Report_EXP);
-    Report_MEM = new QPlainTextEdit(Report_EXP);
-    Report_MEM->setObjectName(QStringLiteral("Report_MEM"));
-    Report_MEM->setReadOnly(true);
-    Report_MEM->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->addWidget(Report_MEM);
+    Report_MEM = AddLogMemo(Report_EXP, QStringLiteral("Report_MEM"));
     Parent->layout()->addWidget(Report_EXP);
 }
 
