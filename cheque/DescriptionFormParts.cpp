@@ -7,6 +7,7 @@
 
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/General_Search_UNT.h"
+#include "controls/SmartSearchManager_UNT.h"
 #include "cheque/Description_Texts.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
@@ -109,6 +110,18 @@ bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip)
         return false;
     Strip->General_SmartSearch->SetFocus();
     return true;
+}
+
+void InitListSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip, TSmartSearchManager *Manager,
+                    const QString &SearchKey)
+{
+    Strip->init();
+    if (Manager && !SearchKey.isEmpty())
+        Manager->SetSearchKey(SearchKey);
+    try {
+        FocusFirstSearch(Expander, Strip);
+    } catch (...) {
+    }
 }
 
 }  // namespace DescriptionFormParts

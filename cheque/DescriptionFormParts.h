@@ -12,6 +12,7 @@ class QLabel;
 class QWidget;
 class TBaseDock_FRM;
 class TGeneral_Search;
+class TSmartSearchManager;
 class TSmartDBGrid_NRL;
 class TSmartEdit_NRL;
 class TSmartExpander_NRL;
@@ -44,5 +45,9 @@ void UseGridMenu(TBaseDock_FRM &Form, TSmartDBGrid_NRL *Grid);
 
 // The first search's editor takes the focus when the expander is open; false otherwise.
 bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip);
+
+// Resets the search strip, puts SearchKey (when given) into Manager and focuses the first search.
+void InitListSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip, TSmartSearchManager *Manager,
+                    const QString &SearchKey);
 
 }  // namespace DescriptionFormParts

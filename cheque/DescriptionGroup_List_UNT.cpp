@@ -99,11 +99,7 @@ void TDescriptionGroup_List_FRM::RefreshData()
 
 void TDescriptionGroup_List_FRM::InitSearch(const QString &)
 {
-    GeneralSearch_Frame->init();
-    try {
-        FocusFirstSearch(Search_EXP, GeneralSearch_Frame);
-    } catch (...) {
-    }
+    InitListSearch(Search_EXP, GeneralSearch_Frame, nullptr, QString());
 }
 
 void TDescriptionGroup_List_FRM::FormShow()

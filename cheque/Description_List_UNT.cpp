@@ -185,13 +185,8 @@ void TDescription_List_FRM::RefreshData()
 
 void TDescription_List_FRM::InitSearch(const QString &SearchKey)
 {
-    GeneralSearch_Frame->init();
-    if (FFormMode == fmSelective && !SearchKey.isEmpty())
-        SmartSearchManager1->SetSearchKey(SearchKey);
-    try {
-        FocusFirstSearch(Search_EXP, GeneralSearch_Frame);
-    } catch (...) {
-    }
+    InitListSearch(Search_EXP, GeneralSearch_Frame, SmartSearchManager1,
+                   FFormMode == fmSelective ? SearchKey : QString());
 }
 
 void TDescription_List_FRM::InitSelective()
