@@ -544,6 +544,12 @@ QWidget *TTarkeen_FRM::BuildPrintPage()
     grid->addWidget(Caption(QStringLiteral("محل چک در کاغذ :"), PrintSetting_TS), 1, 2);
     grid->addWidget(Position_CMB, 1, 3);
     grid->addWidget(DotMatrixPrinter_CHK, 2, 3);
+    // The option is kept with the others, but printing has one road only.
+    DotMatrixNote_LBL = Caption(DotMatrixNote, PrintSetting_TS);
+    DotMatrixNote_LBL->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
+    DotMatrixNote_LBL->setWordWrap(true);
+    DotMatrixPrinter_CHK->setToolTip(DotMatrixNote);
+    grid->addWidget(DotMatrixNote_LBL, 2, 4);
     grid->addWidget(SwapParer_CHK, 3, 3);
     grid->setColumnStretch(4, 1);
     return PrintSetting_TS;

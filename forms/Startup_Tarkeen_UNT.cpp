@@ -1,6 +1,7 @@
 #include "forms/Startup_Tarkeen_UNT.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <exception>
@@ -14,6 +15,7 @@
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/Data_Module.h"
 #include "Utility/Database_Utility_UNT.h"
+#include "Utility/Help_UNT.h"
 #include "Utility/Report_FRM_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -147,8 +149,15 @@ int RunTarkeen(const QStringList &Arguments)
             return 2;
         }
         TTarkeenProgram program(Arguments);
-        if (!program.Start())
+        if (!program.Start()) {
+            // The page on installing Persian support stays until the user closes it.
+            if (THelpWindow *help = THelpWindow::Instance(false); help && help->isVisible()) {
+                QEventLoop untilClosed;
+                QObject::connect(help, &QObject::destroyed, &untilClosed, &QEventLoop::quit);
+                untilClosed.exec();
+            }
             return 1;
+        }
         return program.Exec();
     } catch (...) {
         MsgStartFailure(ExceptionText(std::current_exception()));

@@ -148,15 +148,6 @@ TEST(RecycleBin, MovesFilesAndFoldersIntoTheUsersTrash)
         qputenv("XDG_DATA_HOME", oldHome);
 }
 
-TEST(HelpViewer, MissingTopicOrFileShowsItsMessage)
-{
-    TScriptedMessagePresenter presenter;
-    ShowHelp("");
-    ShowHelp("PersianInstall");  // no help.chm beside the test program
-    ASSERT_EQ(presenter.Shown.size(), 2);
-    EXPECT_EQ(presenter.Shown[0].Request.Content, QString::fromUtf8("راهنما این قسمت در دسترس نیست"));
-    EXPECT_EQ(presenter.Shown[1].Request.Content, QString::fromUtf8("فایل راهنما در مسیر برنامه وجود ندارد"));
-}
 
 // A loopback web server answering every request with one fixed reply.
 class OneReplyServer

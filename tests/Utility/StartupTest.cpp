@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "Utility/Application_Info_UNT.h"
+#include "Utility/Help_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Library_UNT.h"
 #include "support/ScriptedMessagePresenter.h"
@@ -47,7 +48,7 @@ TEST_F(StartupPreparation, QuestionAnsweredByScript)
             presenter.Answer(c.answer, c.ticked);
         EXPECT_EQ(CheckPersianLanguage("M", "D"), c.goesOn) << c.answer;
         EXPECT_EQ(Lang(), c.lang);
-        ASSERT_EQ(presenter.Shown.size(), 2);  // the question, then the help (missing here)
+        ASSERT_EQ(presenter.Shown.size(), 1);  // the question; the help page opens beside it
         const TMessageBoxRequest &box = presenter.Shown[0].Request;
         EXPECT_EQ(box.Title, QString::fromUtf8("گروه نرم افزاری نیرل"));
         EXPECT_EQ(box.Instruction, QString::fromUtf8("عدم نصب کامل زبان فارسی"));
@@ -56,8 +57,12 @@ TEST_F(StartupPreparation, QuestionAnsweredByScript)
         EXPECT_EQ(box.Kind, mkQuestion);
         EXPECT_EQ(box.ButtonSet, bsNoYes);
         EXPECT_TRUE(box.ShowCheckBox);
-        EXPECT_EQ(presenter.Shown[1].Request.Content,
-                  QString::fromUtf8("فایل راهنما در مسیر برنامه وجود ندارد"));
+        THelpWindow *help = THelpWindow::Instance(false);
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_EQ(help->CurrentTopic(), "PersianInstall");
+        EXPECT_EQ(help->CurrentTitle(), QString::fromUtf8("نصب زبان فارسی در لینوکس"));
+        delete help;
     }
 }
 

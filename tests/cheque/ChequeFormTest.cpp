@@ -407,6 +407,29 @@ TEST_F(ChequeForm, EachOptionControlWritesExactlyItsRow)
     EXPECT_EQ(Rows(6), (QStringList{"0|1||", "7|1||", "8|1||"}));
 }
 
+TEST_F(ChequeForm, TheDotMatrixOptionSaysChequesPrintAsGraphics)
+{
+    auto form = Open(QStringLiteral("0"));
+    TTarkeen_FRM &f = *form;
+    Reveal(f, f.DotMatrixPrinter_CHK);
+    ASSERT_NE(f.DotMatrixNote_LBL, nullptr);
+    EXPECT_TRUE(f.DotMatrixNote_LBL->isVisible());
+    EXPECT_TRUE(f.DotMatrixNote_LBL->text().contains(QStringLiteral("گرافیکی")));
+    EXPECT_TRUE(f.DotMatrixNote_LBL->text().contains(QStringLiteral("راه انداز (درایور) چاپگر")));
+    EXPECT_EQ(f.DotMatrixPrinter_CHK->toolTip(), f.DotMatrixNote_LBL->text());
+    // Beside the box, on its row of the print page.
+    const QRect box = f.DotMatrixPrinter_CHK->geometry(), note = f.DotMatrixNote_LBL->geometry();
+    EXPECT_EQ(f.DotMatrixNote_LBL->parentWidget(), f.DotMatrixPrinter_CHK->parentWidget());
+    EXPECT_TRUE(note.top() < box.bottom() && box.top() < note.bottom());
+    // The option is still saved.
+    Press(f.DotMatrixPrinter_CHK);
+    EXPECT_TRUE(Rows().contains(QStringLiteral("22|1||")));
+    // And the help of the form says the same.
+    QFile page(QStringLiteral(":/help/Tarkeen.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("به صورت گرافیکی و از راه انداز (درایور) چاپگر")));
+}
+
 TEST_F(ChequeForm, DependencyRulesAsOneTable)
 {
     auto form = Open(QStringLiteral("0"));
