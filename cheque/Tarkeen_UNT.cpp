@@ -72,6 +72,8 @@ const QString kLastValues = QStringLiteral("Setting.dat");
 const QString kLastSection = QStringLiteral("Tarkeen");
 const QString kEditTemplate = QStringLiteral("ویرایش قالب");
 const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
+const QString kDotMatrixNote =
+    QStringLiteral("چک ها همیشه به صورت گرافیکی و از راه انداز (درایور) چاپگر چاپ می شوند؛ این گزینه روش چاپ را تغییر نمی دهد.");
 // The first code of the marks before and after the amount and the perforation amount, per tab.
 constexpr int kMarkCodes[] = {26, 38, 42};
 
@@ -545,11 +547,11 @@ QWidget *TTarkeen_FRM::BuildPrintPage()
     grid->addWidget(Position_CMB, 1, 3);
     grid->addWidget(DotMatrixPrinter_CHK, 2, 3);
     // The option is kept with the others, but printing has one road only.
-    DotMatrixNote_LBL = Caption(DotMatrixNote, PrintSetting_TS);
-    DotMatrixNote_LBL->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
-    DotMatrixNote_LBL->setWordWrap(true);
-    DotMatrixPrinter_CHK->setToolTip(DotMatrixNote);
-    grid->addWidget(DotMatrixNote_LBL, 2, 4);
+    auto *dotMatrixNote = Caption(kDotMatrixNote, PrintSetting_TS);
+    dotMatrixNote->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
+    dotMatrixNote->setWordWrap(true);
+    DotMatrixPrinter_CHK->setToolTip(kDotMatrixNote);
+    grid->addWidget(dotMatrixNote, 2, 4);
     grid->addWidget(SwapParer_CHK, 3, 3);
     grid->setColumnStretch(4, 1);
     return PrintSetting_TS;

@@ -12,6 +12,7 @@
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/MakerSite.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "cheque/DescriptionFormParts.h"
@@ -198,11 +199,12 @@ void TTemplete_Install_FRM::Install_BTNClick()
 
 void TTemplete_Install_FRM::WebSite_LBLClick()
 {
-    OpenURL(TGlobalResources::Nirel_URL() + TempleteTexts::DownloadPage);
+    OpenMakerSite(TempleteTexts::DownloadPage);
 }
 
 void TTemplete_Install_FRM::Help_ASBClick()
 {
+    const QString site = ConfiguredSite();
     ShowControlBalloon(Help_ASB, mkInformation, TempleteTexts::HelpCaption,
-                       TempleteTexts::HelpBalloonText + QLatin1Char(' ') + TGlobalResources::Nirel_URL());
+                       site.isEmpty() ? TempleteTexts::HelpBalloonText : TempleteTexts::HelpBalloonText + QLatin1Char(' ') + site);
 }

@@ -8,6 +8,7 @@
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/MakerSite.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
@@ -78,7 +79,7 @@ TAbout_FRM::TAbout_FRM() : TBaseDock_FRM(QStringLiteral("About_FRM"))
     for (TClickLabel *label : {WebSite_LBL, Site_LBL}) {
         label->setTextFormat(Qt::PlainText);
         label->setCursor(Qt::PointingHandCursor);
-        label->OnClick = [] { OpenURL(TGlobalResources::Nirel_URL()); };
+        label->OnClick = [] { OpenMakerSite(); };
         label->OnHover = [label](bool Inside) { SetUnderline(label, Inside); };
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, QColor(21, 101, 192));
@@ -107,5 +108,7 @@ void TAbout_FRM::FormShow()
     // The numbers read left to right inside the right-to-left line.
     Tel_LBL->setText(QStringLiteral("تلفن پشتیبانی و فروش : ") + QChar(0x202A) + ReadSupportTel(QStringLiteral(" - "))
                      + QChar(0x202C));
-    Site_LBL->setText(QUrl(UrlWithScheme(TGlobalResources::Nirel_URL())).host());
+    const QString site = ConfiguredSite();
+    Site_LBL->setText(site.isEmpty() ? QString() : QUrl(UrlWithScheme(site)).host());
+    WebSite_LBL->setText(site.isEmpty() ? QString() : QStringLiteral("وب سایت :"));
 }

@@ -41,6 +41,7 @@
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/MakerSite.h"
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
@@ -248,7 +249,10 @@ void TMain_Tarkeen_FRM::BuildHeader()
     WebSite_LBL = Named(new TClickLabel(Header_PNL), QStringLiteral("WebSite_LBL"));
     WebSite_LBL->setText(QStringLiteral("وب سایت :"));
     WebSite_LBL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Site_LBL->setText(QUrl(UrlWithScheme(TGlobalResources::Nirel_URL())).host());
+    // Only a site the settings name is shown; without one the line stays empty.
+    const QString site = ConfiguredSite();
+    Site_LBL->setText(site.isEmpty() ? QString() : QUrl(UrlWithScheme(site)).host());
+    WebSite_LBL->setText(site.isEmpty() ? QString() : QStringLiteral("وب سایت :"));
     Site_LBL->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (TClickLabel *label : {Site_LBL, WebSite_LBL}) {
         label->setCursor(Qt::PointingHandCursor);
@@ -483,7 +487,7 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
         {504, [this] { StartRemoteSupport(); }},
         {505, [] { ExecuteForm(About_FRM, [](TAbout_FRM &f) { f.init(fmNone, QString()); }); }},
         {501, [] { ShowHelp(QStringLiteral("Index")); }},
-        {506, [] { OpenURL(TGlobalResources::Nirel_URL()); }},
+        {506, [] { OpenMakerSite(); }},
         {507, [this] { reject(); }},
     };
 }

@@ -6,6 +6,7 @@
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/MakerSite.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/Report_Interface_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -81,7 +82,7 @@ TPrintTemplateRow BuildPrintTemplateRow(QWidget *Parent, const QString &Caption,
 
 void OpenTemplateWebSite()
 {
-    OpenURL(TGlobalResources::Nirel_URL() + QStringLiteral("/Download.aspx"));
+    OpenMakerSite(QStringLiteral("/Download.aspx"));
 }
 
 void LoadPrintTemplates(TSmartComboBox_NRL *Chooser, Tarkeen::Db::Query *Query, int PartCode)

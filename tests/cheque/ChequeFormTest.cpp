@@ -412,15 +412,16 @@ TEST_F(ChequeForm, TheDotMatrixOptionSaysChequesPrintAsGraphics)
     auto form = Open(QStringLiteral("0"));
     TTarkeen_FRM &f = *form;
     Reveal(f, f.DotMatrixPrinter_CHK);
-    ASSERT_NE(f.DotMatrixNote_LBL, nullptr);
-    EXPECT_TRUE(f.DotMatrixNote_LBL->isVisible());
-    EXPECT_TRUE(f.DotMatrixNote_LBL->text().contains(QStringLiteral("گرافیکی")));
-    EXPECT_TRUE(f.DotMatrixNote_LBL->text().contains(QStringLiteral("راه انداز (درایور) چاپگر")));
-    EXPECT_EQ(f.DotMatrixPrinter_CHK->toolTip(), f.DotMatrixNote_LBL->text());
+    const QLabel *note = f.findChild<QLabel *>(QStringLiteral("DotMatrixNote_LBL"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("گرافیکی")));
+    EXPECT_TRUE(note->text().contains(QStringLiteral("راه انداز (درایور) چاپگر")));
+    EXPECT_EQ(f.DotMatrixPrinter_CHK->toolTip(), note->text());
     // Beside the box, on its row of the print page.
-    const QRect box = f.DotMatrixPrinter_CHK->geometry(), note = f.DotMatrixNote_LBL->geometry();
-    EXPECT_EQ(f.DotMatrixNote_LBL->parentWidget(), f.DotMatrixPrinter_CHK->parentWidget());
-    EXPECT_TRUE(note.top() < box.bottom() && box.top() < note.bottom());
+    const QRect box = f.DotMatrixPrinter_CHK->geometry(), beside = note->geometry();
+    EXPECT_EQ(note->parentWidget(), f.DotMatrixPrinter_CHK->parentWidget());
+    EXPECT_TRUE(beside.top() < box.bottom() && box.top() < beside.bottom());
     // The option is still saved.
     Press(f.DotMatrixPrinter_CHK);
     EXPECT_TRUE(Rows().contains(QStringLiteral("22|1||")));

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "Utility/Registrey_UNT.h"
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/FormTestSupport.h"
 #include "Utility/Library_UNT.h"
@@ -352,15 +353,6 @@ TEST_F(InstallForm, VersionsBefore10InTextOrderAreRefused)
 
 TEST_F(InstallForm, TheLinkUnderlinesOnHoverOpensTheDownloadPageAndTheHelpBalloonNamesTheSite)
 {
-    UrlCatcher catcher;
-    for (const char *scheme : {"http", "https"})
-        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
-    QTest::mouseClick(form->WebSite_LBL, Qt::LeftButton);
-    for (const char *scheme : {"http", "https"})
-        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    ASSERT_EQ(catcher.Opened.size(), 1);
-    EXPECT_EQ(catcher.Opened[0], QUrl(UrlWithScheme(TGlobalResources::Nirel_URL() + QStringLiteral("/Download.aspx"))));
-
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(form->WebSite_LBL, &enter);
     EXPECT_TRUE(form->WebSite_LBL->font().underline());
@@ -368,11 +360,32 @@ TEST_F(InstallForm, TheLinkUnderlinesOnHoverOpensTheDownloadPageAndTheHelpBalloo
     QApplication::sendEvent(form->WebSite_LBL, &leave);
     EXPECT_FALSE(form->WebSite_LBL->font().underline());
 
-    form->Help_ASB->click();
-    ASSERT_EQ(presenter.Shown.size(), 1);
-    EXPECT_EQ(presenter.Shown[0].Balloon.Title, TempleteTexts::HelpCaption);
-    EXPECT_EQ(presenter.Shown[0].Balloon.Text, TempleteTexts::HelpBalloonText + QLatin1Char(' ') + TGlobalResources::Nirel_URL());
-    EXPECT_EQ(presenter.Shown[0].Balloon.Kind, int(mkInformation));
+    // Only a configured site is opened or named; the built-in placeholder never is.
+    for (const QString &site : {QStringLiteral("https://cheques.example.org"), QString()}) {
+        SCOPED_TRACE(site.toStdString());
+        WriteRegistryString(TarkeenRegistryKey, QStringLiteral("Nirel_URL"), site);
+        UrlCatcher catcher;
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &catcher, "Open");
+        QTest::mouseClick(form->WebSite_LBL, Qt::LeftButton);
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        if (site.isEmpty()) {
+            EXPECT_TRUE(catcher.Opened.isEmpty());
+        } else {
+            ASSERT_EQ(catcher.Opened.size(), 1);
+            EXPECT_EQ(catcher.Opened[0], QUrl(site + QStringLiteral("/Download.aspx")));
+        }
+
+        presenter.Shown.clear();
+        form->Help_ASB->click();
+        ASSERT_EQ(presenter.Shown.size(), 1);
+        EXPECT_EQ(presenter.Shown[0].Balloon.Title, TempleteTexts::HelpCaption);
+        EXPECT_EQ(presenter.Shown[0].Balloon.Text,
+                  site.isEmpty() ? TempleteTexts::HelpBalloonText : TempleteTexts::HelpBalloonText + QLatin1Char(' ') + site);
+        EXPECT_FALSE(presenter.Shown[0].Balloon.Text.contains(QStringLiteral("www.example.com")));
+        EXPECT_EQ(presenter.Shown[0].Balloon.Kind, int(mkInformation));
+    }
 }
 
 #include "TempleteFormsTest.moc"

@@ -494,6 +494,9 @@ TEST_F(MainWindow, HeaderTextsAndCaption)
     EXPECT_TRUE(form->Version_LBL->text().startsWith(QStringLiteral("ویرایش : ") + GetAppVersion(true)));
     EXPECT_EQ(form->Tel1_LBL->text(), ReadSupportTel(QString()));
     EXPECT_EQ(form->Tel3_LBL->text(), QStringLiteral("پشتیبانی و فروش"));
+    // No site is configured here: the header names none.
+    EXPECT_TRUE(form->Site_LBL->text().isEmpty());
+    EXPECT_TRUE(form->WebSite_LBL->text().isEmpty());
     EXPECT_TRUE(form->Date_LBL->text().endsWith(GetTodayPersianLongDate()));
     EXPECT_EQ(form->ActiveMenu(), 2) << "the cheques menu is shown first";
     EXPECT_EQ(form->ActiveListView(), form->Tarkeen_PNL);

@@ -284,8 +284,23 @@ TEST(AboutForm, ShowsTheVersionAndTheWebLabelsOpenTheSite)
     ASSERT_EQ(web.opened.size(), 2);
     for (const QUrl &url : web.opened)
         EXPECT_EQ(url, QUrl(QStringLiteral("http://nirel.example")));
+    EXPECT_EQ(form.Site_LBL->text(), QStringLiteral("nirel.example"));
     form.Close_BTN->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST(AboutForm, WithoutAConfiguredSiteNoAddressIsShownOrOpened)
+{
+    DataRootScope root;
+    UrlCatcher web(QStringLiteral("https"));
+    TAbout_FRM form;
+    form.init(fmNone, QString());
+    Activate(form);
+    EXPECT_TRUE(form.Site_LBL->text().isEmpty());
+    EXPECT_TRUE(form.WebSite_LBL->text().isEmpty());
+    QTest::mouseClick(form.Site_LBL, Qt::LeftButton);
+    EXPECT_TRUE(web.opened.isEmpty());
+    form.Close_BTN->click();
 }
 
 #include "SettingAboutFormsTest.moc"
