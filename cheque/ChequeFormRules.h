@@ -110,9 +110,6 @@ QString CopyItemText(TCopyItem Item, const TCopyTexts &In);
 namespace ChequeFormTexts {
 inline const QString Title = QStringLiteral("چاپ چک");
 inline const QString BatchTitle = QStringLiteral("چاپ چک دسته ای");
-// Beside the dot-matrix option: it changes nothing in how cheques print.
-inline const QString DotMatrixNote =
-    QStringLiteral("چک ها همیشه به صورت گرافیکی و از راه انداز (درایور) چاپگر چاپ می شوند؛ این گزینه روش چاپ را تغییر نمی دهد.");
 inline const QString Rial = QStringLiteral(" ريال");
 inline const QString Toman = QStringLiteral(" تومان ");
 inline const QString Equals = QStringLiteral(" معادل ");

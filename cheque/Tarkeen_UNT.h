@@ -144,7 +144,6 @@ public:
     TSmartComboBox_NRL *Orientation_CMB = nullptr;
     TSmartComboBox_NRL *Position_CMB = nullptr;
     TSmartCheckBox_NRL *DotMatrixPrinter_CHK = nullptr;
-    TSmartLabel_NRL *DotMatrixNote_LBL = nullptr;
     TSmartCheckBox_NRL *SwapParer_CHK = nullptr;
     TSmartPanel_NRL *Unit_PNL = nullptr;
     TSmartEdit_NRL *Unit1_EDT = nullptr;
