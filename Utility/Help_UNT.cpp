@@ -129,7 +129,9 @@ THelpWindow::THelpWindow() : QWidget(nullptr, Qt::Window)
     BuildIndex();
 
     connect(Page_BRW, &QTextBrowser::anchorClicked, this, &THelpWindow::LinkClicked);
-    connect(Page_BRW, &QTextBrowser::sourceChanged, this, &THelpWindow::PageChanged);
+    // The browser tells of a new source before it reports it; the index and the
+    // caption follow once the page is in place.
+    connect(Page_BRW, &QTextBrowser::sourceChanged, this, &THelpWindow::PageChanged, Qt::QueuedConnection);
     connect(Page_BRW, &QTextBrowser::backwardAvailable, Back_BTN, &QWidget::setEnabled);
     connect(Page_BRW, &QTextBrowser::forwardAvailable, Forward_BTN, &QWidget::setEnabled);
     connect(Index_LST, &QListWidget::itemActivated, this,
@@ -184,8 +186,7 @@ void THelpWindow::ShowTopic(const QString &Topic)
     const QUrl url(QStringLiteral("qrc") + PagePath(Topic));
     if (Page_BRW->source() != url)
         Page_BRW->setSource(url);
-    else
-        PageChanged();
+    PageChanged();
     show();
     raise();
     activateWindow();

@@ -9,20 +9,20 @@
 
 namespace {
 
-struct Run
+struct Outcome
 {
     int Code = -1;
     QString Output;
 };
 
-Run Execute(const QString &Program, const QStringList &Arguments, const QString &Folder = QString())
+Outcome Execute(const QString &Program, const QStringList &Arguments, const QString &Folder = QString())
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     if (!Folder.isEmpty())
         p.setWorkingDirectory(Folder);
     p.start(Program, Arguments);
-    Run r;
+    Outcome r;
     if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit)
         r.Code = p.exitCode();
     r.Output = QString::fromLocal8Bit(p.readAll());
@@ -87,7 +87,7 @@ TEST(ProductKey, TheConfigureStepTakesOnlyAnEd25519PublicKey)
                           Case{"missing.pem", "does not exist"}}) {
         SCOPED_TRACE(c.file);
         QFile::remove(d + QStringLiteral("/generated/ProductKey.h"));
-        const Run r = Execute(QStringLiteral("cmake"),
+        const Outcome r = Execute(QStringLiteral("cmake"),
                               {QStringLiteral("-DPROJECT_SOURCE_DIR=" TARKEEN_SOURCE_DIR),
                                QStringLiteral("-DTARKEEN_PRODUCT_KEY=") + d + QLatin1Char('/') + QLatin1String(c.file),
                                QStringLiteral("-P"), QStringLiteral(TARKEEN_SOURCE_DIR "/cmake/ProductKey.cmake")},
