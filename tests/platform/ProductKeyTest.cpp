@@ -94,7 +94,8 @@ TEST(ProductKey, TheConfigureStepTakesOnlyAnEd25519PublicKey)
                               d);
         if (*c.says) {
             EXPECT_NE(r.Code, 0);
-            EXPECT_TRUE(r.Output.contains(QLatin1String(c.says))) << r.Output.toStdString();
+            // CMake wraps its messages: compare the words.
+            EXPECT_TRUE(r.Output.simplified().contains(QLatin1String(c.says))) << r.Output.toStdString();
             EXPECT_FALSE(QFile::exists(d + QStringLiteral("/generated/ProductKey.h")));
             continue;
         }
