@@ -129,7 +129,13 @@ TEST_F(HelpKeys, F1OnEachFormOpensItsPage)
         {"ChequeAverage_Get_FRM", Made<TChequeAverage_Get_FRM>(fmNew), "ChequeAverage", "میانگین سررسید چک ها"},
         {"PhoneBook_List_FRM", Made<TPhoneBook_List_FRM>(fmList), "PhoneBook", "دفتر تلفن"},
         {"PhoneBook_Get_FRM", Made<TPhoneBook_Get_FRM>(fmNew), "PhoneBook", "دفتر تلفن"},
-        {"PhoneBook_Get_Detail_FRM", Made<TPhoneBook_Get_Detail_FRM>(fmNew), "PhoneBook", "دفتر تلفن"},
+        {"PhoneBook_Get_Detail_FRM",
+         [] {
+             auto form = std::make_unique<TPhoneBook_Get_Detail_FRM>();
+             form->init(QVariant(0), QString());  // a new number of a contact not yet saved
+             return std::unique_ptr<TBaseDock_FRM>(std::move(form));
+         },
+         "PhoneBook", "دفتر تلفن"},
         {"Account_Info_List_FRM", Made<TAccount_Info_List_FRM>(fmList), "AccountInfo", "حساب های بانکی"},
         {"Account_Info_Get_FRM", Made<TAccount_Info_Get_FRM>(fmNew), "AccountInfo", "حساب های بانکی"},
         {"Indorse_List_FRM", Made<TIndorse_List_FRM>(fmList), "IndorsePrint", "پشت نویسی چک"},
