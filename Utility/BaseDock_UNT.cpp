@@ -217,7 +217,7 @@ TBaseDock_FRM::TBaseDock_FRM(const QString &FormName, QWidget *Parent) : TBaseFo
     Header_PNL->SetColor(style.ContentColor);
     Content_PNL->SetColor(style.ContentColor);
     Footer_PNL->SetColor(style.FooterColor);
-    SetPaletteColor(this, QPalette::Window, style.ContentColor);
+    SetBackgroundColor(this, style.ContentColor);
     resize(800, 500);
 }
 
@@ -289,6 +289,17 @@ void TBaseDock_FRM::init(TFormMode AMode, const QVariant &Param, const QString &
         connect(BasePerview_BTN, &QAbstractButton::clicked, this, [this] { BasePerview_BTNClick(); });
     if (BasePrintList_BTN)
         connect(BasePrintList_BTN, &QAbstractButton::clicked, this, [this] { BasePrintList_BTNClick(); });
+}
+
+void TBaseDock_FRM::showEvent(QShowEvent *Event)
+{
+    TBaseForm_FRM::showEvent(Event);
+    // The title bar reads the form's own title as the form set it for this showing,
+    // with a place for the unsaved mark; a form that names its window keeps its name.
+    if (windowTitle().isEmpty() || m_titleFromHeader) {
+        m_titleFromHeader = true;
+        setWindowTitle(Title_LBL->text() + QStringLiteral("[*]"));
+    }
 }
 
 void TBaseDock_FRM::FormShow()

@@ -2,6 +2,7 @@
 
 #include "controls/SmartBalloon_NRL_UNT.h"
 
+#include <QPainter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,7 +20,8 @@ const QString HideDetailsText = QStringLiteral("بستن راهنمايي بيش
 const QString DontAskAgainText = QStringLiteral("اين سوال دوباره پرسيده نشود");
 const QString FlashCaption = QStringLiteral("پیام");
 
-constexpr int BalloonDuration = 2;  // seconds
+// Long enough to read a message and see which field it names.
+constexpr int BalloonDuration = 6;  // seconds
 constexpr int FlashDuration = 2000;    // ms
 
 QLabel *PlainLabel(const QString &text, QWidget *parent)
@@ -82,8 +84,7 @@ public:
         auto *balloon = new TBalloon(nullptr);
         current = balloon;
         if (r.Control)
-            balloon->ShowControlBalloon(r.Control, blnRight, blnBottom, blnArrowTopRight, BalloonDuration, type, r.Text,
-                                        r.Title);
+            balloon->ShowBesideControl(r.Control, BalloonDuration, type, r.Text, r.Title);
         else
             balloon->ShowBalloon(r.Point.x(), r.Point.y(), blnArrowTopRight, BalloonDuration, type, r.Text, r.Title);
     }
@@ -274,6 +275,13 @@ TFlashBox::TFlashBox(const QString &Text)
         move(area.left() + 8, area.bottom() - height() - 8);
     }
     QTimer::singleShot(FlashDuration, this, &QWidget::close);
+}
+
+void TFlashBox::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(QPen(QColor(96, 96, 96), 1));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 TMessageBox *CreateMessageBox(const QString &Title, const QString &Instruction, const QString &Content,

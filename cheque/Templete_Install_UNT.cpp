@@ -106,7 +106,7 @@ void TTemplete_Install_FRM::BuildWebRow(QWidget *Content)
     WebSite_LBL = new QLabel(TempleteTexts::WebSiteCaption, Content);
     WebSite_LBL->setObjectName(QStringLiteral("WebSite_LBL"));
     WebSite_LBL->setCursor(Qt::PointingHandCursor);
-    WebSite_LBL->setStyleSheet(QStringLiteral("color: #9fd0ff"));
+    WebSite_LBL->setForegroundRole(QPalette::Link);
     WebSite_LBL->installEventFilter(this);
     Help_ASB = new QToolButton(Content);
     Help_ASB->setObjectName(QStringLiteral("Help_ASB"));
