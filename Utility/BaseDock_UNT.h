@@ -133,14 +133,12 @@ protected:
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     void resizeEvent(QResizeEvent *Event) override;
-    void showEvent(QShowEvent *Event) override;
 
     TFormMode FFormMode = fmNone;
     QString FSearchKey;
     std::unique_ptr<TCustomParam> FCustomParameter;
 
 private:
-    bool m_titleFromHeader = false;
     void findSearchManager();
     void saveSearchHistory();
     void openReport(QAbstractButton *Button, TOpenReportMode Mode, const QStringList &Lines);

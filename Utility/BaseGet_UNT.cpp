@@ -13,6 +13,15 @@ namespace {
 constexpr int kCancel = 2, kYes = 6;
 }
 
+QString CaptionWithSavedMark(const QString &Caption, bool WasSaved, bool Saved)
+{
+    if (!Saved && WasSaved)
+        return Caption + QLatin1Char('*');
+    if (Saved && Caption.endsWith(QLatin1Char('*')))
+        return Caption.chopped(1);
+    return Caption;
+}
+
 void TBaseGet_FRM::SetIsSaved(bool Value)
 {
     // The title bar marks unsaved changes through the caption's "[*]" place.

@@ -4,6 +4,10 @@
 
 class TSmartEdit_NRL;
 
+// The caption after the saved state changes: a "*" is appended when unsaved changes
+// begin and a trailing "*" removed when they end.
+QString CaptionWithSavedMark(const QString &Caption, bool WasSaved, bool Saved);
+
 // The close question of a dialog with unsaved changes (Cancel, Yes, No): true when it may
 // close. Yes validates and saves; a failed validation or save keeps it open. Saved tells
 // whether it saved.

@@ -238,6 +238,27 @@ bool TMessageBox::CheckBoxChecked() const
     return FCheckBox && FCheckBox->isChecked();
 }
 
+namespace {
+
+// A frame, so the notice stands apart from the form behind it.
+class TNoticeFrame : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            if (auto *w = qobject_cast<QWidget *>(Watched)) {
+                QPainter p(w);
+                p.setPen(QPen(QColor(96, 96, 96), 1));
+                p.drawRect(w->rect().adjusted(0, 0, -1, -1));
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
 TFlashBox::TFlashBox(const QString &Text)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -246,6 +267,7 @@ TFlashBox::TFlashBox(const QString &Text)
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setFixedWidth(260);
+    installEventFilter(new TNoticeFrame(this));
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
@@ -275,13 +297,6 @@ TFlashBox::TFlashBox(const QString &Text)
         move(area.left() + 8, area.bottom() - height() - 8);
     }
     QTimer::singleShot(FlashDuration, this, &QWidget::close);
-}
-
-void TFlashBox::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setPen(QPen(QColor(96, 96, 96), 1));
-    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 TMessageBox *CreateMessageBox(const QString &Title, const QString &Instruction, const QString &Content,

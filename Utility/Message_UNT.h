@@ -117,10 +117,6 @@ public:
     explicit TFlashBox(const QString &Text);
     QLabel *TextLabel() const { return FText; }
 
-protected:
-    // A frame, so the notice stands apart from the form behind it.
-    void paintEvent(QPaintEvent *Event) override;
-
 private:
     QLabel *FText;
 };

@@ -1,7 +1,7 @@
 #include "controls/SmartCalendar_NRL_UNT.h"
 
 #include "controls/PopupPlacement.h"
-#include "controls/SmartSettingManager_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include <QActionGroup>
 #include <QDateTime>

@@ -1,4 +1,5 @@
 #include "controls/SmartComboControl_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include "controls/PopupPlacement.h"
 

@@ -1,4 +1,5 @@
 #include "controls/SmartExpander_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,5 @@
 #include "controls/SmartPanel_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include <QPainter>
 

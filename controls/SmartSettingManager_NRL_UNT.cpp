@@ -1,4 +1,5 @@
 #include "controls/SmartSettingManager_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -33,17 +33,7 @@ struct TStyleFont {
 };
 
 // Gives a widget the font and its colour as the (enabled) text colour of its palette.
-// The plain window-text colour sets nothing: the text then takes the colour that goes
-// with the background behind it (SetBackgroundColor).
 void ApplyStyleFont(QWidget *widget, const TStyleFont &font);
-// The text and link colours that stay readable (4.5:1 or more) on a background.
-QColor ReadableTextColor(const QColor &background);
-QColor ReadableLinkColor(const QColor &background);
-// WCAG contrast ratio of two colours (1 to 21).
-double ContrastRatio(const QColor &a, const QColor &b);
-// A widget's background colour together with the text and link colours that go with
-// it; children that set no colour of their own inherit both.
-void SetBackgroundColor(QWidget *widget, TColor color);
 // Sets one palette role of a widget in every colour group.
 void SetPaletteColor(QWidget *widget, int role, TColor color);
 // The colours of an edit-like control: `color` behind its text while enabled; while it is

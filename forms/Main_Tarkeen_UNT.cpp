@@ -324,7 +324,8 @@ QListWidget *TMain_Tarkeen_FRM::BuildList(TColorPanel *Panel, int Menu)
     list->setWrapping(true);
     list->setWordWrap(true);
     list->setIconSize(QSize(48, 48));
-    list->setGridSize(QSize(124, 100));
+    // Room for three lines of caption under the icon, so no caption is cut.
+    list->setGridSize(QSize(124, 112));
     list->setSpacing(0);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -112,6 +112,14 @@ void TypeCode(TTestGet &form, const QString &code)
 
 }  // namespace
 
+TEST(EditDialogMark, OnlyATrailingStarIsRemoved)
+{
+    EXPECT_EQ(CaptionWithSavedMark(QString(), true, false), QStringLiteral("*"));
+    EXPECT_EQ(CaptionWithSavedMark(QStringLiteral("*"), false, true), QString());
+    EXPECT_EQ(CaptionWithSavedMark(QStringLiteral("حساب"), false, true), QStringLiteral("حساب"));
+    EXPECT_EQ(CaptionWithSavedMark(QStringLiteral("*"), false, false), QStringLiteral("*"));
+}
+
 TEST(EditDialogMark, TypingMarksTheCaptionAndSavingClearsIt)
 {
     TScriptedMessagePresenter presenter;

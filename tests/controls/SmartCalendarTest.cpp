@@ -6,7 +6,7 @@
 #include "IcuOracle.h"
 #include "controls/ControlMessages.h"
 #include "controls/SmartCalendar_NRL_UNT.h"
-#include "controls/SmartSettingManager_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 namespace {
 

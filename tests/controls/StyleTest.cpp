@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "controls/ReadableColours.h"
 #include "ControlTestSupport.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartCheckBox_NRL_UNT.h"

@@ -14,7 +14,7 @@
 #include <map>
 
 #include "Utility/BaseDock_UNT.h"
-#include "controls/SmartSettingManager_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 // Every form of the three menus, and the dialogs a user opens from four of them,
 // as a user sees them in both themes: each is grabbed into the build folder's
