@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/SmartButton_NRL_UNT.h"
@@ -31,13 +32,18 @@ std::optional<TBalloonGeometry> BalloonBesideGeometry(const QRect &control, cons
     const int height = 28 + titleSize.height() + textSize.height();
     const int width = std::max(34 + titleSize.width(), 10 + textSize.width()) + 10;
     const QPoint tip(control.left() - 2, control.center().y());
-    const QRect window(tip.x() - width - arrow, tip.y() - height / 2, width + arrow, height);
+    if (height > room.height())
+        return std::nullopt;
+    // Level with the control where it can be, kept inside the form's height; the arrow
+    // still points at the control.
+    const int top = std::clamp(tip.y() - height / 2, room.top(), room.top() + room.height() - height);
+    const QRect window(tip.x() - width - arrow, top, width + arrow, height);
     if (!room.contains(window))
         return std::nullopt;
     TBalloonGeometry g;
     g.window = window;
     g.body = QRect(0, 0, width, height);
-    const int mid = height / 2;
+    const int mid = std::clamp(tip.y() - top, 10, height - 10);
     g.arrow = QPolygon({QPoint(width + arrow, mid), QPoint(width - 1, mid - 8), QPoint(width - 1, mid + 8)});
     g.icon = QPoint(width - 28, 10);
     g.title = QPoint(g.icon.x() - 8 - titleSize.width(), 11);
@@ -132,6 +138,12 @@ void TBalloon::ShowBesideControl(QWidget *control, int duration, TBalloonType ty
     const QRect screenRect(control->mapToGlobal(QPoint(0, 0)), control->size());
     const QWidget *form = control->window();
     const QRect room(form->mapToGlobal(QPoint(0, 0)), form->size());
+    // A long text wraps to the room left of the control, when that room is not too narrow.
+    const int textRoom = screenRect.left() - room.left() - 2 - 14 - 20 - 4;
+    if (m_text->width() > textRoom && textRoom >= 160) {
+        m_text->setWordWrap(true);
+        m_text->resize(textRoom, m_text->heightForWidth(textRoom));
+    }
     if (const auto beside = BalloonBesideGeometry(screenRect, room, m_title->size(), m_text->size()))
         showAt(*beside, duration);
     else

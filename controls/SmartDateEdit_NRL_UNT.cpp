@@ -79,7 +79,7 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     m_privForm->setLineWidth(1);
     SetPaletteColor(m_privForm, QPalette::WindowText, RGBColor(96, 96, 96));
     auto *layout = new QVBoxLayout(m_privForm);
-    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setContentsMargins(0, 0, 0, 0);
     m_smartCalendar = new TSmartCalendar_NRL(m_privForm);
     QPalette pal = m_smartCalendar->palette();
     pal.setColor(QPalette::Window, ToQColor(ColorToRGB(clBtnFace)));

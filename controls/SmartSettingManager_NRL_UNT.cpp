@@ -77,8 +77,13 @@ QColor ReadableTextColor(const QColor &background)
 
 QColor ReadableLinkColor(const QColor &background)
 {
-    const QColor light(156, 195, 255), dark(21, 80, 160);
-    return ContrastRatio(light, background) >= ContrastRatio(dark, background) ? light : dark;
+    // A light blue on dark backgrounds, a dark one on light backgrounds, moved towards
+    // the text colour until it reads.
+    const QColor text = ReadableTextColor(background);
+    QColor link = text == QColor(0, 0, 0) ? QColor(21, 80, 160) : QColor(156, 195, 255);
+    for (int step = 0; step < 10 && ContrastRatio(link, background) < 4.5; ++step)
+        link = QColor((link.red() + text.red()) / 2, (link.green() + text.green()) / 2, (link.blue() + text.blue()) / 2);
+    return link;
 }
 
 void SetBackgroundColor(QWidget *widget, TColor color)

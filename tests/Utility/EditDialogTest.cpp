@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "FormTestSupport.h"
+#include "controls/SmartLabel_NRL_UNT.h"
 #include "Utility/BaseGetDetail_UNT.h"
 #include "Utility/BaseGet_UNT.h"
 #include "support/ScriptedMessagePresenter.h"

@@ -15,6 +15,7 @@
 
 #include "Utility/BaseDock_UNT.h"
 #include "controls/ReadableColours.h"
+#include "controls/SmartLabel_NRL_UNT.h"
 
 // Every form of the three menus, and the dialogs a user opens from four of them,
 // as a user sees them in both themes: each is grabbed into the build folder's
@@ -91,7 +92,8 @@ std::optional<QColor> TextColour(QWidget *W)
                    ? std::nullopt
                    : std::optional<QColor>(p.color(QPalette::Active, QPalette::WindowText));
     if (auto *edit = qobject_cast<QLineEdit *>(W)) {
-        if (edit->text().trimmed().isEmpty() || qobject_cast<QComboBox *>(W->parentWidget()))
+        // A focused edit shows its text selected, in the highlight's colours.
+        if (edit->text().trimmed().isEmpty() || qobject_cast<QComboBox *>(W->parentWidget()) || edit->hasSelectedText())
             return std::nullopt;
         return p.color(QPalette::Active, QPalette::Text);
     }
