@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -305,7 +306,10 @@ void TBaseDock_FRM::init(TFormMode AMode, const QVariant &Param, const QString &
     // Every control of the form takes its style from the form's manager.
     giveManager(this, SettingManager_SSM);
     LoadControls(this);
-    // Tabs draw their own light face: their captions keep the dark text that goes with it.
+    // Tabs and their pages draw their own light face: their texts keep the dark colour
+    // that goes with it.
+    for (QTabWidget *pages : findChildren<QTabWidget *>())
+        pages->setPalette(QApplication::palette(pages));
     for (QTabBar *tabs : findChildren<QTabBar *>())
         tabs->setPalette(QApplication::palette(tabs));
     findSearchManager();

@@ -60,7 +60,7 @@ void TTemplete_Install_FRM::BuildPathRow(QWidget *Content)
     caption->setObjectName(QStringLiteral("TempletePath_LBL"));
     auto *required = new QLabel(QStringLiteral("*"), Content);
     required->setObjectName(QStringLiteral("TempletePathRequired_LBL"));
-    required->setStyleSheet(QStringLiteral("color: red"));
+    required->setStyleSheet(QStringLiteral("color: rgb(255, 156, 156)"));  // a red that reads on the dark form
     TempletePath_EDT = new TSmartButtonEdit_NRL(Content);
     TempletePath_EDT->setObjectName(QStringLiteral("TempletePath_EDT"));
     TempletePath_EDT->SetEditType(betString);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include <map>
@@ -117,7 +118,15 @@ QStringList ContrastFaults(QWidget *Form, const QImage &Image)
         const std::optional<QColor> text = TextColour(w);
         if (!text)
             continue;
-        const QRect r = QRect(w->mapTo(Form, QPoint(0, 0)), w->size()).intersected(Image.rect());
+        QRect area = w->rect();
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            // Only the field that shows the text, not the frame around it.
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = combo->isEditable();
+            area = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        }
+        const QRect r = QRect(w->mapTo(Form, area.topLeft()), area.size()).intersected(Image.rect());
         if (r.width() < 4 || r.height() < 4)
             continue;
         QHash<QRgb, int> counts;
