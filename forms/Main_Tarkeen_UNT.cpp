@@ -323,9 +323,8 @@ QListWidget *TMain_Tarkeen_FRM::BuildList(TColorPanel *Panel, int Menu)
     list->setFlow(QListView::LeftToRight);
     list->setWrapping(true);
     list->setWordWrap(true);
-    list->setIconSize(QSize(44, 44));
-    // Room for three lines of caption under the icon, so no caption is cut.
-    list->setGridSize(QSize(124, 108));
+    list->setIconSize(QSize(48, 48));
+    list->setGridSize(QSize(124, 100));
     list->setSpacing(0);
     list->setFrameShape(QFrame::NoFrame);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
