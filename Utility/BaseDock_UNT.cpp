@@ -1,4 +1,5 @@
 #include "Utility/BaseDock_UNT.h"
+#include "controls/ReadableColours.h"
 #include "Utility/Report_FRM_UNT.h"
 
 #include <QAbstractButton>
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -118,6 +121,28 @@ void designStyle(TSmartSettingManager_NRL &m)
     m.DateEdit().CalendarButton = true;
 }
 
+// The title bar reads the form's own title as the form sets it for a showing (before
+// the window appears and again after the form's show step), with a place for the
+// unsaved mark; a form that names its window itself keeps its name.
+class TTitleFromHeader : public QObject
+{
+public:
+    TTitleFromHeader(QWidget *Form, QLabel *Title) : QObject(Form), m_form(Form), m_title(Title) {}
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Watched == m_form && (Event->type() == QEvent::Show || Event->type() == QEvent::ShowToParent)) {
+            const QString caption = m_form->windowTitle();
+            if (caption.isEmpty() || caption.endsWith(QLatin1String("[*]")))
+                m_form->setWindowTitle(m_title->text() + QStringLiteral("[*]"));
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_form;
+    QLabel *m_title;
+};
+
 void giveManager(QWidget *root, TSmartSettingManager_NRL *manager)
 {
     const auto children = root->findChildren<QWidget *>();
@@ -204,6 +229,8 @@ TBaseDock_FRM::TBaseDock_FRM(const QString &FormName, QWidget *Parent) : TBaseFo
     root->addWidget(Content_PNL, 1);
     root->addWidget(Footer_PNL);
 
+    installEventFilter(new TTitleFromHeader(this, Title_LBL));
+
     Grid_PUM = new QMenu(this);
     Grid_PUM->setObjectName(QStringLiteral("Grid_PUM"));
     Grid_PUM->setLayoutDirection(Qt::RightToLeft);
@@ -217,7 +244,7 @@ TBaseDock_FRM::TBaseDock_FRM(const QString &FormName, QWidget *Parent) : TBaseFo
     Header_PNL->SetColor(style.ContentColor);
     Content_PNL->SetColor(style.ContentColor);
     Footer_PNL->SetColor(style.FooterColor);
-    SetPaletteColor(this, QPalette::Window, style.ContentColor);
+    SetBackgroundColor(this, style.ContentColor);
     resize(800, 500);
 }
 
@@ -279,6 +306,12 @@ void TBaseDock_FRM::init(TFormMode AMode, const QVariant &Param, const QString &
     // Every control of the form takes its style from the form's manager.
     giveManager(this, SettingManager_SSM);
     LoadControls(this);
+    // Tabs and their pages draw their own light face: their texts keep the dark colour
+    // that goes with it.
+    for (QTabWidget *pages : findChildren<QTabWidget *>())
+        pages->setPalette(QApplication::palette(pages));
+    for (QTabBar *tabs : findChildren<QTabBar *>())
+        tabs->setPalette(QApplication::palette(tabs));
     findSearchManager();
     if (AMode == fmNone)
         return;

@@ -7,7 +7,8 @@
 
 void TBaseGetDetail_FRM::SetIsSaved(bool Value)
 {
-    setWindowTitle(CaptionWithSavedMark(windowTitle(), FIsSaved, Value));
+    // The title bar marks unsaved changes through the caption's "[*]" place.
+    setWindowModified(!Value);
     FIsSaved = Value;
 }
 

@@ -24,7 +24,8 @@ QString CaptionWithSavedMark(const QString &Caption, bool WasSaved, bool Saved)
 
 void TBaseGet_FRM::SetIsSaved(bool Value)
 {
-    setWindowTitle(CaptionWithSavedMark(windowTitle(), FIsSaved, Value));
+    // The title bar marks unsaved changes through the caption's "[*]" place.
+    setWindowModified(!Value);
     FIsSaved = Value;
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/SmartBalloon_NRL_UNT.h"
 
+#include <QPainter>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,7 +20,8 @@ const QString HideDetailsText = QStringLiteral("بستن راهنمايي بيش
 const QString DontAskAgainText = QStringLiteral("اين سوال دوباره پرسيده نشود");
 const QString FlashCaption = QStringLiteral("پیام");
 
-constexpr int BalloonDuration = 2;  // seconds
+// Long enough to read a message and see which field it names.
+constexpr int BalloonDuration = 6;  // seconds
 constexpr int FlashDuration = 2000;    // ms
 
 QLabel *PlainLabel(const QString &text, QWidget *parent)
@@ -82,8 +84,7 @@ public:
         auto *balloon = new TBalloon(nullptr);
         current = balloon;
         if (r.Control)
-            balloon->ShowControlBalloon(r.Control, blnRight, blnBottom, blnArrowTopRight, BalloonDuration, type, r.Text,
-                                        r.Title);
+            balloon->ShowBesideControl(r.Control, BalloonDuration, type, r.Text, r.Title);
         else
             balloon->ShowBalloon(r.Point.x(), r.Point.y(), blnArrowTopRight, BalloonDuration, type, r.Text, r.Title);
     }
@@ -237,6 +238,27 @@ bool TMessageBox::CheckBoxChecked() const
     return FCheckBox && FCheckBox->isChecked();
 }
 
+namespace {
+
+// A frame, so the notice stands apart from the form behind it.
+class TNoticeFrame : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            if (auto *w = qobject_cast<QWidget *>(Watched)) {
+                QPainter p(w);
+                p.setPen(QPen(QColor(96, 96, 96), 1));
+                p.drawRect(w->rect().adjusted(0, 0, -1, -1));
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
 TFlashBox::TFlashBox(const QString &Text)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -245,6 +267,7 @@ TFlashBox::TFlashBox(const QString &Text)
     setLayoutDirection(Qt::RightToLeft);
     setAutoFillBackground(true);
     setFixedWidth(260);
+    installEventFilter(new TNoticeFrame(this));
 
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;

@@ -13,6 +13,8 @@ namespace {
 
 const QString BalloonTitle = QStringLiteral("اعتبارسنجي");
 const QString NewLine = QStringLiteral("\n");
+const QString UpgradeRestartHint =
+    QStringLiteral("با پاسخ «خير» برنامه بسته می شود؛ برنامه را دوباره اجرا کنید و به این پرسش پاسخ «بله» دهید.");
 
 // Puts the arguments in place of the "%s" marks, in order. The arguments are
 // inserted as they are: a "%" inside one is not a mark.
@@ -184,8 +186,10 @@ bool AskUpgradeDatabase(const QString &DbVersion, const QString &AppVersion)
 {
     return Question(
         QStringLiteral("بروزرسانی بانک اطلاعاتی"), QStringLiteral("آیا مایل به انجام عملیات بروزرسانی هستید؟"),
+        // No is the default answer and ends the program: the details say how to go on.
         Format(QStringLiteral("نگارش کنونی بانک اطلاعاتی شما %s می باشد، که باید به نگارش %s ارتقا پیدا کند "),
-               {DbVersion, AppVersion}));
+               {DbVersion, AppVersion})
+            + NewLine + UpgradeRestartHint);
 }
 
 void MsgSoftwareUpdated()

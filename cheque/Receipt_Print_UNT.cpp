@@ -265,6 +265,9 @@ void TReceipt_Print_FRM::BuildFooterButtons()
     copiesLabel->setBuddy(CopiesCount_EDT);
     footer->addWidget(copiesLabel);
     footer->addWidget(CopiesCount_EDT);
+    // The buttons keep the size of their captions, as on every other form.
+    if (auto *row = qobject_cast<QBoxLayout *>(footer))
+        row->addStretch(1);
 
     const TPrintTemplateMenu menu = AddPrintTemplateMenu(
         this, Preview_BTN, [this] { return TemplateName(); }, [this] { N1Click(); });

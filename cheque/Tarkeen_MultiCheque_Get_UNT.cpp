@@ -92,6 +92,8 @@ TTarkeen_MultiCheque_Get_FRM::TTarkeen_MultiCheque_Get_FRM()
     Price_EDT = NewEdit("Price_EDT", etCurrency, 18, Content_PNL);
     ToName_EDT = new TSmartButtonEdit_NRL(Content_PNL);
     ToName_EDT->setObjectName(QStringLiteral("ToName_EDT"));
+    // Free text as on the cheque form; the picker opens only from its button.
+    ToName_EDT->SetEditType(betString);
     NationalCode_EDT = NewEdit("NationalCode_EDT", etString, 11, Content_PNL);
 
     Wizard_PNL = new QWidget(Content_PNL);
@@ -124,7 +126,6 @@ TTarkeen_MultiCheque_Get_FRM::TTarkeen_MultiCheque_Get_FRM()
     grid->setColumnStretch(1, 1);
 
     Save_BTN = DescriptionFormParts::AddFooterButton(*this, "Save_BTN", btSave);
-    Save_BTN->SetTextCaption(QStringLiteral("ذخیره F3"));
     Close_BTN = DescriptionFormParts::AddFooterButton(*this, "Close_BTN", btClose);
 
     connect(ChequeDate_EDT, &QLineEdit::textChanged, this, [this] { Changed(); });

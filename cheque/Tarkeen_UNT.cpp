@@ -1656,6 +1656,12 @@ void TTarkeen_FRM::BuildBatch()
 {
     DeleteAll_BTN->SetTextCaption(QStringLiteral("حذف کلیه سطرها"));
     PrintList_BTN = FooterButton(*this, "PrintList_BTN", btPrintList);
+    // The exit button stays last in the footer.
+    if (auto *row = qobject_cast<QBoxLayout *>(Footer_PNL->layout()); row && row->indexOf(Close_BTN) >= 0) {
+        row->removeWidget(PrintList_BTN);
+        row->insertWidget(row->indexOf(Close_BTN), PrintList_BTN);
+        setTabOrder(PrintList_BTN, Close_BTN);
+    }
     PrintList_BTN->setEnabled(false);
     PrintList_BTN->hide();
     connect(PrintList_BTN, &QPushButton::clicked, this, [this] { PrintList_BTNClick(); });

@@ -61,7 +61,7 @@ void TTemplete_Install_FRM::BuildPathRow(QWidget *Content)
     caption->setObjectName(QStringLiteral("TempletePath_LBL"));
     auto *required = new QLabel(QStringLiteral("*"), Content);
     required->setObjectName(QStringLiteral("TempletePathRequired_LBL"));
-    required->setStyleSheet(QStringLiteral("color: red"));
+    required->setStyleSheet(QStringLiteral("color: rgb(255, 156, 156)"));  // a red that reads on the dark form
     TempletePath_EDT = new TSmartButtonEdit_NRL(Content);
     TempletePath_EDT->setObjectName(QStringLiteral("TempletePath_EDT"));
     TempletePath_EDT->SetEditType(betString);
@@ -107,7 +107,7 @@ void TTemplete_Install_FRM::BuildWebRow(QWidget *Content)
     WebSite_LBL = new QLabel(TempleteTexts::WebSiteCaption, Content);
     WebSite_LBL->setObjectName(QStringLiteral("WebSite_LBL"));
     WebSite_LBL->setCursor(Qt::PointingHandCursor);
-    WebSite_LBL->setStyleSheet(QStringLiteral("color: #9fd0ff"));
+    WebSite_LBL->setForegroundRole(QPalette::Link);
     WebSite_LBL->installEventFilter(this);
     Help_ASB = new QToolButton(Content);
     Help_ASB->setObjectName(QStringLiteral("Help_ASB"));

@@ -51,9 +51,10 @@ constexpr int kStepOffset = 200;
 constexpr int kRowIndexRole = Qt::UserRole + 1;
 
 const QColor kCurrentStepColor(66, 168, 73);
-const QColor kCurrentLabelColor(128, 128, 128);
+// Both readable on the form's dark content colour; the current step the brighter.
+const QColor kCurrentLabelColor(255, 255, 255);
 const QColor kOtherStepColor(255, 255, 255);
-const QColor kOtherLabelColor(226, 226, 226);
+const QColor kOtherLabelColor(176, 176, 176);
 const QColor kNodeColor(128, 128, 128);
 const QColor kMissingColor(Qt::red);
 const QColor kPresentColor(0, 128, 0);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 
 #include "controls/SmartButton_NRL_UNT.h"
@@ -21,6 +22,32 @@ TBalloonGeometry BalloonGeometry(QPoint tip, QSize titleSize, QSize textSize)
     g.icon = QPoint(width - 28, 32);
     g.title = QPoint(g.icon.x() - 8 - titleSize.width(), 33);
     g.text = QPoint(10, 58);
+    return g;
+}
+
+std::optional<TBalloonGeometry> BalloonBesideGeometry(const QRect &control, const QRect &room, QSize titleSize,
+                                                      QSize textSize)
+{
+    const int arrow = 14;
+    const int height = 28 + titleSize.height() + textSize.height();
+    const int width = std::max(34 + titleSize.width(), 10 + textSize.width()) + 10;
+    const QPoint tip(control.left() - 2, control.center().y());
+    if (height > room.height())
+        return std::nullopt;
+    // Level with the control where it can be, kept inside the form's height; the arrow
+    // still points at the control.
+    const int top = std::clamp(tip.y() - height / 2, room.top(), room.top() + room.height() - height);
+    const QRect window(tip.x() - width - arrow, top, width + arrow, height);
+    if (!room.contains(window))
+        return std::nullopt;
+    TBalloonGeometry g;
+    g.window = window;
+    g.body = QRect(0, 0, width, height);
+    const int mid = std::clamp(tip.y() - top, 10, height - 10);
+    g.arrow = QPolygon({QPoint(width + arrow, mid), QPoint(width - 1, mid - 8), QPoint(width - 1, mid + 8)});
+    g.icon = QPoint(width - 28, 10);
+    g.title = QPoint(g.icon.x() - 8 - titleSize.width(), 11);
+    g.text = QPoint(10, 36);
     return g;
 }
 
@@ -86,8 +113,7 @@ void TBalloon::ShowControlBalloon(QWidget *control, TBalloonHoriz horizontal, TB
     ShowBalloon(p.x(), p.y(), position, duration, type, text, title);
 }
 
-void TBalloon::ShowBalloon(int x, int y, TBalloonPosition, int duration, TBalloonType type, const QString &text,
-                           const QString &title)
+void TBalloon::prepare(TBalloonType type, const QString &text, const QString &title)
 {
     m_type = type;
     m_title->setText(title);
@@ -96,8 +122,37 @@ void TBalloon::ShowBalloon(int x, int y, TBalloonPosition, int duration, TBalloo
     m_text->adjustSize();
     m_icon->setPixmap(LibraryBitmap(BalloonIconName(type)));
     m_icon->adjustSize();
+}
 
-    m_geometry = BalloonGeometry(QPoint(x, y), m_title->size(), m_text->size());
+void TBalloon::ShowBalloon(int x, int y, TBalloonPosition, int duration, TBalloonType type, const QString &text,
+                           const QString &title)
+{
+    prepare(type, text, title);
+    showAt(BalloonGeometry(QPoint(x, y), m_title->size(), m_text->size()), duration);
+}
+
+void TBalloon::ShowBesideControl(QWidget *control, int duration, TBalloonType type, const QString &text,
+                                 const QString &title)
+{
+    prepare(type, text, title);
+    const QRect screenRect(control->mapToGlobal(QPoint(0, 0)), control->size());
+    const QWidget *form = control->window();
+    const QRect room(form->mapToGlobal(QPoint(0, 0)), form->size());
+    // A long text wraps to the room left of the control, when that room is not too narrow.
+    const int textRoom = screenRect.left() - room.left() - 2 - 14 - 20 - 4;
+    if (m_text->width() > textRoom && textRoom >= 160) {
+        m_text->setWordWrap(true);
+        m_text->resize(textRoom, m_text->heightForWidth(textRoom));
+    }
+    if (const auto beside = BalloonBesideGeometry(screenRect, room, m_title->size(), m_text->size()))
+        showAt(*beside, duration);
+    else
+        showAt(BalloonGeometry(BalloonPoint(screenRect, blnRight, blnBottom), m_title->size(), m_text->size()), duration);
+}
+
+void TBalloon::showAt(const TBalloonGeometry &geometry, int duration)
+{
+    m_geometry = geometry;
     setGeometry(m_geometry.window);
     QPainterPath shape;
     shape.addRoundedRect(m_geometry.body, 3.5, 3.5);

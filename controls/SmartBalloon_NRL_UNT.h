@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <QPointer>
 #include <QPolygon>
 #include <QStringList>
@@ -24,6 +25,11 @@ struct TBalloonGeometry {
     QPoint text;
 };
 TBalloonGeometry BalloonGeometry(QPoint tip, QSize titleSize, QSize textSize);
+// The same balloon beside a control, left of it and level with it, its arrow pointing
+// right at the control's left edge; nothing when Room (the screen rectangle of the
+// control's window) has no place for it there.
+std::optional<TBalloonGeometry> BalloonBesideGeometry(const QRect &control, const QRect &room, QSize titleSize,
+                                                      QSize textSize);
 
 // The point of a control's screen rectangle that a balloon points at.
 QPoint BalloonPoint(const QRect &screenRect, TBalloonHoriz horizontal, TBalloonVert vertical);
@@ -42,6 +48,10 @@ public:
                             int duration, TBalloonType type, const QString &text, const QString &title);
     void ShowBalloon(int x, int y, TBalloonPosition position, int duration, TBalloonType type, const QString &text,
                      const QString &title);
+    // Beside the control where its window has room, so the fields below stay in view;
+    // otherwise under it, as ShowControlBalloon.
+    void ShowBesideControl(QWidget *control, int duration, TBalloonType type, const QString &text, const QString &title);
+    int DurationMs() const { return m_exitTimer.interval(); }
 
     QString Title() const;
     QString Text() const;
@@ -58,6 +68,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void prepare(TBalloonType type, const QString &text, const QString &title);
+    void showAt(const TBalloonGeometry &geometry, int duration);
     QLabel *m_title = nullptr;
     QLabel *m_text = nullptr;
     QLabel *m_icon = nullptr;

@@ -1,6 +1,7 @@
 #include "controls/SmartCalendar_NRL_UNT.h"
 
 #include "controls/PopupPlacement.h"
+#include "controls/ReadableColours.h"
 
 #include <QActionGroup>
 #include <QDateTime>
@@ -209,14 +210,22 @@ void TMyStringGrid::paintEvent(QPaintEvent *)
     for (int row = 0; row < 7; ++row)
         for (int col = 0; col < 7; ++col) {
             const QRect r = CellRect(col, row);
-            p.fillRect(r, ToQColor(row == 0 ? a.HeaderColor() : m_cellColors.GetItem(col, row)));
+            const TColor cell = row == 0 ? a.HeaderColor() : m_cellColors.GetItem(col, row);
+            // An off day is marked by its number in the off-day colour on the usual cell,
+            // not by a solid block.
+            const bool offDay = row > 0 && cell == a.OffDayColor() && cell != a.EnableColor();
+            const QColor back = ToQColor(offDay ? a.EnableColor() : cell);
+            p.fillRect(r, back);
+            QColor offText = ToQColor(a.OffDayColor());
+            while (offDay && ContrastRatio(offText, back) < 4.5 && offText != Qt::black)
+                offText = offText.darker(120);
+            p.setPen(offDay ? offText : palette().color(QPalette::WindowText));
             if (m_cal->OnDrawCellEvent) {
                 m_cal->OnDrawCellEvent(col, row, p, r, row == m_row && col == m_col, m_cal,
                                        QString::number(m_cal->ShownYear()),
                                        QStringLiteral("%1").arg(m_cal->ShownMonth(), 2, 10, QLatin1Char('0')),
                                        m_cells[row][col]);
             } else {
-                p.setPen(palette().color(QPalette::WindowText));
                 p.drawText(r, Qt::AlignCenter, m_cells[row][col]);
             }
             if (m_cal->ShowFocus() && row == m_row && col == m_col && row > 0) {

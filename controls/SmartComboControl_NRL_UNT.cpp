@@ -1,4 +1,5 @@
 #include "controls/SmartComboControl_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include "controls/PopupPlacement.h"
 
@@ -142,13 +143,10 @@ void TSmartComboControl_NRL::showPopup()
         Deactivate();
         return;
     }
-    if (QWidget *p = parentWidget()) {
-        QPalette pal = palette();
-        const QColor parentColor = p->palette().color(QPalette::Window);
-        pal.setColor(QPalette::Button, parentColor);
-        pal.setColor(QPalette::Base, parentColor);
-        setPalette(pal);
-    }
+    // The dropped control takes the colour of the form around the combo, with text that
+    // stays readable on it; the combo itself keeps its light face.
+    if (QWidget *p = parentWidget(); p && m_control)
+        SetBackgroundColor(m_control, FromQColor(p->palette().color(QPalette::Window)));
     const int w = m_dropDownWidth ? m_dropDownWidth : width();
     const int h = m_dropDownHeight ? m_dropDownHeight : (m_control ? m_control->height() : 0);
     const QPoint bottomLeft = mapToGlobal(QPoint(0, height()));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDialog>
@@ -20,6 +21,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
+#include <QWidgetAction>
 #include <cmath>
 #include <numeric>
 #include <QScopedValueRollback>
@@ -982,10 +984,31 @@ QMenu *TSmartDBGrid_NRL::BuildCornerMenu()
                 ShowControlBalloon(this, QString(), error);
         });
     add("Search", QStringLiteral("\u062C\u0633\u062A\u062C\u0648"), [this] { ShowFindDialog(); });  // "جستجو"
-    add("DisableSort", QStringLiteral("\u062D\u0630\u0641 \u0645\u0631\u062A\u0628 \u0633\u0627\u0632\u06CC"),
-        [this] { SetSortEnabled(!m_sortEnabled); })  // "حذف مرتب سازی"
-        ->setCheckable(true);
-    menu->actions().last()->setChecked(!m_sortEnabled);
+    {
+        // "حذف مرتب سازی": a right-to-left check box of its own, its box at the start of
+        // the line where the other items' texts start.
+        const QString text = QStringLiteral("\u062D\u0630\u0641 \u0645\u0631\u062A\u0628 \u0633\u0627\u0632\u06CC");
+        auto *disableSort = new QWidgetAction(menu);
+        disableSort->setObjectName(QStringLiteral("DisableSort"));
+        disableSort->setText(text);
+        disableSort->setCheckable(true);
+        disableSort->setChecked(!m_sortEnabled);
+        auto *row = new QWidget;
+        auto *rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(8, 3, 8, 3);
+        auto *box = new QCheckBox(text, row);
+        box->setLayoutDirection(Qt::RightToLeft);
+        box->setChecked(!m_sortEnabled);
+        rowLayout->addWidget(box);
+        disableSort->setDefaultWidget(row);
+        connect(disableSort, &QAction::triggered, this, [this] { SetSortEnabled(!m_sortEnabled); });
+        connect(disableSort, &QAction::toggled, box, &QCheckBox::setChecked);
+        connect(box, &QCheckBox::clicked, menu, [disableSort, menu] {
+            disableSort->trigger();
+            menu->close();
+        });
+        menu->addAction(disableSort);
+    }
     // "بهینه سازی عرض ستونها"
     add("OptimizeWidths",
         QStringLiteral("\u0628\u0647\u06CC\u0646\u0647 \u0633\u0627\u0632\u06CC \u0639\u0631\u0636 "

@@ -74,7 +74,10 @@ TSmartDateEdit_NRL::TSmartDateEdit_NRL(QWidget *parent) : QLineEdit(parent)
     m_privForm = new QFrame(this, Qt::Popup | Qt::FramelessWindowHint);
     m_privForm->setAttribute(Qt::WA_NoMouseReplay);
     MarkAsDropDown(m_privForm);
-    m_privForm->setFrameShape(QFrame::NoFrame);
+    // A thin frame, so the calendar stands apart from the form under it.
+    m_privForm->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_privForm->setLineWidth(1);
+    SetPaletteColor(m_privForm, QPalette::WindowText, RGBColor(96, 96, 96));
     auto *layout = new QVBoxLayout(m_privForm);
     layout->setContentsMargins(0, 0, 0, 0);
     m_smartCalendar = new TSmartCalendar_NRL(m_privForm);

@@ -1,4 +1,5 @@
 #include "controls/SmartExpander_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -55,6 +56,7 @@ void TSmartExpander_NRL::Loaded()
     m_contentColor = style.BackColor;
     m_color = style.ContentColor;
     m_headerFont = style.HeaderFont;
+    SetBackgroundColor(this, m_color);
     update();
 }
 
@@ -69,6 +71,7 @@ void TSmartExpander_NRL::setEnter(bool entered)
         m_color = entered ? style.OnEnterContentColor : style.ContentColor;
         m_contentColor = style.BackColor;
         m_headerFont = style.HeaderFont;
+        SetBackgroundColor(this, m_color);
     }
     update();
 }
@@ -132,7 +135,10 @@ void TSmartExpander_NRL::paintEvent(QPaintEvent *)
     const TColor band = m_hover ? BlendColor(m_headerColor, clWhite, true) : m_headerColor;
     p.fillRect(QRect(QPoint(3, 3), QPoint(w - 3 - 1, m_headerHeight - 3 - 1)), ToQColor(band));
 
-    const QColor fontColor = ToQColor(m_headerFont.Color);
+    // The caption keeps its colour only while it stays readable on the band.
+    QColor fontColor = ToQColor(m_headerFont.Color);
+    if (ContrastRatio(fontColor, ToQColor(band)) < 4.5)
+        fontColor = ReadableTextColor(ToQColor(band));
     const bool up = (m_expanded && m_formPosition == fpTop) || (!m_expanded && m_formPosition == fpButtom);
     const QPolygon arrow = up ? QPolygon({QPoint(16, 10), QPoint(11, 15), QPoint(21, 15)})
                               : QPolygon({QPoint(11, 10), QPoint(21, 10), QPoint(16, 15)});

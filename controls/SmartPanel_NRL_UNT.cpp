@@ -1,4 +1,5 @@
 #include "controls/SmartPanel_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include <QPainter>
 
@@ -11,7 +12,7 @@ TSmartPanel_NRL::TSmartPanel_NRL(QWidget *parent) : QFrame(parent)
 void TSmartPanel_NRL::SetColor(TColor v)
 {
     m_color = v;
-    SetPaletteColor(this, QPalette::Window, v);
+    SetBackgroundColor(this, v);
     setAutoFillBackground(true);
     update();
 }
@@ -112,10 +113,12 @@ void TSmartPanel_NRL::paintEvent(QPaintEvent *event)
     p.fillRect(rect(), ToQColor(m_contentColor));
     p.fillRect(QRect(QPoint(3, m_headerHeight), QPoint(w - 3 - 1, h - 3 - 1)), ToQColor(m_color));
     p.fillRect(QRect(QPoint(3, 3), QPoint(w - 3 - 1, m_headerHeight - 3 - 1)), ToQColor(m_headerColor));
-    // The caption is always white, whatever the stored text colours say.
+    // The caption is white, whatever the stored text colours say, while white stays
+    // readable on the band.
     const QFont font = m_headerFont.ToQFont();
     p.setFont(font);
-    p.setPen(Qt::white);
+    const QColor band = ToQColor(m_headerColor);
+    p.setPen(ContrastRatio(Qt::white, band) >= 4.5 ? QColor(Qt::white) : ReadableTextColor(band));
     const int textWidth = QFontMetrics(font).horizontalAdvance(m_caption);
     p.drawText(QPoint(w - textWidth - 9, 5 + QFontMetrics(font).ascent()), m_caption);
 }

@@ -1,6 +1,9 @@
 #include "controls/SmartSettingManager_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
 #include <QPalette>
 #include <QWidget>
 
@@ -40,12 +43,63 @@ QFont TStyleFont::ToQFont() const
 void ApplyStyleFont(QWidget *widget, const TStyleFont &font)
 {
     widget->setFont(font.ToQFont());
+    if (font.Color == clWindowText)
+        return;
     // A disabled control keeps the palette's disabled text colour.
     QPalette pal = widget->palette();
     for (const auto role : {QPalette::WindowText, QPalette::Text}) {
         pal.setColor(QPalette::Active, role, ToQColor(font.Color));
         pal.setColor(QPalette::Inactive, role, ToQColor(font.Color));
     }
+    widget->setPalette(pal);
+}
+
+namespace {
+double relativeLuminance(const QColor &c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+}  // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a), lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableTextColor(const QColor &background)
+{
+    // The light text of the dark theme's bar, or black.
+    const QColor light(241, 241, 241), dark(0, 0, 0);
+    return ContrastRatio(light, background) >= ContrastRatio(dark, background) ? light : dark;
+}
+
+QColor ReadableLinkColor(const QColor &background)
+{
+    // A light blue on dark backgrounds, a dark one on light backgrounds, moved towards
+    // the text colour until it reads.
+    const QColor text = ReadableTextColor(background);
+    QColor link = text == QColor(0, 0, 0) ? QColor(21, 80, 160) : QColor(156, 195, 255);
+    for (int step = 0; step < 10 && ContrastRatio(link, background) < 4.5; ++step)
+        link = QColor((link.red() + text.red()) / 2, (link.green() + text.green()) / 2, (link.blue() + text.blue()) / 2);
+    return link;
+}
+
+void SetBackgroundColor(QWidget *widget, TColor color)
+{
+    const QColor back = ToQColor(color);
+    const QColor text = ReadableTextColor(back);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, back);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, text);
+        pal.setColor(group, QPalette::Link, ReadableLinkColor(back));
+        pal.setColor(group, QPalette::LinkVisited, ReadableLinkColor(back));
+    }
+    // Disabled text half way between the text and the background.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText,
+                 QColor((text.red() + back.red()) / 2, (text.green() + back.green()) / 2, (text.blue() + back.blue()) / 2));
     widget->setPalette(pal);
 }
 

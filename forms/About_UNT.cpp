@@ -81,9 +81,7 @@ TAbout_FRM::TAbout_FRM() : TBaseDock_FRM(QStringLiteral("About_FRM"))
         label->setCursor(Qt::PointingHandCursor);
         label->OnClick = [] { OpenMakerSite(); };
         label->OnHover = [label](bool Inside) { SetUnderline(label, Inside); };
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, QColor(21, 101, 192));
-        label->setPalette(p);
+        label->setForegroundRole(QPalette::Link);
     }
     web->addWidget(WebSite_LBL);
     web->addWidget(Site_LBL);

@@ -385,7 +385,8 @@ void TCashPrint_FRM::ClearEditors()
 {
     const QString today = GetTodayPersianDate(QStringLiteral("/"));
     Date_EDT->SetText(today);
-    BrithDate_EDT->SetText(today);
+    // Nobody paying in was born today: the birth date starts empty.
+    BrithDate_EDT->SetText(QString());
     for (QLineEdit *edit : std::initializer_list<QLineEdit *>{
              BankName_EDT, BranchName_EDT, Account_EDT, PayerName_EDT, AccountOwner_EDT, Address_EDT, NationalCode_EDT,
              Tel_EDT, PostalCode_EDT, PaymentID_EDT, BrithDayPlace_EDT, Description_EDT})
@@ -413,7 +414,7 @@ void TCashPrint_FRM::LoadHistory(int Id)
     Tel_EDT->setText(text("Tel"));
     PostalCode_EDT->setText(text("PostalCode"));
     PaymentID_EDT->setText(text("PaymentID"));
-    BrithDate_EDT->SetText(history.ReadString(section, QStringLiteral("BrithDate"), GetTodayPersianDate(QStringLiteral("/"))));
+    BrithDate_EDT->SetText(history.ReadString(section, QStringLiteral("BrithDate"), QString()));
     BrithDayPlace_EDT->setText(text("BrithDayPlace"));
     Description_EDT->setText(text("Description"));
 }

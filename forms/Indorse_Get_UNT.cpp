@@ -144,7 +144,8 @@ void TIndorse_Get_FRM::ClearData()
     for (TSmartEdit_NRL *e : {BankName_EDT, Account_EDT, Name_EDT, IDNumber_EDT, NationalCode_EDT, FatherName_EDT,
                               Tel_EDT, Address_EDT})
         e->clear();
-    BrithDay_EDT->SetText(GetTodayPersianDate(QStringLiteral("/")));
+    // An unknown birth date stays empty rather than today's.
+    BrithDay_EDT->SetText(QString());
     Loading = false;
     BankName_EDT->setFocus();
 }
@@ -157,7 +158,7 @@ bool TIndorse_Get_FRM::ValidateData()
         MsgSpecifyValue(QStringLiteral("نام صاحب حساب"), Name_EDT);
         return false;
     }
-    return BrithDay_EDT->IsValid();
+    return BrithDay_EDT->text().isEmpty() || BrithDay_EDT->IsValid();
 }
 
 void TIndorse_Get_FRM::LoadData(const QVariant &)

@@ -55,6 +55,9 @@ TMain_Tarkeen_FRM *Main_Tarkeen_FRM = nullptr;
 
 namespace {
 
+// The support numbers stand apart in the header, never run together.
+const QString SupportTelSeparator = QStringLiteral(" - ");
+
 constexpr int kHeaderHeight = 80;
 constexpr int kHeaderLineHeight = 2;
 constexpr int kFooterHeight = 110;
@@ -621,7 +624,7 @@ void TMain_Tarkeen_FRM::FormShow()
         return;
     FShown = true;
     PrepareMainWindow();
-    Tel1_LBL->setText(ReadSupportTel(QString()));
+    Tel1_LBL->setText(ReadSupportTel(SupportTelSeparator));
     // The queries of the web service start once the window is up; their answers
     // arrive later, so the window never waits on the network.
     QTimer::singleShot(0, this, [this] {
@@ -1169,7 +1172,7 @@ void TMain_Tarkeen_FRM::OnSupportTelUpdateThreadTerminate(TWebService_Checker *W
     if (tel.isEmpty())
         return;
     WriteRegistryString(TarkeenRegistryKey, QStringLiteral("SupportTel"), tel);
-    Tel1_LBL->setText(ReadSupportTel(QString()));
+    Tel1_LBL->setText(ReadSupportTel(SupportTelSeparator));
 }
 
 QString TMain_Tarkeen_FRM::RemoteSupportFile() const

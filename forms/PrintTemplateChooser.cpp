@@ -66,7 +66,7 @@ TPrintTemplateRow BuildPrintTemplateRow(QWidget *Parent, const QString &Caption,
     r.WebSite_LBL->setObjectName(QStringLiteral("WebSite_LBL"));
     r.WebSite_LBL->setText(QStringLiteral("دریافت قالب های جدید از وب سایت"));
     r.WebSite_LBL->setCursor(Qt::PointingHandCursor);
-    r.WebSite_LBL->setStyleSheet(QStringLiteral("color: #1a55b0;"));
+    r.WebSite_LBL->setForegroundRole(QPalette::Link);
     r.WebSite_LBL->OnClick = [label = r.WebSite_LBL] { Guarded(label->window()->objectName(), OpenTemplateWebSite); };
     r.WebSite_LBL->installEventFilter(new THoverUnderline(r.WebSite_LBL));
     layout->addWidget(caption);

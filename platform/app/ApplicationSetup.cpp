@@ -2,8 +2,15 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace Tarkeen {
 
@@ -34,8 +41,51 @@ QFont ProductFont()
     return font;
 }
 
+bool InstallToolkitTranslations(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral("qtbase_fa"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+namespace {
+
+class TPathDirection : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QFileDialog *>(Watched))
+                Apply(dialog);
+        return false;
+    }
+
+private:
+    static void Apply(QFileDialog *Dialog)
+    {
+        // The toolkit's own dialog only: a native one has no widgets to turn.
+        for (const char *name : {"lookInCombo", "fileNameEdit", "listView", "treeView", "sidebar", "fileTypeCombo"})
+            if (auto *w = Dialog->findChild<QWidget *>(QLatin1String(name)))
+                w->setLayoutDirection(Qt::LeftToRight);
+    }
+};
+
+}  // namespace
+
+void KeepPathsLeftToRight(QApplication &app)
+{
+    app.installEventFilter(new TPathDirection(&app));
+}
+
 void ConfigureApplication(QApplication &app)
 {
+    InstallToolkitTranslations(app);
+    KeepPathsLeftToRight(app);
     InstallFontSubstitutions();
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     app.setLayoutDirection(Qt::RightToLeft);

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "FormTestSupport.h"
+#include "controls/SmartLabel_NRL_UNT.h"
 #include "Utility/BaseGetDetail_UNT.h"
 #include "Utility/BaseGet_UNT.h"
 #include "support/ScriptedMessagePresenter.h"
@@ -128,11 +129,13 @@ TEST(EditDialogMark, TypingMarksTheCaptionAndSavingClearsIt)
     form.init(QString());
     Activate(form);
     EXPECT_EQ(form.Code_EDT->text(), QStringLiteral("3"));
-    EXPECT_EQ(form.windowTitle(), QString());
+    // The title bar reads the form's title; the unsaved mark goes in its "[*]" place.
+    EXPECT_EQ(form.windowTitle(), form.Title_LBL->text() + QStringLiteral("[*]"));
+    EXPECT_FALSE(form.isWindowModified());
     TypeName(form, QStringLiteral("Sara"));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("*"));
+    EXPECT_TRUE(form.isWindowModified());
     Key(Qt::Key_F3);
-    EXPECT_EQ(form.windowTitle(), QString());
+    EXPECT_FALSE(form.isWindowModified());
     EXPECT_EQ(records.value(3), QStringLiteral("Sara"));
     EXPECT_TRUE(form.IsChanged());
     EXPECT_FALSE(form.isVisible());
@@ -186,7 +189,7 @@ TEST_P(EditDialogCodeChange, ExistingCodeWithUnsavedChangesAsksFirst)
     EXPECT_EQ(form.Name_EDT->text(), c.NameAfter);
     EXPECT_EQ(records.contains(3), c.SavedThree);
     EXPECT_EQ(form.FormMode(), c.ModeAfter);
-    EXPECT_EQ(form.windowTitle().endsWith(QLatin1Char('*')), c.ModeAfter == fmNew);
+    EXPECT_EQ(form.isWindowModified(), c.ModeAfter == fmNew);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,7 +364,7 @@ TEST(EditDetailDialog, NewRowKeepsItsParentAndCloseAsksWithoutRecordWord)
         Activate(form);
         form.Number_EDT->setFocus();
         QTest::keyClicks(form.Number_EDT, QStringLiteral("0912"));
-        EXPECT_EQ(form.windowTitle(), QStringLiteral("*"));
+        EXPECT_TRUE(form.isWindowModified());
         Key(Qt::Key_F3);
         EXPECT_FALSE(form.isVisible());
         EXPECT_TRUE(form.IsChanged());

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -190,23 +191,63 @@ TEST(NoticesAndBalloons, FlashBoxClosesItselfAndPresenterRecords)
     EXPECT_EQ(presenter.Shown[2].Notice, "Z");
 }
 
+QPointer<TBalloon> ShownBalloon()
+{
+    QPointer<TBalloon> balloon;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<TBalloon *>(w); b && b->isVisible())
+            balloon = b;
+    return balloon;
+}
+
 TEST(NoticesAndBalloons, RealBalloonShowsAndGoes)
 {
     QWidget control;
     control.resize(100, 30);
     control.show();
     ShowControlBalloon(&control, mkWarning, "T", "X");
-    QPointer<TBalloon> balloon;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<TBalloon *>(w); b && b->isVisible())
-            balloon = b;
+    QPointer<TBalloon> balloon = ShownBalloon();
     ASSERT_FALSE(balloon.isNull());
     EXPECT_EQ(balloon->Type(), blnWarning);
     EXPECT_EQ(balloon->Title(), "T");
-    // It points at the control's bottom-right corner.
+    // No room beside a control that is its own window: it points at its bottom-right corner.
     EXPECT_EQ(balloon->geometry().topLeft() + balloon->Geometry().arrow.point(0),
               control.mapToGlobal(QPoint(100, 30)));
+    // It stays long enough to be read.
+    EXPECT_GE(balloon->DurationMs(), 5000);
+    balloon->close();
     EXPECT_TRUE(QTest::qWaitFor([&] { return balloon.isNull(); }, 4000));
+}
+
+TEST(NoticesAndBalloons, ABalloonOnAFieldLeavesTheNextFieldAndItsLabelInView)
+{
+    // A right-to-left form: labels at the right, a short date edit, the amount below it.
+    QWidget form;
+    form.setLayoutDirection(Qt::RightToLeft);
+    form.resize(600, 200);
+    auto *dateLabel = new QLabel(QStringLiteral("تاریخ چک :"), &form);
+    dateLabel->setGeometry(500, 20, 90, 30);
+    auto *date = new QLineEdit(&form);
+    date->setGeometry(370, 20, 120, 30);
+    auto *amountLabel = new QLabel(QStringLiteral("مبلغ (ریال) :"), &form);
+    amountLabel->setGeometry(500, 60, 90, 30);
+    auto *amount = new QLineEdit(&form);
+    amount->setGeometry(370, 60, 120, 30);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ShowControlBalloon(date, mkWarning, QStringLiteral("تاریخ نامعتبر"),
+                       QStringLiteral("تاریخ چک نباید پیش از تاریخ امروز باشد؛ لطفاً تاریخ را اصلاح کنید."));
+    QPointer<TBalloon> balloon = ShownBalloon();
+    ASSERT_FALSE(balloon.isNull());
+    const auto onScreen = [](QWidget *w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    for (QWidget *w : {static_cast<QWidget *>(amount), static_cast<QWidget *>(amountLabel),
+                       static_cast<QWidget *>(dateLabel), static_cast<QWidget *>(date)})
+        EXPECT_FALSE(balloon->geometry().intersects(onScreen(w))) << w->metaObject()->className();
+    // Its arrow touches the date edit's side.
+    const QPoint tip = balloon->geometry().topLeft() + balloon->Geometry().arrow.point(0);
+    EXPECT_LE(std::abs(tip.x() - onScreen(date).left()), 3);
+    EXPECT_TRUE(onScreen(date).top() <= tip.y() && tip.y() <= onScreen(date).bottom());
+    balloon->close();
 }
 
 }  // namespace

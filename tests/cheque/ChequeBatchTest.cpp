@@ -292,6 +292,49 @@ TEST_F(ChequeBatch, AWizardOutsideItsBoundsIsRefusedAndAddsNothing)
     }
 }
 
+TEST_F(ChequeBatch, APayeeTypedLetterByLetterReachesTheRowAndItsPrintedCheque)
+{
+    const QStringList payees{QStringLiteral("علی کریمی"), QStringLiteral("John Smith")};
+    Open();
+    UseTemplate(QStringLiteral("100"));
+    int picks = 0;
+    form->Steps.PickDescription = [&] {
+        ++picks;
+        return TSelectedItem();
+    };
+    for (int i = 0; i < payees.size(); ++i) {
+        SCOPED_TRACE(payees[i].toStdString());
+        bool saved = false;
+        onDialog = [&](TTarkeen_MultiCheque_Get_FRM &d) {
+            d.ChequeDate_EDT->SetText(QStringLiteral("1402/01/01"));
+            d.Price_EDT->setText(QStringLiteral("5000"));
+            if (d.Wizard_PNL->isVisibleTo(&d)) {
+                d.Distance_EDT->setText(QStringLiteral("1"));
+                d.Count_EDT->setText(QStringLiteral("1"));
+            }
+            d.ToName_EDT->setFocus();
+            TypeText(d.ToName_EDT, payees[i]);
+            EXPECT_EQ(d.ToName_EDT->text(), payees[i]);
+            saved = d.Save();
+        };
+        form->Templete_Code2_EDT->setFocus();
+        Key(Qt::Key_F4);
+        onDialog = nullptr;
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(Rows("ToName").value(i), payees[i]);
+
+        QFile::remove(printed);
+        Tarkeen_DM->MultiCheque_CDS->SetRecNo(0);
+        Click(i, 0);
+        ASSERT_TRUE(QFile::exists(printed));
+        const QString text = ReportTest::PdfText(printed);
+        for (const QString &word : payees[i].split(QLatin1Char(' ')))
+            EXPECT_TRUE(text.contains(word)) << text.toStdString();
+    }
+    // Typing never opened the descriptions picker.
+    EXPECT_EQ(picks, 0);
+}
+
 TEST_F(ChequeBatch, TheDialogRefusesAMissingPayeeOrAmount)
 {
     Open();

@@ -411,7 +411,7 @@ TEST_P(DescriptionOpening, ParameterChoosesGroupTextAndFocus)
     EXPECT_EQ(QApplication::focusWidget(),
               c.MemoFocused ? static_cast<QWidget *>(form.Name_EDT) : static_cast<QWidget *>(form.DescriptionGroup_CMB));
     EXPECT_EQ(form.Code_EDT->text(), QStringLiteral("1"));
-    EXPECT_EQ(form.windowTitle(), QString());  // nothing unsaved yet
+    EXPECT_FALSE(form.isWindowModified());  // nothing unsaved yet
     form.reject();
 }
 
@@ -482,7 +482,7 @@ TEST_P(DescriptionClose, EscapeAfterTypingAsksToSave)
     Activate(form);
     EXPECT_EQ(QApplication::focusWidget(), form.Name_EDT);
     TypeText(form.Name_EDT, QStringLiteral(" Reza"));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("*"));
+    EXPECT_TRUE(form.isWindowModified());
     presenter.Answer(c.Answer);
     Key(Qt::Key_Escape);
     ASSERT_EQ(presenter.Shown.size(), 1);

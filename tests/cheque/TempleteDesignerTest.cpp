@@ -185,7 +185,7 @@ TEST_F(TempleteDesigner, NewTemplateStartsOnTheDefaultSurfaceWithTheNextId)
     EXPECT_EQ(form->Width_EDT->text(), QStringLiteral("0"));
     EXPECT_TRUE(form->Name_EDT->text().isEmpty());
     EXPECT_EQ(form->pgc1->currentIndex(), 0);
-    EXPECT_FALSE(form->windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_FALSE(form->isWindowModified());
     EXPECT_EQ(form->findChild<TDesignItem *>(QStringLiteral("pnlPerferazh"))->ItemFont().Name, QStringLiteral("Chisel"));
     EXPECT_GE(form->minimumWidth(), 840);
     EXPECT_GE(form->minimumHeight(), 700);
@@ -251,7 +251,7 @@ TEST_F(TempleteDesigner, DraggingAnItemMovesItAndItsEditorsAndEscSavesTheNewPlac
     // The editors follow (Trunc): 75 px is 19.8 mm, 203 px 53.7 mm.
     EXPECT_EQ(form->LeftEditor(TTemplete_Get_FRM::itPrice)->text(), QStringLiteral("19"));
     EXPECT_EQ(form->TopEditor(TTemplete_Get_FRM::itPrice)->text(), QStringLiteral("53"));
-    EXPECT_TRUE(form->windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_TRUE(form->isWindowModified());
 
     // The right-edge box sizes the width; the bottom box cannot change the fixed height.
     const QRect right = form->Resizer->BoxRect(mpRightCenterBox);
@@ -304,7 +304,7 @@ TEST_F(TempleteDesigner, ArrowKeysMoveAndSizeTheActiveItemWithinTheSurface)
         EXPECT_EQ(form->LeftEditor(TTemplete_Get_FRM::itToName)->text(), PixelsToTruncMMText(c.to.left()));
         EXPECT_EQ(form->TopEditor(TTemplete_Get_FRM::itToName)->text(), PixelsToTruncMMText(c.to.top()));
         EXPECT_EQ(form->WidthEditor(TTemplete_Get_FRM::itToName)->text(), PixelsToTruncMMText(c.to.width()));
-        EXPECT_EQ(form->windowTitle().endsWith(QLatin1Char('*')), c.to != c.from);
+        EXPECT_EQ(form->isWindowModified(), c.to != c.from);
     }
 
     // In an editor the arrows move the caret only.
@@ -328,7 +328,7 @@ TEST_F(TempleteDesigner, NumericEditorsPlaceTheItemInMillimetres)
     EXPECT_EQ(date->geometry(), QRect(0, 57, 280, 25));  // the other editors are 0; a width of 0 is not applied
     TypeAndLeave(*form, form->WidthEditor(TTemplete_Get_FRM::itDate), QStringLiteral("85"));
     EXPECT_EQ(date->width(), 321);
-    EXPECT_TRUE(form->windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_TRUE(form->isWindowModified());
 
     // The page size: 170 x 85 mm gives a 643 x 321 surface; more than 1000 mm is refused.
     TypeAndLeave(*form, form->Width_EDT, QStringLiteral("170"));
@@ -450,7 +450,7 @@ TEST_F(TempleteDesigner, PictureStatesOnSave)
              f.ChoosePictureFile = [&] { return jpg; };
              f.SpeedButton2->click();
              EXPECT_FALSE(f.imgBackground->Picture().isNull());
-             EXPECT_TRUE(f.windowTitle().endsWith(QLatin1Char('*')));
+             EXPECT_TRUE(f.isWindowModified());
          },
          QStringLiteral(".jpg"), Sha256(jpgBytes), true},
         {"kept", [](TTemplete_Get_FRM &) {}, storedExt, Sha256(QByteArray::fromHex(storedHex.toLatin1())), true},
@@ -501,7 +501,7 @@ TEST_F(TempleteDesigner, APictureThatCannotBeUsedIsRefusedAtOnce)
         EXPECT_EQ(form->ImageExt(), ext);
         EXPECT_FALSE(form->ImageChanged());
         EXPECT_FALSE(form->imgBackground->Picture().isNull());
-        EXPECT_FALSE(form->windowTitle().endsWith(QLatin1Char('*')));
+        EXPECT_FALSE(form->isWindowModified());
     }
     form->reject();
 }
@@ -533,7 +533,7 @@ TEST_F(TempleteDesigner, FontToolsFollowTheItemTheFrameHolds)
     EXPECT_EQ(style(), int(fsItalic));
     form->Italic_BTN->click();
     EXPECT_EQ(style(), 0);
-    EXPECT_TRUE(form->windowTitle().endsWith(QLatin1Char('*')));
+    EXPECT_TRUE(form->isWindowModified());
 
     // A click on the picture lets the item go; the arrow keys still act on it.
     mouse.Click(form->imgBackground, {5, 5});

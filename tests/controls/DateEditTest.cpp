@@ -470,7 +470,8 @@ TEST_F(DateEditFixture, DropDownOpensTowardTheFormAndStaysOnTheScreen)
     for (int open = 0; open < 2; ++open) {
         SCOPED_TRACE(open);
         EXPECT_EQ(drop->size(), QSize(273, 236));
-        EXPECT_EQ(edit->Calendar()->geometry(), drop->rect());
+        // Inside its one-pixel frame.
+        EXPECT_EQ(edit->Calendar()->geometry(), drop->rect().adjusted(1, 1, -1, -1));
         EXPECT_TRUE(drop->rect().contains(edit->Calendar()->TodayButton()->mapTo(drop, QPoint(69, 23))));
         edit->CloseDropDown();
         QApplication::processEvents();

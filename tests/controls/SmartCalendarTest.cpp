@@ -6,6 +6,7 @@
 #include "IcuOracle.h"
 #include "controls/ControlMessages.h"
 #include "controls/SmartCalendar_NRL_UNT.h"
+#include "controls/ReadableColours.h"
 
 namespace {
 
@@ -74,8 +75,18 @@ TEST_F(Calendar, GridsAgreeWithIcuAndQDate)
     };
     // Farvardin 1403 starts in column 4: day 26 is in row 5, column 1; day 27 next to it.
     ASSERT_EQ(cal->Grid()->Cell(1, 5), QStringLiteral("26"));
-    EXPECT_EQ(colourAt(1, 5), ToQColor(a.OffDayColor()));
+    // An off day is the usual cell with its number in a readable shade of the off-day colour.
+    EXPECT_EQ(colourAt(1, 5), ToQColor(a.EnableColor()));
     EXPECT_EQ(colourAt(2, 5), ToQColor(a.EnableColor()));
+    const QRect offCell = cal->Grid()->CellRect(1, 5);
+    int reddish = 0;
+    for (int y = offCell.top(); y <= offCell.bottom(); ++y)
+        for (int x = offCell.left(); x <= offCell.right(); ++x) {
+            const QColor c = painted.pixelColor(x, y);
+            if (c.red() > 2 * c.green() + 40 && ContrastRatio(c, ToQColor(a.EnableColor())) >= 4.5)
+                ++reddish;
+        }
+    EXPECT_GT(reddish, 4);
     EXPECT_EQ(colourAt(0, 1), ToQColor(a.DisableColor()));
     // The leap Esfand of 1403 has 30 days and is seen before Farvardin 1404.
     cal->SetDayOnGrid(QStringLiteral("1404/01/01"));

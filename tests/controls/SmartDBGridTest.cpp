@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -376,6 +377,26 @@ TEST_F(Grid, ArrowKeysHandTheFocusToTheAroundControls)
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Up);  // no top control: the grid keeps the focus
     EXPECT_TRUE(grid->hasFocus());
+}
+
+TEST_F(Grid, TheCornerMenusSortBoxStandsAtTheStartOfItsLineAndTurnsSortingOff)
+{
+    std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
+    menu->popup(grid->mapToGlobal(QPoint(0, 0)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    auto *box = menu->findChild<QCheckBox *>();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isChecked());
+    // Right to left: the box is in the right half of the menu, where the texts start.
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    EXPECT_GT(box->mapTo(menu.get(), indicator.center()).x(), menu->width() / 2);
+    grid->SortByColumn(0, Qt::DescendingOrder);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    EXPECT_FALSE(grid->SortEnabled());
+    EXPECT_EQ(query->Sort(), "");
 }
 
 TEST_F(Grid, CornerMenuHoldsEveryItem)

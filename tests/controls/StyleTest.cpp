@@ -5,12 +5,14 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "controls/ReadableColours.h"
 #include "ControlTestSupport.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartCheckBox_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartFlowPanel_NRL_UNT.h"
+#include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartMaskEdit_NRL_UNT.h"
 #include "controls/SmartMemo_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
@@ -397,4 +399,43 @@ TEST(Memo, TabMovesTheFocusOnInsteadOfTypingATab)
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("a"));
     QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), memo);
+}
+
+TEST(ReadableColours, TextAndLinksReadOnEveryBackgroundOfTheForms)
+{
+    // The dock form's content, its bands, the panels' and expanders' bands (also
+    // while entered and hovered) and plain white.
+    const QColor backgrounds[] = {ToQColor(4276545),          ToQColor(5723991),        ToQColor(RGBColor(190, 190, 190)),
+                                  ToQColor(6930786),          ToQColor(BlendColor(6930786, clWhite, true)),
+                                  ToQColor(RGBColor(128, 128, 128)), QColor(Qt::white), QColor(Qt::black)};
+    for (const QColor &back : backgrounds) {
+        SCOPED_TRACE(back.name().toStdString());
+        EXPECT_GE(ContrastRatio(ReadableTextColor(back), back), 4.5);
+        EXPECT_GE(ContrastRatio(ReadableLinkColor(back), back), 4.5);
+    }
+    EXPECT_NEAR(ContrastRatio(Qt::black, Qt::white), 21.0, 0.01);
+    EXPECT_NEAR(ContrastRatio(QColor(0x41, 0x41, 0x41), QColor(0x41, 0x41, 0x41)), 1.0, 0.01);
+}
+
+TEST(ReadableColours, ALabelTakesTheTextColourOfTheBackgroundBehindIt)
+{
+    TSmartSettingManager_NRL manager;
+    TSmartPanel_NRL dark;
+    dark.SetColor(4276545);
+    auto *label = new TSmartLabel_NRL(&dark);
+    label->SetSettingManager(&manager);
+    label->setText(QStringLiteral("در وجه :"));
+    LoadControls(&dark);
+    const QColor back = ToQColor(4276545);
+    EXPECT_GE(ContrastRatio(label->palette().color(QPalette::WindowText), back), 4.5);
+    EXPECT_GE(ContrastRatio(label->palette().color(QPalette::Link), back), 4.5);
+    // Moved onto a white panel, the same label reads dark.
+    TSmartPanel_NRL light;
+    light.SetColor(clWhite);
+    label->setParent(&light);
+    EXPECT_GE(ContrastRatio(label->palette().color(QPalette::WindowText), Qt::white), 4.5);
+    // A colour of the label's own still holds.
+    manager.LabelStyle().Font.Color = clRed;
+    label->Loaded();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), ToQColor(clRed));
 }

@@ -141,7 +141,7 @@ TEST_F(AccountForms, ANewAccountIsSavedAndRequiredFieldsAreAskedInOrder)
         step.Edit->setFocus();
         QTest::keyClicks(step.Edit, QLatin1String(step.Text));
     }
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("*"));
+    EXPECT_TRUE(dialog.isWindowModified());
     Key(Qt::Key_F3);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_TRUE(dialog.IsChanged());

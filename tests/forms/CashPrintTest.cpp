@@ -92,7 +92,8 @@ void PrintTo(const TSlipValues &v, std::ostream *os)
                .toStdString();
 }
 
-const TSlipValues kEmpty{QStringLiteral("1"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, Today(), {}, {}};
+// The birth date starts empty, not at today's date.
+const TSlipValues kEmpty{QStringLiteral("1"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
 
 class CashPrint : public BaseDataDatabase
 {

@@ -134,7 +134,7 @@ TEST_F(IndorseForms, TheRadioButtonsRelabelTheFourFields)
     EXPECT_EQ(dialog.Code_EDT->text(), QStringLiteral("1"));
     EXPECT_TRUE(dialog.IsReal_RB->isChecked());
     EXPECT_EQ(Labels(dialog), kRealLabels);
-    EXPECT_EQ(dialog.BrithDay_EDT->Text(), GetTodayPersianDate(QStringLiteral("/")));
+    EXPECT_TRUE(dialog.BrithDay_EDT->Text().isEmpty());
     QTest::mouseClick(dialog.IsLegal_RB, Qt::LeftButton);
     EXPECT_TRUE(dialog.IsLegal_RB->isChecked());
     EXPECT_EQ(Labels(dialog), kLegalLabels);
@@ -191,7 +191,7 @@ TEST_F(IndorseForms, ALegalEndorserComesBackLegalAndSwitchingKindAloneIsAChange)
 
     QTest::mouseClick(again.IsReal_RB, Qt::LeftButton);
     EXPECT_FALSE(again.IsSaved());
-    EXPECT_EQ(again.windowTitle(), QStringLiteral("*"));
+    EXPECT_TRUE(again.isWindowModified());
     presenter.Shown.clear();
     presenter.Answer(mrCancel);
     Key(Qt::Key_Escape);  // the close question comes first
@@ -212,6 +212,11 @@ TEST_F(IndorseForms, AnInvalidBirthDayKeepsTheDialogOpen)
     dialog.Save_BTN->click();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(Shell(QStringLiteral("SELECT count(*) FROM Indorse;")), QStringLiteral("0\n"));
+    // An unknown birth date may stay empty.
+    dialog.BrithDay_EDT->SetText(QString());
+    dialog.Save_BTN->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(Shell(QStringLiteral("SELECT count(*), coalesce(BrithDay, '') FROM Indorse;")), QStringLiteral("1|\n"));
 }
 
 TEST_F(IndorseForms, TheSheetCarriesTheNineLinesOfTheCurrentRow)

@@ -492,7 +492,9 @@ TEST_F(MainWindow, HeaderTextsAndCaption)
     EXPECT_EQ(form->windowTitle(),
               QStringLiteral("آخرین بروزرسانی : %1 , ویرایش : %2").arg(GetReleaseDate(), GetAppVersion(true)));
     EXPECT_TRUE(form->Version_LBL->text().startsWith(QStringLiteral("ویرایش : ") + GetAppVersion(true)));
-    EXPECT_EQ(form->Tel1_LBL->text(), ReadSupportTel(QString()));
+    // The numbers stand apart and the whole line fits its label.
+    EXPECT_EQ(form->Tel1_LBL->text(), ReadSupportTel(QStringLiteral(" - ")));
+    EXPECT_LE(form->Tel1_LBL->fontMetrics().horizontalAdvance(form->Tel1_LBL->text()), form->Tel1_LBL->width());
     EXPECT_EQ(form->Tel3_LBL->text(), QStringLiteral("پشتیبانی و فروش"));
     // No site is configured here: the header names none.
     EXPECT_TRUE(form->Site_LBL->text().isEmpty());

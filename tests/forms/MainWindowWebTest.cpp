@@ -172,8 +172,8 @@ TEST_F(MainWindowWeb, AServedSupportTelephoneIsStoredAndShownAndAnErrorKeepsIt)
     form->QuerySupportTel();
     ASSERT_TRUE(WorkersDone());
     EXPECT_EQ(ReadRegistryString(TarkeenRegistryKey, QStringLiteral("SupportTel")), QStringLiteral("021-1234;021-5678"));
-    EXPECT_EQ(form->Tel1_LBL->text(), ReadSupportTel(QString()));
-    EXPECT_EQ(form->Tel1_LBL->text(), QStringLiteral("021-1234021-5678"));
+    EXPECT_EQ(form->Tel1_LBL->text(), ReadSupportTel(QStringLiteral(" - ")));
+    EXPECT_EQ(form->Tel1_LBL->text(), QStringLiteral("021-1234 - 021-5678"));
     EXPECT_TRUE(presenter.Shown.isEmpty());
 }
 
