@@ -1,9 +1,13 @@
 #include "controls/EditRules.h"
 
+#include "platform/db/Currency.h"
+
 #include <charconv>
 #include <cmath>
 
 #include "controls/Sharing_UNT.h"
+
+static_assert(qint64(kMaxMoney) == Tarkeen::Db::Currency::MaxUnits);
 
 namespace {
 
@@ -85,6 +89,15 @@ bool fitsNumberEdit(const QString &text, bool currency, bool allowDecimals, int 
     }
     if (dot >= 0 && (!allowDecimals || bare.size() - dot - 1 > precision))
         return false;
+    if (currency) {
+        // An amount past what an amount field holds is refused here, not wrapped later.
+        static const QString largest = QString::number(qint64(kMaxMoney));
+        QString whole = bare.mid(start, (dot < 0 ? bare.size() : dot) - start);
+        while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+            whole.remove(0, 1);
+        if (whole.size() > largest.size() || (whole.size() == largest.size() && whole > largest))
+            return false;
+    }
     return maxLength <= 0 || (currency ? RegroupAmount(bare) : bare).size() <= maxLength;
 }
 

@@ -17,8 +17,11 @@ enum TEditType { etString, etNumeric, etCurrency };
 enum TValueType { vtInt, vtFloat };
 enum TBEditType { betEntity, betString, betNumeric, betCurrency };
 
-// Largest amount an edit shows: more digits would not fit its length or be read exactly.
+// Largest number an edit shows: more digits would not fit its length or be read exactly.
 constexpr long double kMaxAmount = 999999999999999.0L;
+// Largest amount a currency edit takes: the largest whole amount an amount field holds
+// (Tarkeen::Db::Currency::MaxUnits), so an edit's value never wraps on its way to the data.
+constexpr long double kMaxMoney = 922337203685477.0L;
 
 struct EditState {
     QString text;

@@ -22,6 +22,7 @@
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QWidgetAction>
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <QScopedValueRollback>
@@ -331,6 +332,10 @@ void TSmartDBGrid_NRL::SetDataSet(Query *query)
     m_model = query ? new QueryModel(query, this) : nullptr;
     for (auto it = m_displayFormats.cbegin(); m_model && it != m_displayFormats.cend(); ++it)
         m_model->SetDisplayFormat(it.key(), it.value());
+    for (const auto &[field, title] : std::as_const(m_listColumns))
+        if (m_model)
+            m_model->SetCaption(field, title);
+    m_listOrderApplied = false;
     QItemSelectionModel *oldSelection = selectionModel();
     setModel(m_model);
     delete oldSelection;  // the view does not free the one it replaces
@@ -362,6 +367,53 @@ int TSmartDBGrid_NRL::ColumnOfField(const QString &field) const
     return m_query ? m_query->FieldIndex(field) : -1;
 }
 
+void TSmartDBGrid_NRL::SetColumns(const QList<std::pair<QString, QString>> &fields)
+{
+    m_listColumns = fields;
+    m_listOrderApplied = false;
+    if (m_model)
+        for (const auto &[field, title] : fields)
+            m_model->SetCaption(field, title);
+    applyListColumns();
+    if (!m_userWidths)
+        FitColumns();
+}
+
+bool TSmartDBGrid_NRL::IsListColumn(int column) const
+{
+    if (m_listColumns.isEmpty())
+        return true;
+    const QString name = m_query ? m_query->FieldNames().value(column) : QString();
+    return !name.isEmpty() && std::any_of(m_listColumns.cbegin(), m_listColumns.cend(), [&](const auto &f) {
+        return f.first.compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void TSmartDBGrid_NRL::applyListColumns()
+{
+    if (m_listColumns.isEmpty() || !m_query || !model() || model()->columnCount() == 0)
+        return;
+    const QScopedValueRollback fitting(m_fitting, true);
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!IsListColumn(c))
+            setColumnHidden(c, true);
+    if (m_listOrderApplied)
+        return;
+    // Once per data set: the declared order, unless a restored layout chose its own.
+    m_listOrderApplied = true;
+    if (m_userWidths)
+        return;
+    QHeaderView *titles = horizontalHeader();
+    int visual = 0;
+    for (const auto &[field, title] : std::as_const(m_listColumns)) {
+        const int logical = m_query->FieldIndex(field);
+        if (logical < 0 || logical >= titles->count())
+            continue;
+        setColumnHidden(logical, false);
+        titles->moveSection(titles->visualIndex(logical), visual++);
+    }
+}
+
 void TSmartDBGrid_NRL::modelReset()
 {
     m_rowMap.clear();
@@ -380,6 +432,7 @@ void TSmartDBGrid_NRL::modelReset()
         horizontalHeader()->restoreState(std::exchange(m_layoutBeforeReset, QByteArray()));
         horizontalHeader()->setSortIndicatorShown(false);
     }
+    applyListColumns();
     horizontalHeader()->viewport()->update();
     // Sorting and reading again keep the widths; only the first rows decide them.
     if (m_userWidths || m_fittedByContents)
@@ -839,9 +892,12 @@ bool TSmartDBGrid_NRL::RestoreLayout(const QByteArray &state)
         return !state.isEmpty();
     }
     const bool restored = horizontalHeader()->restoreState(state);
-    if (restored)
+    if (restored) {
         m_userWidths = true;  // the saved widths are the user's
+        m_listOrderApplied = true;
+    }
     horizontalHeader()->setSortIndicatorShown(false);  // the marks are painted by the titles
+    applyListColumns();  // a layout saved before the list named its columns cannot show others
     return restored;
 }
 
@@ -959,6 +1015,8 @@ QMenu *TSmartDBGrid_NRL::BuildCornerMenu()
     columns->menuAction()->setObjectName(QStringLiteral("VisibleColumns"));
     if (model())
         for (int c = 0; c < model()->columnCount(); ++c) {
+            if (!IsListColumn(c))
+                continue;
             QAction *a = columns->addAction(model()->headerData(c, Qt::Horizontal).toString());
             a->setCheckable(true);
             a->setChecked(!isColumnHidden(c));
@@ -1029,7 +1087,7 @@ void TSmartDBGrid_NRL::ShowCornerMenu()
     PopupMenuUnder(menu, this, corner ? corner->geometry() : QRect(0, 0, width(), horizontalHeader()->height()));
 }
 
-Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList() const
+Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList(QString *Warning) const
 {
     const TGridVisibleColumnsModel visible(*this);
     Tarkeen::GridPrintOptions options;
@@ -1042,7 +1100,7 @@ Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList() const
     options.pageText = ListPageText();
     if (BeforePrintList)
         BeforePrintList(options);
-    Tarkeen::PreparedReport report = Tarkeen::PrepareGridReport(visible, options);
+    Tarkeen::PreparedReport report = Tarkeen::PrepareGridReport(visible, options, Warning);
     // The title names the preview window and the exported document.
     if (!m_printOptions.ReportTitle.isEmpty())
         report.name = m_printOptions.ReportTitle;
@@ -1051,7 +1109,11 @@ Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList() const
 
 QDialog *TSmartDBGrid_NRL::PrintList()
 {
-    auto *preview = new Tarkeen::ReportPreview(PrepareList(), this);
+    QString warning;
+    Tarkeen::PreparedReport report = PrepareList(&warning);
+    if (!warning.isEmpty())
+        ShowControlBalloon(this, QStringLiteral("چاپ لیست"), warning);  // beside the preview, not blocking it
+    auto *preview = new Tarkeen::ReportPreview(std::move(report), this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->open();
     return preview;
@@ -1290,11 +1352,10 @@ std::optional<QVariant> TSmartDBGridDelegate::EditorValue(QWidget *editor, bool 
         return QVariant(edit->text());
     if (edit->IsEmpty())
         return QVariant();  // an empty amount is null
-    const long double v = edit->Value();
-    const long double raw = std::round(v * Tarkeen::Db::Currency::Scale);
-    if (!std::isfinite(static_cast<double>(v)) || v < 0 || raw > 9.2e18L)
+    const auto amount = Tarkeen::Db::Currency::FromNumber(edit->Value());
+    if (!amount || amount->Raw() < 0)
         return std::nullopt;
-    return QVariant(static_cast<qint64>(raw));
+    return QVariant(amount->Raw());
 }
 
 void TSmartDBGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const

@@ -116,6 +116,14 @@ public:
     Tarkeen::Db::QueryModel *DataModel() const { return m_model; }
     int ColumnOfField(const QString &field) const;
 
+    // The columns a list shows, by field and in this order, with their titles. Every other
+    // column of the data set stays hidden through re-queries, sorting, filtering and model
+    // resets, and is kept out of the column chooser; a layout restored later keeps its
+    // widths and order but cannot show them. Empty: every column is the list's.
+    void SetColumns(const QList<std::pair<QString, QString>> &fields);
+    // Whether a column is one of the list's (always so without declared columns).
+    bool IsListColumn(int column) const;
+
     // Setting either selection colour sets it for every grid of the program.
     TColor SelectorColor() const { return m_selectorColor; }
     void SetSelectorColor(TColor c);
@@ -181,8 +189,10 @@ public:
     void ShowCornerMenu();
     // The visible columns as a printed list: the date and time at the foot's left, the page
     // and page count at its right, and whatever BeforePrintList adds (the company header).
-    Tarkeen::PreparedReport PrepareList() const;
-    // Previews the printed list; answers the preview window.
+    // *Warning says when the list had to turn landscape or take a smaller face to print whole.
+    Tarkeen::PreparedReport PrepareList(QString *Warning = nullptr) const;
+    // Previews the printed list, after the warning of a list that had to change its page;
+    // answers the preview window.
     QDialog *PrintList();
     // Set once by the core services: fills a printed list's header (and may change its texts).
     static inline std::function<void(Tarkeen::GridPrintOptions &)> BeforePrintList;
@@ -245,6 +255,7 @@ private:
     void applySort();
     int sortKeyOf(int column) const;
     void modelReset();
+    void applyListColumns();
     void followQuery(int row);
     void placeFooter();
     void scaleColumns();  // the current widths stretched or shrunk to the grid's width
@@ -282,6 +293,8 @@ private:
     };
     QHash<QString, FooterCell> m_footers;  // by lower-case field name
     QHash<QString, QString> m_displayFormats;  // by field name
+    QList<std::pair<QString, QString>> m_listColumns;  // field, title
+    bool m_listOrderApplied = false;  // the declared order is set once per data set
     QSet<int> m_marks;                     // source rows
     quint64 m_marksGeneration = 0;
     mutable QList<int> m_rowMap;  // view row -> source row; empty when stale

@@ -25,6 +25,17 @@ Currency Currency::FromDouble(double value)
     return FromRaw(qint64(std::llround(value * Scale)));
 }
 
+std::optional<Currency> Currency::FromNumber(long double value)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const long double raw = std::round(value * Scale);  // half away from zero
+    // The range ends are powers of two: compare against them exactly.
+    if (raw >= 9223372036854775808.0L || raw < -9223372036854775808.0L)
+        return std::nullopt;
+    return FromRaw(static_cast<qint64>(raw));
+}
+
 std::optional<Currency> Currency::Parse(const QString &text)
 {
     QString t = text.trimmed();

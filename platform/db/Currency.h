@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <compare>
+#include <limits>
 #include <optional>
 
 namespace Tarkeen::Db {
@@ -19,8 +20,14 @@ public:
     constexpr Currency() = default;
     static constexpr Currency FromRaw(qint64 raw) { Currency c; c.m_raw = raw; return c; }
     static constexpr Currency FromInt(qint64 units) { return FromRaw(units * Scale); }
+    // The largest whole amount an amount holds: 922,337,203,685,477.
+    static constexpr qint64 MaxUnits = std::numeric_limits<qint64>::max() / Scale;
     // Rounds half away from zero to four decimals.
     static Currency FromDouble(double value);
+    // The one way from a number to an amount: rounded half away from zero to four
+    // decimals; nothing when it is not finite or lies past the amount's range, so
+    // a too-large value is refused, never wrapped.
+    static std::optional<Currency> FromNumber(long double value);
     // Parses "-1234.5678" (digits, one optional "." and sign; "," taken as a
     // thousands separator); nothing when the text is not such a number or has
     // more than four decimals.

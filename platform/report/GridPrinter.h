@@ -27,10 +27,23 @@ struct GridPrintOptions {
 
 // A list template for a model: the page header holds the header text and the column
 // titles, one row band per model row with cells that grow with their text, the footer
-// text at the foot. Columns share the page width in proportion to their texts.
-ReportTemplate GridReportTemplate(const QAbstractItemModel &model, const GridPrintOptions &options);
+// text at the foot.
+// Numbers, dates and codes (values without letters) and the words of titles and texts
+// are never cut: such a column is at least as wide as its widest value or word. Free
+// texts give up room and wrap inside their column, so rows grow. When even that does
+// not fit, the list turns landscape and then takes a smaller face, and *warning says so
+// (empty when the list fits as asked).
+ReportTemplate GridReportTemplate(const QAbstractItemModel &model, const GridPrintOptions &options,
+                                  QString *warning = nullptr);
 
 // The model laid out with that template (the model must outlive the call only).
-PreparedReport PrepareGridReport(const QAbstractItemModel &model, const GridPrintOptions &options);
+PreparedReport PrepareGridReport(const QAbstractItemModel &model, const GridPrintOptions &options,
+                                 QString *warning = nullptr);
+
+// The warnings a list that does not fit its page gets.
+QString GridLandscapeWarning();
+QString GridSmallerFaceWarning();
+QString GridLandscapeSmallerFaceWarning();
+QString GridTooWideWarning();
 
 }  // namespace Tarkeen

@@ -106,7 +106,10 @@ private:
             if (!o.visible) continue;
             QStringList errors;
             CompiledObject co{&o, {}, {}};
-            if (o.type == ReportObjectType::Text) co.text = ReportText::compile(o.text, m_scope, o.expressions, &errors);
+            if (o.type == ReportObjectType::Text) {
+                co.text = ReportText::compile(o.text, m_scope, o.expressions, &errors);
+                co.text.setDisplayFormat(o.displayFormat);
+            }
             else if (o.type == ReportObjectType::Picture) co.text = ReportText::compile(o.fileExpression, m_scope, true, &errors);
             if (!o.hideWhen.isEmpty()) co.hideWhen = ReportText::compile(o.hideWhen, m_scope, true, &errors);
             if (m_errors) for (const QString &e : errors) *m_errors << QStringLiteral("%1: %2").arg(o.name, e);
@@ -370,6 +373,14 @@ const QPaintDevice &MeasureDevice()
         return image;
     }();
     return device;
+}
+
+QMarginsF TextInsetMm(const ReportObject &object)
+{
+    const double line = object.frame && object.lineWidth > 0 ? object.lineWidth / 2 : 0;
+    auto side = [&](ReportFrameSide s) { return (object.frame & s) ? line : 0.0; };
+    return {kTextGapX + side(FrameLeft), kTextGapY + side(FrameTop), kTextGapX + side(FrameRight),
+            kTextGapY + side(FrameBottom)};
 }
 
 double TextHeightMm(const ReportObject &object, const QString &text)

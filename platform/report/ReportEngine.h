@@ -76,4 +76,8 @@ const QPaintDevice &MeasureDevice();
 // The height in millimetres that a text object needs for the given text at its width.
 double TextHeightMm(const ReportObject &object, const QString &text);
 
+// Where a text object's text may stand inside its rectangle: the inner gaps counted
+// from the inner edge of each framed side's line, not from the line's centre.
+QMarginsF TextInsetMm(const ReportObject &object);
+
 }  // namespace Tarkeen

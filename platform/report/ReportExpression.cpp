@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/db/Currency.h"
+#include "platform/db/QueryModel.h"
 #include "platform/report/ReportTemplate.h"
 
 namespace Tarkeen {
@@ -332,7 +333,10 @@ QString ReportText::evaluate(const ReportPosition &position) const
     QString out;
     for (const Segment &s : m_segments) {
         out += s.literal;
-        if (s.expression) out += ReportValueText(s.expression->evaluate(position, m_description));
+        if (!s.expression)
+            continue;
+        const QVariant value = s.expression->evaluate(position, m_description);
+        out += m_format.isEmpty() ? ReportValueText(value) : Db::FormatDisplayValue(value, m_format);
     }
     return out;
 }

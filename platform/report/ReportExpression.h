@@ -55,6 +55,8 @@ public:
                               QStringList *errors = nullptr);
 
     QString evaluate(const ReportPosition &position) const;
+    // The display format the expressions' values print with (Db::FormatDisplayValue).
+    void setDisplayFormat(const QString &format) { m_format = format; }
     bool usesPageCount() const { return m_usesPageCount; }
     bool isConstant() const { return m_constant; }
 
@@ -69,6 +71,7 @@ private:
     QStringList m_description;
     bool m_usesPageCount = false;
     bool m_constant = true;
+    QString m_format;
 };
 
 // Checks every text and picture expression of a template; one message per fault.

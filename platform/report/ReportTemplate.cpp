@@ -263,6 +263,7 @@ private:
             o.wordWrap = a.flag("wordWrap", false);
             o.stretch = a.flag("stretch", false);
             o.expressions = a.flag("expressions", true);
+            o.displayFormat = a.text("format");
             if (ok()) o.text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         } else if (type == ReportObjectType::Picture) {
             o.fileExpression = a.text("file");
@@ -417,6 +418,7 @@ QByteArray ReportTemplate::toXml() const
                     if (o.wordWrap) w.writeAttribute(QStringLiteral("wordWrap"), QStringLiteral("1"));
                     if (o.stretch) w.writeAttribute(QStringLiteral("stretch"), QStringLiteral("1"));
                     if (!o.expressions) w.writeAttribute(QStringLiteral("expressions"), QStringLiteral("0"));
+                    if (!o.displayFormat.isEmpty()) w.writeAttribute(QStringLiteral("format"), o.displayFormat);
                     w.writeCharacters(o.text);
                 } else if (o.type == ReportObjectType::Picture) {
                     if (!o.fileExpression.isEmpty()) w.writeAttribute(QStringLiteral("file"), o.fileExpression);

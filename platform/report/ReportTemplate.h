@@ -59,6 +59,9 @@ struct ReportObject {
     // Text: literal text with expressions in square brackets (unless expressions are off).
     QString text;
     bool expressions = true;
+    // How the values of the expressions print, as lists show them ("#,##;(#,##)"; see
+    // Db::FormatDisplayValue); empty: as ReportValueText writes them.
+    QString displayFormat;
     ReportFont font;
     Qt::Alignment hAlign = Qt::AlignLeft;
     Qt::Alignment vAlign = Qt::AlignTop;

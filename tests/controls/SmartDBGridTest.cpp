@@ -559,6 +559,67 @@ TEST_F(Grid, LayoutSurvivesRequeriesAndWaitsForTheColumnsWhenRestoredEarly)
     EXPECT_EQ(early.horizontalHeader()->visualIndex(0), 3);
 }
 
+// A list that names its columns shows only those, with their titles and in their order,
+// through every re-query, sort, filter and reset, and a layout saved before it named them
+// (every column shown) cannot bring the others back.
+TEST_F(Grid, DeclaredColumnsStayTheOnlyOnesThroughEveryReset)
+{
+    const QByteArray everyColumn = grid->SaveLayout();
+    auto shown = [&] {
+        QStringList titles;
+        const QHeaderView *header = grid->horizontalHeader();
+        for (int v = 0; v < header->count(); ++v) {
+            const int logical = header->logicalIndex(v);
+            if (!grid->isColumnHidden(logical))
+                titles << grid->model()->headerData(logical, Qt::Horizontal).toString();
+        }
+        return titles;
+    };
+    const QStringList expected{QStringLiteral("مبلغ"), QStringLiteral("در وجه")};
+    // Named before the query has columns, as a form does while it is built.
+    query->Close();
+    grid->SetColumns({{QStringLiteral("Amount"), expected.at(0)}, {QStringLiteral("Payee"), expected.at(1)}});
+    query->Open();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), expected);
+    const int payeeWidth = grid->columnWidth(1);
+    struct Step {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"requery", [&] { query->Requery(); }},
+        {"sort", [&] { grid->SortByColumn(0, Qt::DescendingOrder); }},
+        {"filter", [&] { query->SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() > 20; }); }},
+        {"close and open", [&] { query->Close(); query->Open(); }},
+        {"old layout restored", [&] { grid->RestoreLayout(everyColumn); }},
+    };
+    for (const Step &step : steps) {
+        step.run();
+        QApplication::processEvents();
+        const bool restored = std::string(step.name) == "old layout restored";
+        QStringList titles = shown();
+        if (restored)  // the restored layout keeps its own order
+            std::sort(titles.begin(), titles.end(), [&](const QString &a, const QString &b) {
+                return expected.indexOf(a) < expected.indexOf(b);
+            });
+        EXPECT_EQ(titles, expected) << step.name;
+        if (!restored)
+            EXPECT_NEAR(grid->columnWidth(1), payeeWidth, 2) << step.name;
+    }
+    // The chooser offers the list's columns only; the print-out carries them alone.
+    std::unique_ptr<QMenu> menu(grid->BuildCornerMenu());
+    QMenu *chooser = menu->findChild<QAction *>(QStringLiteral("VisibleColumns"))->menu();
+    QStringList offered;
+    for (QAction *a : chooser->actions())
+        offered << a->text();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("در وجه"), QStringLiteral("مبلغ")}));
+    const TGridVisibleColumnsModel visible(*grid);
+    ASSERT_EQ(visible.columnCount(), 2);
+    for (int c = 0; c < 2; ++c)  // in the restored layout's order
+        EXPECT_TRUE(expected.contains(visible.headerData(c, Qt::Horizontal).toString())) << c;
+}
+
 TEST_F(Grid, ReadOnlyRightToLeftAndFitted)
 {
     EXPECT_EQ(grid->layoutDirection(), Qt::RightToLeft);

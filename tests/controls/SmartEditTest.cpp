@@ -429,13 +429,13 @@ TEST_F(CalculatorTest, HugeProductIsRefusedNotShownWrong)
     press({ckEquals});
     EXPECT_EQ(edit->text(), u("0"));
     EXPECT_EQ(balloonTitle(), u("مبلغ نامعتبر"));
-    // The largest amount still passes exactly.
+    // The largest amount an amount field holds still passes exactly.
     press({ckClear});
-    digits("99999999999999");
+    digits("22337203685477");
     press({ckAdd});
     digits("900000000000000");
     press({ckEquals});
-    EXPECT_EQ(edit->text(), u("999,999,999,999,999"));
+    EXPECT_EQ(edit->text(), u("922,337,203,685,477"));
     CloseBalloons();
     press({ckAdd, 1, ckEquals});
     EXPECT_EQ(edit->text(), u("0"));

@@ -73,6 +73,26 @@ TEST(Currency, ParseAndPrint)
     EXPECT_EQ(sum, Currency::FromInt(1));
 }
 
+// Every number that becomes an amount goes through FromNumber: past the range it is
+// refused, never wrapped to a negative amount.
+TEST(Currency, FromNumberRefusesWhatWouldWrap)
+{
+    struct Case { long double value; std::optional<qint64> raw; } cases[] = {
+        {922337203685477.0L, 9223372036854770000}, {922337203685477.5L, 9223372036854775000},
+        {922337203685478.0L, std::nullopt}, {999999999999999.0L, std::nullopt},
+        {-922337203685477.0L, -9223372036854770000}, {-922337203685479.0L, std::nullopt},
+        {1234560.5L, 12345605000}, {0.00005L, 1}, {std::numeric_limits<long double>::infinity(), std::nullopt},
+        {std::numeric_limits<long double>::quiet_NaN(), std::nullopt},
+    };
+    for (const Case &k : cases) {
+        const auto c = Currency::FromNumber(k.value);
+        EXPECT_EQ(c.has_value(), k.raw.has_value()) << double(k.value);
+        if (c && k.raw)
+            EXPECT_EQ(c->Raw(), *k.raw) << double(k.value);
+    }
+    EXPECT_EQ(Currency::MaxUnits, 922337203685477);
+}
+
 TEST_F(Dataset, FileIsKeyedAndUnreadableWithoutIt)
 {
     c.Close();

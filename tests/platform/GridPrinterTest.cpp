@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QStandardItemModel>
+
+#include <algorithm>
+#include <memory>
 #include <QTemporaryDir>
 
 #include "ReportTestSupport.h"
@@ -63,4 +66,175 @@ TEST(GridPrinter, PrintsTheModelFittedToThePageWithHeaderAndFooter)
     const auto *name7 = find(QStringLiteral("Name7"));
     ASSERT_TRUE(find(QStringLiteral("on")) && name7);
     EXPECT_GT(name7->top, find(QStringLiteral("Name5"))->top + 12);
+}
+
+namespace {
+
+// One list of the table: its columns' kinds and how many rows it has.
+enum class Kind { Amount, Date, Serial, Account, FreeText, ShortText };
+
+struct ListCase {
+    const char *name;
+    std::vector<Kind> columns;
+    bool rightToLeft;
+    int rows;
+};
+
+QString ListValue(Kind kind, int row, bool longText)
+{
+    switch (kind) {
+    case Kind::Amount: {
+        static const char *amounts[] = {"98,765,432,100", "1,234,567,890", "120", "922,337,203,685,477", "2,750,000"};
+        return QString::fromLatin1(amounts[row % 5]);
+    }
+    case Kind::Date: return QStringLiteral("1403/%1/01").arg(row % 12 + 1, 2, 10, QLatin1Char('0'));
+    case Kind::Serial: return QString::number(330011 + row);
+    case Kind::Account: return QStringLiteral("0101-5566-77%1").arg(row % 10);
+    case Kind::ShortText: return QStringLiteral("ملت");
+    case Kind::FreeText:
+        return longText ? QStringLiteral("شعبه مرکزی بانک ملت در خیابان انقلاب اسلامی تهران، ساختمان شماره دو، "
+                                         "طبقه همکف، روبروی دانشگاه، کنار ایستگاه مترو، پلاک یکصد و بیست و سه")
+                        : QStringLiteral("Branch %1").arg(row);
+    }
+    return {};
+}
+
+QString ListTitle(Kind kind)
+{
+    switch (kind) {
+    case Kind::Amount: return QStringLiteral("مبلغ");
+    case Kind::Date: return QStringLiteral("تاریخ سررسید");
+    case Kind::Serial: return QStringLiteral("شماره چک");
+    case Kind::Account: return QStringLiteral("شماره حساب");
+    case Kind::ShortText: return QStringLiteral("ردیف");
+    case Kind::FreeText: return QStringLiteral("نام بانک و شعبه");
+    }
+    return {};
+}
+
+struct ColumnBox {
+    double left, right;
+};
+
+// The columns' boxes on the page as the list lays them out (the titles' frames).
+std::vector<ColumnBox> Boxes(const ReportTemplate &t)
+{
+    std::vector<ColumnBox> boxes;
+    const ReportPage &page = t.pages.front();
+    for (const ReportObject *o : t.allObjects())
+        if (o->name.startsWith(QLatin1String("Title")))
+            boxes.push_back({page.margins.left() + o->left, page.margins.left() + o->left + o->width});
+    return boxes;
+}
+
+}  // namespace
+
+// Numbers, dates, codes and titles never lose a character on paper: each lies whole
+// inside its column; free texts wrap inside theirs and the rows (and pages) grow.
+TEST(GridPrinter, NumbersDatesCodesAndTitlesLieWholeInsideTheirColumns)
+{
+    using K = Kind;
+    const ListCase cases[] = {
+        {"two columns", {K::FreeText, K::Amount}, true, 6},
+        {"deposit list", {K::Serial, K::Date, K::Serial, K::FreeText, K::FreeText, K::Account, K::Amount}, true, 8},
+        {"left to right", {K::Amount, K::FreeText, K::Date, K::Serial}, false, 8},
+        {"average list", {K::Date, K::FreeText, K::Amount, K::Serial, K::Amount, K::Amount}, true, 8},
+        {"twelve columns",
+         {K::Serial, K::FreeText, K::Account, K::ShortText, K::Serial, K::Date, K::Amount, K::FreeText, K::Date,
+          K::Serial, K::Amount, K::Account},
+         true, 6},
+    };
+    for (const ListCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int columns = int(c.columns.size());
+        auto build = [&](bool longText) {
+            auto model = std::make_unique<QStandardItemModel>(c.rows, columns);
+            QStringList titles;
+            for (int col = 0; col < columns; ++col)
+                titles << ListTitle(c.columns[col]);
+            model->setHorizontalHeaderLabels(titles);
+            for (int r = 0; r < c.rows; ++r)
+                for (int col = 0; col < columns; ++col)
+                    model->setItem(r, col, new QStandardItem(ListValue(c.columns[col], r, longText)));
+            return model;
+        };
+        GridPrintOptions options;
+        options.rightToLeft = c.rightToLeft;
+        options.cellFont.name = QStringLiteral("NirelNum");
+
+        const auto model = build(true);
+        QString warning;
+        const ReportTemplate layout = GridReportTemplate(*model, options, &warning);
+        const std::vector<ColumnBox> boxes = Boxes(layout);
+        ASSERT_EQ(int(boxes.size()), columns);
+        if (columns == 12)
+            EXPECT_FALSE(warning.isEmpty());  // landscape or a smaller face, and the user told
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
+        ASSERT_TRUE(ExportPdf(PrepareGridReport(*model, options), pdf));
+        const auto words = ReportTest::PdfWords(pdf);
+        auto inside = [&](const ReportTest::PdfWord &w, int col) {
+            return w.left >= boxes[col].left - 0.05 && w.right <= boxes[col].right + 0.05;
+        };
+        for (int col = 0; col < columns; ++col) {
+            const Kind kind = c.columns[col];
+            if (kind == K::FreeText || kind == K::ShortText)
+                continue;
+            for (int r = 0; r < c.rows; ++r) {
+                const QString value = ListValue(kind, r, true);
+                // Whole: one word equal to the value, and inside its column.
+                const bool found = std::any_of(words.begin(), words.end(), [&](const ReportTest::PdfWord &w) {
+                    return w.text == value && inside(w, col);
+                });
+                EXPECT_TRUE(found) << "column " << col << " value " << value.toStdString();
+            }
+        }
+        // No word at all (titles and free texts included) crosses its column's frame.
+        for (const ReportTest::PdfWord &w : words) {
+            if (w.top < 10 || w.bottom > (layout.pages.front().pageSize().height() - 10 - 7))
+                continue;  // the header and the foot lines span the page
+            const bool inOne = std::any_of(boxes.begin(), boxes.end(), [&](const ColumnBox &b) {
+                return w.left >= b.left - 0.05 && w.right <= b.right + 0.05;
+            });
+            EXPECT_TRUE(inOne) << w.text.toStdString() << " at " << w.left << "-" << w.right;
+        }
+        // Free texts wrap, so the same list with short texts takes fewer pages or less room.
+        QTemporaryDir shortDir;
+        const QString shortPdf = shortDir.filePath(QStringLiteral("short.pdf"));
+        const auto shortModel = build(false);
+        ASSERT_TRUE(ExportPdf(PrepareGridReport(*shortModel, options), shortPdf));
+        const bool hasFree = std::find(c.columns.begin(), c.columns.end(), K::FreeText) != c.columns.end();
+        if (hasFree) {
+            const auto shortWords = ReportTest::PdfWords(shortPdf);
+            auto lowest = [](const std::vector<ReportTest::PdfWord> &ws) {
+                double bottom = 0;
+                int page = 0;
+                for (const auto &w : ws)
+                    if (w.page > page || (w.page == page && w.bottom > bottom))
+                        page = w.page, bottom = w.bottom;
+                return page * 1000 + bottom;
+            };
+            EXPECT_GT(lowest(words), lowest(shortWords));
+        }
+    }
+}
+
+// A long list of long texts runs to more pages than the same rows with short ones.
+TEST(GridPrinter, PageCountGrowsAsRowsGrow)
+{
+    auto pages = [](bool longText) {
+        QStandardItemModel model(60, 3);
+        model.setHorizontalHeaderLabels({QStringLiteral("مبلغ"), QStringLiteral("شرح"), QStringLiteral("تاریخ")});
+        for (int r = 0; r < 60; ++r) {
+            model.setItem(r, 0, new QStandardItem(QStringLiteral("98,765,432,100")));
+            model.setItem(r, 1, new QStandardItem(ListValue(Kind::FreeText, r, longText)));
+            model.setItem(r, 2, new QStandardItem(QStringLiteral("1403/05/01")));
+        }
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("rows.pdf"));
+        EXPECT_TRUE(ExportPdf(PrepareGridReport(model, GridPrintOptions{}), pdf));
+        return ReportTest::PdfPageCount(pdf);
+    };
+    EXPECT_GT(pages(true), pages(false));
 }
