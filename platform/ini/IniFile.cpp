@@ -26,8 +26,12 @@ QStringList ReadLines(const QString &fileName)
 bool WriteLines(const QString &fileName, const QStringList &lines)
 {
     QSaveFile file(fileName);
+    const bool made = !QFile::exists(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // Settings and histories name the user's payees: a new file is owner-only.
+    if (made)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
