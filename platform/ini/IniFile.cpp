@@ -29,15 +29,18 @@ bool WriteLines(const QString &fileName, const QStringList &lines)
     const bool made = !QFile::exists(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    // Settings and histories name the user's payees: a new file is owner-only.
-    if (made)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    return file.write(bytes) == bytes.size() && file.commit();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    // Settings and histories name the user's payees: a new file is owner-only.
+    if (made)
+        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 std::optional<QString> SectionName(const QString &line)

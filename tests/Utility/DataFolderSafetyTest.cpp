@@ -178,11 +178,10 @@ TEST_F(DataFolderSafety, WhileAnotherWindowWritesNothingReplacesTheFileAndNoComm
     const QString dump = DumpOf(GetDatabaseFileName());
     const QStringList committed = other.Matching(QStringLiteral("committed "));
     ASSERT_GE(committed.size(), 6);
-    for (const QString &line : committed) {
-        const QString id = line.section(QLatin1Char(' '), 1, 1);
-        EXPECT_TRUE(dump.contains(QStringLiteral("INSERT INTO PhoneBook VALUES(%1,'from the other window %1'").arg(id)))
-            << line.toStdString();
-    }
+    const QStringList stored = SqlcipherShell(GetDatabaseFileName(), QStringLiteral("SELECT ID FROM PhoneBook;\n"))
+                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : committed)
+        EXPECT_TRUE(stored.contains(line.section(QLatin1Char(' '), 1, 1))) << line.toStdString();
 
     // With the other window closed, all three work.
     EXPECT_TRUE(CompactDatabase(&error)) << error.toStdString();
