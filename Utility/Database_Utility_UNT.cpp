@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -10,12 +11,14 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 #include "Utility/Data_Module.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
+#include "Utility/Registrey_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/Update_UNT.h"
@@ -24,6 +27,9 @@
 
 using Tarkeen::Db::Connection;
 using Tarkeen::Db::Error;
+using Tarkeen::Db::MaintenanceStep;
+
+const QString AnotherWindowText = QStringLiteral("پنجره دیگری از برنامه روی همین اطلاعات باز است.");
 
 namespace {
 
@@ -47,14 +53,32 @@ bool IsPlainName(const QString &name)
     return plain.match(name).hasMatch();
 }
 
-// Replaces Target with Source in one step.
+// How long a connection waits while another window replaces the file.
+constexpr int kSharedWaitMs = 20000;
+
+// Replaces Target with Source in one step, both on the disk first.
 bool ReplaceFile(const QString &Source, const QString &Target, QString &ErrorText)
 {
-    std::error_code error;
-    std::filesystem::rename(QFile::encodeName(Source).toStdString(), QFile::encodeName(Target).toStdString(), error);
-    if (error)
-        ErrorText = QString::fromStdString(error.message());
-    return !error;
+    return Tarkeen::Db::ReplaceDurably(Source, Target, ErrorText);
+}
+
+// A shared hold of the data folder, taken before the file is opened and kept
+// by the connection until it closes: no other window replaces the file meanwhile.
+std::unique_ptr<Tarkeen::Db::SharedFolderUse> ShareDataFolder(int WaitMs)
+{
+    auto lock = DataFolderLock();
+    QString error;
+    if (!lock->AcquireShared(WaitMs, &error))
+        throw Error(error.startsWith(QLatin1String("held by another process")) ? AnotherWindowText + QLatin1Char(' ') + error
+                                                                               : error);
+    return std::make_unique<Tarkeen::Db::SharedFolderUse>(lock);
+}
+
+// A disk-full error of the engine or the system, with the folder it happened in.
+QString WithFullDisk(const QString &Text, const QString &Folder)
+{
+    return Tarkeen::Db::IsDiskFullText(Text) ? Tarkeen::Db::FileErrorText(ENOSPC, Folder) + QStringLiteral(" (") + Text + QLatin1Char(')')
+                                             : Text;
 }
 
 
@@ -98,7 +122,9 @@ bool ConnectDatabase()
     try {
         Connection &c = ProgramConnection();
         c.Close();
+        auto use = ShareDataFolder(kSharedWaitMs);
         c.Open(GetConnectionString(), TGlobalResources::db_Password());
+        c.HoldFolder(std::move(use));
         // Every change would fail later without a word: refuse it now, as a
         // read-write open of a write-protected file does.
         if (c.IsReadOnly()) {
@@ -116,7 +142,13 @@ bool ConnectDatabase()
         return true;
     } catch (const std::exception &e) {
         const QString text = QString::fromUtf8(e.what());
-        if (text.contains(QLatin1String(Tarkeen::Db::UnrecognizedFormatText), Qt::CaseInsensitive))
+        const auto *error = dynamic_cast<const Error *>(&e);
+        constexpr int busy = 5, locked = 6;  // the engine's codes for a lock another connection holds
+        if (text.startsWith(AnotherWindowText))
+            MsgAnotherWindowOpen(text);
+        else if (error && (error->Code() == busy || error->Code() == locked))
+            MsgDatabaseLocked(QStringLiteral("خطا : ") + text);
+        else if (text.contains(QLatin1String(Tarkeen::Db::UnrecognizedFormatText), Qt::CaseInsensitive))
             ShowMessageOK(QStringLiteral("اجرای ناموفق برنامه"), QStringLiteral("بانک اطلاعاتی برنامه مخدوش شده است؛ ادامه اجرا امکان پذیر نیست."), mkError, text);
         else
             MsgPathAccessDenied(QStringLiteral("خطا : ") + text);
@@ -167,7 +199,9 @@ QString GetDatabaseVersion()
 QStringList GetTableNames()
 {
     Connection c;
+    auto use = ShareDataFolder(kSharedWaitMs);
     c.Open(GetConnectionString(), TGlobalResources::db_Password());
+    c.HoldFolder(std::move(use));
     return c.TableNames();
 }
 
@@ -182,6 +216,46 @@ QReadWriteLock &DatabaseFileLock()
 {
     static QReadWriteLock lock;
     return lock;
+}
+
+std::shared_ptr<Tarkeen::Db::FolderLock> DataFolderLock()
+{
+    return Tarkeen::Db::FolderLock::Of(GetDatabaseFolder() + GetDefaultDBName() + QStringLiteral(".lock"));
+}
+
+namespace {
+
+int &ExclusiveDepth()
+{
+    thread_local int depth = 0;
+    return depth;
+}
+
+}  // namespace
+
+TExclusiveDataUse::TExclusiveDataUse() : FLock(DataFolderLock())
+{
+    QString error;
+    FFolder = FLock->TryExclusive(&error);
+    if (!FFolder) {
+        FError = error.startsWith(QLatin1String("held by another process")) ? AnotherWindowText : error;
+        return;
+    }
+    // Worker connections of this process are let finish what they do; an
+    // outer use on this thread holds them off already.
+    FLocal = ExclusiveDepth() > 0 || DatabaseFileLock().tryLockForWrite(10000);
+    if (!FLocal)
+        FError = QStringLiteral("the database is in use by another task");
+    else
+        ++ExclusiveDepth();
+}
+
+TExclusiveDataUse::~TExclusiveDataUse()
+{
+    if (FLocal && --ExclusiveDepth() == 0)
+        DatabaseFileLock().unlock();
+    if (FFolder)
+        FLock->ReleaseExclusive();
 }
 
 TWorkerConnection::~TWorkerConnection()
@@ -199,7 +273,9 @@ bool TWorkerConnection::Connect(QString *ErrorText)
     }
     FLocked = true;
     try {
+        auto use = ShareDataFolder(2000);
         Open(GetConnectionString(), TGlobalResources::db_Password());
+        HoldFolder(std::move(use));
         return true;
     } catch (const Error &e) {
         if (ErrorText)
@@ -222,18 +298,6 @@ void TWorkerConnection::Disconnect()
 
 namespace {
 
-// Holds the file for a swap: waits a while for other connections to close.
-class TExclusiveFileUse
-{
-public:
-    TExclusiveFileUse() : FLocked(DatabaseFileLock().tryLockForWrite(10000)) {}
-    ~TExclusiveFileUse() { if (FLocked) DatabaseFileLock().unlock(); }
-    bool Locked() const { return FLocked; }
-
-private:
-    bool FLocked;
-};
-
 bool CompactFile(const QString &Database, const QString &Temp, QString &ErrorText)
 {
     if (QFile::exists(Temp)) {
@@ -248,6 +312,7 @@ bool CompactFile(const QString &Database, const QString &Temp, QString &ErrorTex
             Connection target;
             target.Create(Temp, key);
             target.Close();
+            MaintenanceStep("compact-created");
             Connection source;
             source.Open(Database, key);
             // Rows are copied table by table; references are checked after.
@@ -255,6 +320,7 @@ bool CompactFile(const QString &Database, const QString &Temp, QString &ErrorTex
             source.Exec(QStringLiteral("ATTACH DATABASE ? AS tempdb KEY ?"), QVariantList{Temp, key});
             source.Scalar(QStringLiteral("SELECT sqlcipher_export('tempdb')"));
             source.ExecScript(QStringLiteral("DETACH DATABASE tempdb;"));
+            MaintenanceStep("compact-exported");
         }
         Connection compacted;
         compacted.Open(Temp, key);
@@ -263,14 +329,17 @@ bool CompactFile(const QString &Database, const QString &Temp, QString &ErrorTex
             throw Error(QStringLiteral("the compacted file fails its check: ") + check);
         compacted.Close();
     } catch (const Error &e) {
-        ErrorText = e.Text();
+        ErrorText = WithFullDisk(e.Text(), QFileInfo(Temp).absolutePath());
         QFile::remove(Temp);
+        QFile::remove(Temp + QStringLiteral("-journal"));
         return false;
     }
+    MaintenanceStep("compact-checked");
     if (!ReplaceFile(Temp, Database, ErrorText)) {
         QFile::remove(Temp);
         return false;
     }
+    MaintenanceStep("compact-replaced");
     return true;
 }
 
@@ -280,21 +349,37 @@ bool CompactDatabase(QString *ErrorText)
 {
     bool ok = false;
     QString error;
+    bool closed = false;
     {
-        TExclusiveFileUse hold;
-        if (DM)
-            DM->ADOConnection.Close();
-        if (!hold.Locked())
-            error = QStringLiteral("the database is in use by another task");
-        else
+        TExclusiveDataUse hold;
+        if (!hold.Locked()) {
+            error = hold.ErrorText();
+        } else {
+            if (DM && DM->ADOConnection.IsOpen()) {
+                DM->ADOConnection.Close();
+                closed = true;
+            }
             ok = CompactFile(GetDatabaseFileName(), GetDatabaseFolder() + QStringLiteral("tempdb.db"), error);
+        }
     }
-    const bool connected = DM ? ConnectDatabase() : true;
+    const bool connected = DM && (closed || !DM->ADOConnection.IsOpen()) ? ConnectDatabase() : true;
     if (ok && !connected)
         error = QStringLiteral("the database could not be opened again");
     if (ErrorText)
         *ErrorText = error;
     return ok && connected;
+}
+
+void CompactDatabaseWithMessage()
+{
+    QString error;
+    const bool ok = CompactDatabase(&error);
+    if (!ok && error == AnotherWindowText)
+        MsgAnotherWindowOpen(error);
+    else if (!ok && Tarkeen::Db::IsDiskFullText(error))
+        MsgDiskFull(error);
+    else
+        MsgOptimizeResult(ok, error);
 }
 
 // ---- Backup
@@ -307,6 +392,25 @@ QString BackupFileName(const QString &DatabaseVersion)
              QString(DatabaseVersion).remove(unsafe));
 }
 
+namespace {
+
+// Copies the database as one committed state: a read transaction of the
+// program's connection keeps other windows from committing halfway through.
+void CopyLiveDatabase(const QString &Target)
+{
+    Connection *live = DM && DM->ADOConnection.IsOpen() && !DM->ADOConnection.InTransaction() ? &DM->ADOConnection : nullptr;
+    if (live)
+        live->ExecScript(QStringLiteral("BEGIN; SELECT count(*) FROM sqlite_master;"));
+    QString error;
+    const bool copied = Tarkeen::Db::CopyOwnerOnly(GetDatabaseFileName(), Target, error);
+    if (live)
+        live->ExecScript(QStringLiteral("COMMIT;"));
+    if (!copied)
+        throw Error(error);
+}
+
+}  // namespace
+
 QString BackupDatabase(const QString &Folder)
 {
     const QString defaultFolder = GetDataPath() + QStringLiteral("Backup");
@@ -318,7 +422,7 @@ QString BackupDatabase(const QString &Folder)
                           defaultFolder);
             folder = defaultFolder;
         }
-        QDir().mkpath(folder);
+        Tarkeen::Db::MakeOwnerFolder(folder);
         if (!QDir(folder).exists()) {
             const QString remembered = folder;
             folder = defaultFolder;
@@ -333,13 +437,13 @@ QString BackupDatabase(const QString &Folder)
         // A database that cannot be compacted is still backed up as it stands, and the user is told.
         QString compactError;
         const bool compacted = CompactDatabase(&compactError);
-        if (!QDir().mkpath(folder))
+        if (!Tarkeen::Db::MakeOwnerFolder(folder))
             throw Error(QStringLiteral("cannot create the folder ") + folder);
         QFile::remove(target);
-        QFile source(GetDatabaseFileName());
-        if (!source.copy(target))
-            throw Error(source.errorString() + QStringLiteral(": ") + target);
+        CopyLiveDatabase(target);
+        MaintenanceStep("backup-copied");
         if (!ZipFile(target)) {
+            QFile::remove(target);
             ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("خطایی در فشرده سازی فایل پشتیبان رخ داده است."), mkError);
             return QString();
         }
@@ -351,7 +455,11 @@ QString BackupDatabase(const QString &Folder)
                       compacted ? mkInformation : mkWarning, details);
         return archive;
     } catch (const std::exception &e) {
-        ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("مشکلي در انجام عمليات رخ داده است."), mkError, QString::fromUtf8(e.what()));
+        const QString text = QString::fromUtf8(e.what());
+        if (Tarkeen::Db::IsDiskFullText(text))
+            MsgDiskFull(text);
+        else
+            ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("مشکلي در انجام عمليات رخ داده است."), mkError, text);
         return QString();
     }
 }
@@ -419,7 +527,10 @@ bool RestoreDatabase(const QString &FileName)
     if (QFileInfo(FileName).suffix().compare(QLatin1String("zip"), Qt::CaseInsensitive) == 0) {
         QString error;
         if (!UnzipFile(FileName, QStringLiteral("*.db"), extracted, error, RestoredEntryBound(FileName))) {
-            ShowMessageOK(QStringLiteral("خطا"), QStringLiteral("در انجام عملیات فشرده سازی خطایی رخ داده است، ادامه عملیات امکان پذیر نیست."), mkError, error);
+            if (Tarkeen::Db::IsDiskFullText(error))
+                MsgDiskFull(error);
+            else
+                ShowMessageOK(QStringLiteral("خطا"), QStringLiteral("در انجام عملیات فشرده سازی خطایی رخ داده است، ادامه عملیات امکان پذیر نیست."), mkError, error);
             return false;
         }
         candidate = extracted + QFileInfo(FileName).completeBaseName() + QStringLiteral(".db");
@@ -435,6 +546,15 @@ bool RestoreDatabase(const QString &FileName)
     }
 
     try {
+        // Sole use from the safety backup to the version check of the restored file.
+        TExclusiveDataUse hold;
+        if (!hold.Locked()) {
+            if (hold.ErrorText() == AnotherWindowText)
+                MsgAnotherWindowOpen(hold.ErrorText());
+            else
+                ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("مشکلي در انجام عمليات رخ داده است."), mkError, hold.ErrorText());
+            return false;
+        }
         if (BackupDatabase(SettingOption.AutoBackupPath).isEmpty()) {
             ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("مشکلي در انجام عمليات رخ داده است."), mkError, QStringLiteral("ایجاد نسخه پشتیبان از اطلاعات فعلی ممکن نشد؛ عملیات بازیابی انجام نشد."));
             return false;
@@ -442,25 +562,32 @@ bool RestoreDatabase(const QString &FileName)
         const QString database = GetDatabaseFileName();
         const QString incoming = database + QStringLiteral(".restoring");
         const QString previous = database + QStringLiteral(".previous");
-        {
-            TExclusiveFileUse hold;
-            if (!hold.Locked())
-                throw Error(QStringLiteral("the database is in use by another task"));
-            if (DM)
-                DM->ADOConnection.Close();
+        if (DM)
+            DM->ADOConnection.Close();
+        QFile::remove(incoming);
+        QFile::remove(previous);
+        QString error;
+        // The current file stays in place until the whole copy is there.
+        bool ready = Tarkeen::Db::CopyOwnerOnly(candidate, incoming, error);
+        if (ready) {
+            MaintenanceStep("restore-incoming");
+            ready = Tarkeen::Db::CopyOwnerOnly(database, previous, error);
+        }
+        if (ready) {
+            MaintenanceStep("restore-previous");
+            ready = ReplaceFile(incoming, database, error);
+        }
+        if (!ready) {
             QFile::remove(incoming);
             QFile::remove(previous);
-            QString error;
-            // The current file stays in place until the whole copy is there.
-            const bool ready = QFile::copy(candidate, incoming) && QFile::copy(database, previous)
-                               && ReplaceFile(incoming, database, error);
-            if (!ready) {
-                QFile::remove(incoming);
-                QFile::remove(previous);
-                ConnectDatabase();
-                throw Error(error.isEmpty() ? QStringLiteral("cannot copy the backup beside the database") : error);
+            ConnectDatabase();
+            if (Tarkeen::Db::IsDiskFullText(error)) {
+                MsgDiskFull(error);
+                return false;
             }
+            throw Error(error.isEmpty() ? QStringLiteral("cannot copy the backup beside the database") : error);
         }
+        MaintenanceStep("restore-replaced");
         const bool accepted = ConnectDatabase() && CheckDatabaseVersion();
         if (accepted) {
             QFile::remove(previous);
@@ -468,13 +595,9 @@ bool RestoreDatabase(const QString &FileName)
             return true;
         }
         // A backup the program cannot use gives way to the database it replaced.
-        {
-            TExclusiveFileUse hold;
-            if (DM)
-                DM->ADOConnection.Close();
-            QString error;
-            ReplaceFile(previous, database, error);
-        }
+        if (DM)
+            DM->ADOConnection.Close();
+        ReplaceFile(previous, database, error);
         ConnectDatabase();
         ShowMessageOK(QStringLiteral("پیام"), QStringLiteral("مشکلی در بروزرسانی فایل پشتیبان رخ داده است."), mkWarning, QStringLiteral("با پشتیبانی فنی تماس بگیرید."));
         return false;
@@ -482,4 +605,91 @@ bool RestoreDatabase(const QString &FileName)
         ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("مشکلي در انجام عمليات رخ داده است."), mkError, QString::fromUtf8(e.what()));
         return false;
     }
+}
+
+// ---- Start-up care
+
+namespace {
+
+// A backup's uncompressed copy: the name BackupFileName gives.
+bool IsBackupCopyName(const QString &Name)
+{
+    static const QRegularExpression copy(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d\\[\\d\\d-\\d\\d\\]Ver[0-9A-Za-z.]*\\.db$"));
+    return copy.match(Name).hasMatch();
+}
+
+bool Remove(const QString &Path, QStringList &Removed)
+{
+    const QFileInfo info(Path);
+    const bool gone = info.isDir() && !info.isSymLink() ? QDir(Path).removeRecursively() : QFile::remove(Path);
+    if (gone) {
+        Removed << Path;
+        WriteLog(QStringLiteral("Leftover removed -- ") + Path);
+    }
+    return gone;
+}
+
+void RemoveMatching(const QString &Folder, const std::function<bool(const QString &)> &Match, QStringList &Removed)
+{
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir())
+        return;
+    const QDir dir(Folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        if (Match(info.fileName()))
+            Remove(info.absoluteFilePath(), Removed);
+}
+
+bool IsZipPart(const QString &Name)
+{
+    return Name.endsWith(QLatin1String(".zip.part"), Qt::CaseInsensitive)
+           || Name.contains(QLatin1String(".zip.part."), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QStringList RemoveLeftovers(const QString &BackupFolder)
+{
+    QStringList removed;
+    const QString data = GetDatabaseFolder();
+    const QString base = GetDefaultDBName() + QStringLiteral(".db");
+    static const QRegularExpression firstStartCopy(QStringLiteral("^NIREL\\.db\\.[A-Za-z0-9]{6}$"));
+    // Never the database's own journal: it rolls back a half-written change.
+    RemoveMatching(data, [&](const QString &name) {
+        return name == QLatin1String("tempdb.db") || name == QLatin1String("tempdb.db-journal")
+               || name == base + QStringLiteral(".previous") || name == base + QStringLiteral(".restoring")
+               || firstStartCopy.match(name).hasMatch() || name.startsWith(QLatin1String(".write-probe-"));
+    }, removed);
+    const auto backupLeftover = [](const QString &name) { return IsBackupCopyName(name) || IsZipPart(name); };
+    RemoveMatching(GetDataPath() + QStringLiteral("Backup"), backupLeftover, removed);
+    if (!BackupFolder.isEmpty()
+        && QFileInfo(BackupFolder).absoluteFilePath() != QFileInfo(GetDataPath() + QStringLiteral("Backup")).absoluteFilePath())
+        RemoveMatching(BackupFolder, backupLeftover, removed);
+    // Downloads that did not finish.
+    const QString root = GetDataPath();
+    RemoveMatching(root + ExistingNameNoCase(root, QStringLiteral("Update")),
+                   [](const QString &name) { return name.endsWith(QLatin1String(".part")); }, removed);
+    // Private folders of an install or restore whose process is gone.
+    for (const QString &folder : DeadPrivateTempFolders())
+        Remove(folder, removed);
+    return removed;
+}
+
+QStringList NarrowDataModes()
+{
+    QStringList narrowed;
+    const auto narrow = [&](const QString &path) {
+        if (Tarkeen::Db::NarrowToOwner(path))
+            narrowed << path;
+    };
+    const QString root = QDir::cleanPath(GetDataPath());
+    narrow(root);
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        narrow(it.next());
+    if (QFileInfo::exists(RegistryStoreFile()))
+        narrow(RegistryStoreFile());
+    for (const QString &path : std::as_const(narrowed))
+        WriteLog(QStringLiteral("Narrowed to the owner -- ") + path);
+    return narrowed;
 }

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
 #include "platform/db/Connection.h"
+#include "platform/db/FileSafety.h"
 #include "platform/db/Query.h"
 
 // ---- The program database file and its connection
@@ -52,6 +55,35 @@ bool TableExists(const QString &Name);
 // while the file is replaced.
 QReadWriteLock &DatabaseFileLock();
 
+// The lock across processes on the data folder (the file "NIREL.lock" in
+// DATA): every connection to the database holds it shared.
+std::shared_ptr<Tarkeen::Db::FolderLock> DataFolderLock();
+
+// The details of a refusal because another window of the program holds the
+// data open.
+extern const QString AnotherWindowText;
+
+// Sole use of the database file: no worker connection of this process and no
+// other process of the program on the data folder. The other processes are not
+// waited for. Nests within a thread.
+class TExclusiveDataUse
+{
+public:
+    TExclusiveDataUse();
+    ~TExclusiveDataUse();
+    TExclusiveDataUse(const TExclusiveDataUse &) = delete;
+    TExclusiveDataUse &operator=(const TExclusiveDataUse &) = delete;
+    bool Locked() const { return FLocal && FFolder; }
+    // AnotherWindowText, or what kept the worker connections open.
+    QString ErrorText() const { return FError; }
+
+private:
+    bool FLocal = false;
+    bool FFolder = false;
+    std::shared_ptr<Tarkeen::Db::FolderLock> FLock;
+    QString FError;
+};
+
 // A connection of a worker thread to the program database.
 class TWorkerConnection : public Tarkeen::Db::Connection
 {
@@ -73,6 +105,9 @@ private:
 // DM.ADOConnection whatever happens. False on any error, also when a
 // tempdb.db is in the way, with the cause in ErrorText when given.
 bool CompactDatabase(QString *ErrorText = nullptr);
+// Compacts and tells the user the result: another window open, a full disk
+// and other failures each with their cause.
+void CompactDatabaseWithMessage();
 // A compacted, zipped copy of the database in Folder, with messages.
 // Answers the full path of the archive made, empty when none was.
 QString BackupDatabase(const QString &Folder);
@@ -87,4 +122,15 @@ QString BackupFileName(const QString &DatabaseVersion);
 // database password, passes an integrity check and holds the template
 // table. Reason receives the details shown to the user.
 bool CheckDatabaseCandidate(const QString &File, QString &Reason);
+
+// ---- Start-up care of the data folder
+
+// With the data folder held exclusive: removes what an interrupted compaction,
+// backup, restore, download or install left (temporary and partial copies of
+// the data), in the data folder, the default backup folder and BackupFolder
+// when given, and logs each. Answers the removed paths.
+QStringList RemoveLeftovers(const QString &BackupFolder = QString());
+// Narrows the program's own files and folders under the data root (and the
+// settings store) to owner-only. Answers the paths narrowed.
+QStringList NarrowDataModes();
 

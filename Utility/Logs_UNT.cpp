@@ -55,7 +55,9 @@ bool WriteLog(const QString &Text) noexcept
         const QString fileName = LogFileName();
         QFile file(fileName);
         const bool append = QFileInfo::exists(fileName) && IsLogSizeValid(fileName);
-        if (!file.open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+        // Owner-only: the log names the user's payees and files.
+        if (!file.open(append ? QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return false;
         return file.write(line) == line.size() && file.flush();
     } catch (...) {

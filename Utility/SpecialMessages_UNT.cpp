@@ -230,11 +230,33 @@ void MsgStartFailure(const QString &ErrorText)
           QStringLiteral("خطایی در اجرای برنامه رخ داده است، ادامه اجرا امکان پذیر نیست."), details);
 }
 
-void MsgOptimizeResult(bool Success)
+void MsgOptimizeResult(bool Success, const QString &Details)
 {
     OkBox(Success ? mkInformation : mkError, QStringLiteral("بهینه سازی بانک اطلاعاتی"),
           Success ? QStringLiteral("عملیات بهینه سازی با موفقیت انجام پذیرفت.")
-                  : QStringLiteral("عملیات بهینه سازی با شکست مواجه شد."));
+                  : QStringLiteral("عملیات بهینه سازی با شکست مواجه شد."),
+          Details);
+}
+
+void MsgAnotherWindowOpen(const QString &Details)
+{
+    OkBox(mkWarning, QStringLiteral("پنجره دیگر برنامه"),
+          QStringLiteral("پنجره دیگری از برنامه روی همین اطلاعات باز است؛ ابتدا آن پنجره را ببندید و سپس دوباره امتحان کنید."),
+          Details);
+}
+
+void MsgDatabaseLocked(const QString &Details)
+{
+    OkBox(mkError, QStringLiteral("اجرای ناموفق برنامه"),
+          QStringLiteral("بانک اطلاعاتی برنامه در اختیار برنامه دیگری است و قفل شده است؛ آن برنامه را ببندید و دوباره امتحان کنید."),
+          Details);
+}
+
+void MsgDiskFull(const QString &Details)
+{
+    OkBox(mkError, QStringLiteral("کمبود فضای دیسک"),
+          QStringLiteral("فضای خالی دیسک برای انجام این عملیات کافی نیست؛ اطلاعات برنامه تغییری نکرد. پس از آزاد کردن فضای دیسک دوباره امتحان کنید."),
+          Details);
 }
 
 void MsgSaved(const QString &Name)

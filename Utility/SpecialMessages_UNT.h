@@ -39,7 +39,13 @@ void MsgSoftwareUpdated();
 // the write permission the program needs there.
 void MsgPathAccessDenied(const QString &Details, const QString &Folder = QString());
 void MsgStartFailure(const QString &ErrorText);
-void MsgOptimizeResult(bool Success);
+void MsgOptimizeResult(bool Success, const QString &Details = QString());
+// Another window of the program holds the same data open.
+void MsgAnotherWindowOpen(const QString &Details);
+// Another program holds a lock on the database file (named in Details).
+void MsgDatabaseLocked(const QString &Details);
+// The disk of the folder named in Details is full; nothing was changed.
+void MsgDiskFull(const QString &Details);
 // A notice, not a box.
 void MsgSaved(const QString &Name);
 bool AskOverwriteFile();

@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+
+#include "platform/db/FileSafety.h"
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Library_UNT.h"
@@ -15,7 +18,10 @@ bool PrepareStartup()
     // Qt's default locale, not the process's C locale: "." and "," in every
     // number text, whatever the regional settings.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QDir().mkpath(GetDataPath());
+    // Every file the program makes holds the user's data or names it: owner-only,
+    // whatever the umask the session gives.
+    ::umask(077);
+    Tarkeen::Db::MakeOwnerFolder(GetDataPath());
     return CheckPersianLanguage(
         QStringLiteral("زبان فارسی بر روی سیستم شما به صورت کامل نصب/فعال نشده است؛ ادامه اجرای برنامه را تایید می کنید؟"),
         QString());
@@ -42,16 +48,19 @@ void PrepareDataBaseFile(const QString &ResourceName)
     const QString root = GetDataPath();
     const QString dataFolder = root + ExistingNameNoCase(root, QStringLiteral("DATA"));
     const QString database = dataFolder + QStringLiteral("/NIREL.db");
-    if (!QFileInfo::exists(database) && QDir().mkpath(dataFolder)) {
+    if (!QFileInfo::exists(database) && Tarkeen::Db::MakeOwnerFolder(dataFolder)) {
         // Written beside its place and renamed into it: a failed write leaves
         // no half database behind, and the rename never replaces a file.
         QFile resource(ResourceName);
         QTemporaryFile file(dataFolder + QStringLiteral("/NIREL.db.XXXXXX"));  // owner-only
         if (resource.open(QIODevice::ReadOnly) && file.open()) {
             const QByteArray bytes = resource.readAll();
-            if (file.write(bytes) == bytes.size() && file.flush() && file.rename(database))
+            if (file.write(bytes) == bytes.size() && file.flush() && Tarkeen::Db::SyncFile(file.fileName())
+                && file.rename(database)) {
                 file.setAutoRemove(false);
+                Tarkeen::Db::SyncFolder(dataFolder);
+            }
         }
     }
-    QDir().mkpath(root + ExistingNameNoCase(root, QStringLiteral("Update")));
+    Tarkeen::Db::MakeOwnerFolder(root + ExistingNameNoCase(root, QStringLiteral("Update")));
 }

@@ -311,6 +311,12 @@ bool CheckDatabaseVersion()
     if (GetRegistryVersion() < app)
         SaveVersionToRegistry();
     if (db < app) {
+        // The schema changes under no other window of the program.
+        TExclusiveDataUse alone;
+        if (!alone.Locked()) {
+            MsgAnotherWindowOpen(alone.ErrorText());
+            return false;
+        }
         if (!AskUpgradeDatabase(db, app)) {
             MsgDatabaseVersionMismatch(db);
             return false;

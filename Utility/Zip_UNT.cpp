@@ -6,9 +6,14 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
+
+#include "platform/db/FileSafety.h"
 
 namespace {
 
@@ -78,10 +83,11 @@ bool ZipFile(const QString &FileName)
         QFile::remove(partial);
         return false;
     }
-    // Only a complete archive takes the place of an older one, in one step.
-    std::error_code renamed;
-    std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(target).toStdString(), renamed);
-    if (renamed) {
+    // Only a complete archive, owner-only and on the disk, takes the place of an older one, in one step.
+    ::chmod(QFile::encodeName(partial).constData(), Tarkeen::Db::OwnerFileMode);
+    Tarkeen::Db::MaintenanceStep("zip-written");
+    QString replaceError;
+    if (!Tarkeen::Db::ReplaceDurably(partial, target, replaceError)) {
         QFile::remove(partial);
         return false;
     }
@@ -113,13 +119,9 @@ bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QSt
     }
 
     if (Folder.isEmpty()) {
-        QTemporaryDir temporary(QDir::tempPath() + QStringLiteral("/Nirel-XXXXXX"));
-        if (!temporary.isValid()) {
-            ErrorText = temporary.errorString();
+        Folder = MakePrivateTempFolder(ErrorText);
+        if (Folder.isEmpty())
             return false;
-        }
-        temporary.setAutoRemove(false);
-        Folder = temporary.path();
     }
     if (!Folder.endsWith(QLatin1Char('/')))
         Folder += QLatin1Char('/');
@@ -177,4 +179,40 @@ bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QSt
         }
     }
     return true;
+}
+
+namespace {
+
+const QString PrivatePrefix = QStringLiteral("Nirel-");
+
+}  // namespace
+
+QString MakePrivateTempFolder(QString &ErrorText)
+{
+    QTemporaryDir temporary(QDir::tempPath() + QLatin1Char('/') + PrivatePrefix + QString::number(::getpid())
+                            + QStringLiteral("-XXXXXX"));
+    if (!temporary.isValid()) {
+        ErrorText = temporary.errorString();
+        if (ErrorText.contains(QLatin1String("No space left")))
+            ErrorText = Tarkeen::Db::FileErrorText(ENOSPC, QDir::tempPath());
+        return QString();
+    }
+    temporary.setAutoRemove(false);
+    return temporary.path();
+}
+
+QStringList DeadPrivateTempFolders()
+{
+    QStringList dead;
+    static const QRegularExpression name(QStringLiteral("^Nirel-(\\d+)-[A-Za-z0-9]{6}$"));
+    const QDir temp(QDir::tempPath());
+    for (const QFileInfo &info : temp.entryInfoList({PrivatePrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = name.match(info.fileName());
+        if (!m.hasMatch() || info.isSymLink() || info.ownerId() != ::geteuid())
+            continue;
+        const pid_t pid = pid_t(m.captured(1).toLongLong());
+        if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH)
+            dead << info.absoluteFilePath();
+    }
+    return dead;
 }

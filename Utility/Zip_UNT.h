@@ -17,3 +17,10 @@ bool ZipFile(const QString &FileName);
 // is removed). False with ErrorText on any error.
 bool UnzipFile(const QString &Archive, const QString &Mask, QString &Folder, QString &ErrorText,
                qint64 MaxEntrySize = qint64(4) << 30);
+
+// A new private (0700) temporary folder for unpacked or copied files, named
+// with this process's id so that a later start can tell one whose process
+// is gone. Empty with ErrorText when it cannot be made.
+QString MakePrivateTempFolder(QString &ErrorText);
+// The private temporary folders of processes that no longer run.
+QStringList DeadPrivateTempFolders();

@@ -19,6 +19,7 @@
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/Zip_UNT.h"
 #include "platform/db/Connection.h"
+#include "platform/db/FileSafety.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportTemplate.h"
 
@@ -81,35 +82,82 @@ struct TPackageFile
 // False with Unzip's texts when the archive cannot serve.
 // A bare template database is read from a private copy, so nothing the
 // database engine does can change the user's file.
-bool CopyIntoPrivateFolder(const QString &Path, TPackageFile &Package)
+bool CopyIntoPrivateFolder(const QString &Path, TPackageFile &Package, QString &ErrorText)
 {
-    QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/Nirel-XXXXXX"));
-    if (!folder.isValid())
+    if (QFileInfo(Path).size() > MaxTemplateDatabaseBytes) {
+        ErrorText = QStringLiteral("the file %1 is larger than %2 bytes").arg(QFileInfo(Path).fileName()).arg(MaxTemplateDatabaseBytes);
         return false;
-    folder.setAutoRemove(false);
-    Package.Unzip.Folder = folder.path();
-    Package.File = folder.filePath(QFileInfo(Path).fileName());
-    return QFileInfo(Path).size() <= MaxTemplateDatabaseBytes && QFile::copy(Path, Package.File);
+    }
+    Package.Unzip.Folder = MakePrivateTempFolder(ErrorText);
+    if (Package.Unzip.Folder.isEmpty())
+        return false;
+    Package.File = QDir(Package.Unzip.Folder).filePath(QFileInfo(Path).fileName());
+    return Tarkeen::Db::CopyOwnerOnly(Path, Package.File, ErrorText);
+}
+
+// A full temporary folder is told as such, not as a package that cannot be read.
+void NameFullTempFolder(TUnzipResult &Unzip)
+{
+    if (Tarkeen::Db::IsDiskFullText(Unzip.SysError))
+        Unzip.Error = TempleteTexts::TempFolderFull;
 }
 
 bool OpenPackage(const QString &Path, int Kind, TPackageFile &Package)
 {
     if (!IsPackageArchive(Path)) {
         Package.File = Path;
-        if (Kind == pkChequeTemplates && !CopyIntoPrivateFolder(Path, Package)) {
+        QString error;
+        if (Kind == pkChequeTemplates && !CopyIntoPrivateFolder(Path, Package, error)) {
             Package.Unzip.Error = TempleteTexts::UnzipFailed;
-            Package.Unzip.SysError = QStringLiteral("cannot read ") + QFileInfo(Path).fileName();
+            Package.Unzip.SysError = error;
+            NameFullTempFolder(Package.Unzip);
             return false;
         }
         return true;
     }
-    if (!UnzipTemplatePackage(Path, Kind, Package.Unzip))
+    if (!UnzipTemplatePackage(Path, Kind, Package.Unzip)) {
+        NameFullTempFolder(Package.Unzip);
         return false;
+    }
     Package.File = Package.Unzip.FileName;
     Package.Signature =
         FileInFolder(Package.Unzip.Folder, QFileInfo(Path).completeBaseName() + QStringLiteral(".sig"));
     return true;
 }
+
+// What a template database may hold: the two tables it is read for, their
+// indexes and the engine's own counter table.
+void CheckPackageSchema(Tarkeen::Db::Connection &Package)
+{
+    Tarkeen::Db::Query schema(&Package);
+    schema.SetSQL(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master"));
+    schema.Open();
+    QStringList refused;
+    for (schema.First(); !schema.Eof(); schema.Next()) {
+        const QString type = schema.FieldByName(QStringLiteral("type")).AsString();
+        const QString name = schema.FieldByName(QStringLiteral("name")).AsString();
+        const QString table = schema.FieldByName(QStringLiteral("tbl_name")).AsString();
+        const bool wanted = table.compare(QLatin1String("Info"), Qt::CaseInsensitive) == 0
+                            || table.compare(QLatin1String("Cheques_Print"), Qt::CaseInsensitive) == 0
+                            || table == QLatin1String("sqlite_sequence");
+        if (!(wanted && (type == QLatin1String("table") || type == QLatin1String("index"))))
+            refused << type + QLatin1Char(' ') + name;
+    }
+    if (!refused.isEmpty())
+        throw Error(TempleteTexts::InvalidPackage + QStringLiteral(" (") + refused.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+}  // namespace
+
+void OpenTemplatePackage(Tarkeen::Db::Connection &Package, const QString &File)
+{
+    Package.OpenReadOnly(File, TGlobalResources::db_Password());
+    // No read of a template package needs more; a hostile file is stopped, not waited for.
+    Package.SetWorkBound(MaxPackageReadSteps, 1000);
+    CheckPackageSchema(Package);
+}
+
+namespace {
 
 QByteArray ReadBounded(const QString &Path, qint64 Bound)
 {
@@ -346,7 +394,7 @@ void ReadTemplatePackageInfo(const QString &Path, TTempateInfo &Info)
     }
     try {
         Tarkeen::Db::Connection connection;
-        connection.Open(GetPackageConnectionString(package.File), TGlobalResources::db_Password());
+        OpenTemplatePackage(connection, GetPackageConnectionString(package.File));
         Tarkeen::Db::Query query(&connection);
         query.SetSQL(QStringLiteral("Select * from [Info]"));
         query.Open();
@@ -402,7 +450,7 @@ bool ImportChequeTemplates(const QString &Path, const QString &Name, QString &Re
                 throw Error(reason);
         }
         Tarkeen::Db::Connection source;
-        source.Open(GetPackageConnectionString(package.File), TGlobalResources::db_Password());
+        OpenTemplatePackage(source, GetPackageConnectionString(package.File));
         Tarkeen::Db::Query rows(&source);
         rows.SetSQL(QStringLiteral("Select * from Cheques_Print order by CHQ_ID"));
         rows.Open();

@@ -4,6 +4,10 @@
 
 #include "cheque/Templete_Texts.h"
 
+namespace Tarkeen::Db {
+class Connection;
+}
+
 // Template packages: the files in which the maker ships cheque templates (a
 // keyed template database, ".tdb") and slip report templates (".fr3"), bare or
 // in a zip archive named like the file inside it, with an optional signature
@@ -31,6 +35,13 @@ enum TPackageKind : int { pkChequeTemplates = 0, pkDepositSlip = 1, pkCashSlip =
 
 // Bounds on what a package may unpack to and on a template's picture.
 constexpr qint64 MaxTemplateDatabaseBytes = qint64(256) << 20;
+// The engine steps any one read of a package may take.
+constexpr qint64 MaxPackageReadSteps = qint64(50) * 1000 * 1000;
+
+// Opens a template database for reading only, with its reads bounded, after
+// refusing one that holds views, triggers or tables no template needs.
+// Throws Tarkeen::Db::Error.
+void OpenTemplatePackage(Tarkeen::Db::Connection &Package, const QString &File);
 constexpr qint64 MaxSlipTemplateBytes = qint64(16) << 20;
 constexpr qint64 MaxTemplatePictureBytes = qint64(16) << 20;
 

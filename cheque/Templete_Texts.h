@@ -29,6 +29,7 @@ inline const QString HelpCaption = QStringLiteral("راهنما");
 inline const QString InstallCaption = QStringLiteral("نصب قالب F2");
 inline const QString UnzipFailed = QStringLiteral("خطایی در انجام عملیات رخ داده است، ادامه عملیات امکان پذیر نیست");
 inline const QString InvalidPackage = QStringLiteral("فایل قالب معتبر نیست.");
+inline const QString TempFolderFull = QStringLiteral("پوشه موقت سیستم پر است؛ فضای دیسک را آزاد کنید و دوباره امتحان کنید.");
 inline const QString UnzipAdvice = QStringLiteral("فایل را از حالت فشرده خارج کنید و دوباره امتحان کنید.");
 inline const QString MessageInstruction = QStringLiteral("پیفام");
 inline const QString InstallErrorInstruction = QStringLiteral("خطا در نصب قالب");

@@ -480,7 +480,7 @@ TMain_Tarkeen_FRM::TCommandTable TMain_Tarkeen_FRM::DefaultCommands()
              RefreshCompanyHeader();
          }},
         {408, [] { ExecuteForm(PhoneBook_List_FRM, [](TPhoneBook_List_FRM &f) { f.init(fmList, QString()); }); }},
-        {404, [] { MsgOptimizeResult(CompactDatabase()); }},
+        {404, [] { CompactDatabaseWithMessage(); }},
         {401,
          [this] {
              ExecuteForm(Setting_Tarkeen_FRM, [](TSetting_Tarkeen_FRM &f) { f.init(fmNone, QString()); });

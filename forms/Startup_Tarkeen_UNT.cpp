@@ -85,8 +85,15 @@ bool TTarkeenProgram::Start()
         // 4: the data module and its connection.
         FDM = std::make_unique<TDM>();
         Track(FDM.get(), QStringLiteral("DM"));
-        if (!ConnectDatabase())
-            return false;
+        NarrowDataModes();
+        {
+            // Alone on the data folder, what an interrupted run left goes first.
+            TExclusiveDataUse alone;
+            if (alone.Locked())
+                RemoveLeftovers();
+            if (!ConnectDatabase())
+                return false;
+        }
         after(4);
         // 5: the data modules of the cheques, the descriptions and the contact book.
         FTarkeen_DM = std::make_unique<TTarkeen_DM>();
@@ -103,6 +110,11 @@ bool TTarkeenProgram::Start()
         after(6);
         // 7: the settings record.
         LoadSettings();
+        if (!SettingOption.AutoBackupPath.isEmpty()) {
+            TExclusiveDataUse alone;
+            if (alone.Locked())
+                RemoveLeftovers(SettingOption.AutoBackupPath);
+        }
         after(7);
         // 8: the built-in texts need no object (TGlobalResources is static).
         after(8);

@@ -1,9 +1,14 @@
 #include "platform/db/Connection.h"
 
 #include "platform/db/Currency.h"
+#include "platform/db/FileSafety.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <unistd.h>
 
 namespace Tarkeen::Db {
 
@@ -48,15 +53,58 @@ void Bind(Connection &c, sqlite3_stmt *stmt, int index, const QVariant &v)
 
 }  // namespace
 
+namespace {
+
+constexpr int kStepsPerCall = 1000;
+
+int CheckWork(void *Bound)
+{
+    auto *b = static_cast<Connection::WorkBound *>(Bound);
+    if (!b->clock.isValid())
+        b->clock.start();
+    b->used += kStepsPerCall;
+    if ((b->steps > 0 && b->used > b->steps) || (b->milliseconds > 0 && b->clock.elapsed() > b->milliseconds)) {
+        b->exceeded = true;
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 Connection::~Connection()
 {
     Close();
+}
+
+void Connection::HoldFolder(std::unique_ptr<SharedFolderUse> Use)
+{
+    m_folderUse = std::move(Use);
+}
+
+void Connection::SetWorkBound(qint64 Steps, int Milliseconds)
+{
+    if (!m_db)
+        return;
+    if (Steps <= 0 && Milliseconds <= 0) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        m_bound.reset();
+        return;
+    }
+    m_bound = std::make_unique<WorkBound>();
+    m_bound->steps = Steps;
+    m_bound->milliseconds = Milliseconds;
+    sqlite3_progress_handler(m_db, kStepsPerCall, CheckWork, m_bound.get());
 }
 
 Error Connection::LastError(const QString &what) const
 {
     const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_ERROR;
     QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no connection");
+    if (code == SQLITE_INTERRUPT && m_bound && m_bound->exceeded)
+        text = QStringLiteral("a statement asked for more work than any read of ours needs and was stopped");
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        text += QStringLiteral(": ") + m_path;
     if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
         text = QLatin1String(UnrecognizedFormatText) + QStringLiteral(": ") + text;
     return Error(what.isEmpty() ? text : text + QStringLiteral(" (") + what + QLatin1Char(')'), code);
@@ -95,11 +143,32 @@ void Connection::Open(const QString &path, const QString &key)
     OpenWithFlags(path, key, SQLITE_OPEN_READWRITE);
 }
 
+void Connection::OpenReadOnly(const QString &path, const QString &key)
+{
+    OpenWithFlags(path, key, SQLITE_OPEN_READONLY);
+    try {
+        ExecScript(QStringLiteral("PRAGMA query_only=1;"));
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
 void Connection::Create(const QString &path, const QString &key)
 {
-    if (QFile::exists(path))
-        throw Error(QStringLiteral("file exists: ") + path);
-    OpenWithFlags(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // Made empty and owner-only first: the engine keeps the mode of an existing file.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, OwnerFileMode);
+    if (fd < 0) {
+        const int error = errno;
+        throw Error(error == EEXIST ? QStringLiteral("file exists: ") + path : FileErrorText(error, path));
+    }
+    ::close(fd);
+    try {
+        OpenWithFlags(path, key, SQLITE_OPEN_READWRITE);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
 bool Connection::IsReadOnly() const
@@ -113,6 +182,8 @@ void Connection::Close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_bound.reset();
+    m_folderUse.reset();
 }
 
 sqlite3_stmt *Connection::Prepare(const QString &sql, const QVariantList &values, const QVariantMap &named)

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <stdexcept>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+#include "platform/db/FileSafety.h"
 
 namespace Tarkeen::Db {
 
@@ -41,10 +45,26 @@ public:
     // Throws Error. A file that is not a database keyed with Key gives a text
     // containing UnrecognizedFormatText.
     void Open(const QString &path, const QString &key);
-    // Creates a new empty keyed database (for packages and tests); fails when
-    // the file exists.
+    // Opens a file for reading only: nothing done on the connection can
+    // change it (query_only).
+    void OpenReadOnly(const QString &path, const QString &key);
+    // Creates a new empty keyed owner-only database (for packages and tests);
+    // fails when the file exists.
     void Create(const QString &path, const QString &key);
     void Close();
+    // Keeps Use (a shared hold of the data folder's lock) until Close.
+    void HoldFolder(std::unique_ptr<SharedFolderUse> Use);
+    // Ends any statement that runs more than Steps virtual-machine steps or
+    // Milliseconds of time with an error that says so; 0 lifts the bound.
+    void SetWorkBound(qint64 Steps, int Milliseconds);
+    struct WorkBound
+    {
+        qint64 steps = 0;
+        int milliseconds = 0;
+        qint64 used = 0;
+        bool exceeded = false;
+        QElapsedTimer clock;
+    };
     bool IsOpen() const { return m_db != nullptr; }
     // True when the file could be opened for reading only (write-protected
     // file or medium), which Open does not refuse.
@@ -78,6 +98,8 @@ private:
     void OpenWithFlags(const QString &path, const QString &key, int flags);
     sqlite3 *m_db = nullptr;
     QString m_path;
+    std::unique_ptr<SharedFolderUse> m_folderUse;
+    std::unique_ptr<WorkBound> m_bound;
 };
 
 // A unit of work that rolls back unless committed. Nests: inside another

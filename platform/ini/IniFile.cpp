@@ -26,14 +26,21 @@ QStringList ReadLines(const QString &fileName)
 bool WriteLines(const QString &fileName, const QStringList &lines)
 {
     QSaveFile file(fileName);
+    const bool made = !QFile::exists(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += '\n';
     }
-    return file.write(bytes) == bytes.size() && file.commit();
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    // Settings and histories name the user's payees: a new file is owner-only.
+    if (made)
+        QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 std::optional<QString> SectionName(const QString &line)

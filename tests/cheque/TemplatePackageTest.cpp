@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/ProductSignature.h"
@@ -444,4 +446,62 @@ TEST_F(TemplatePackages, ASlipTemplateTheReportLayerRefusesIsNotStored)
     EXPECT_EQ(text, TempleteTexts::InvalidPackage + QStringLiteral(" : ") + TempleteTexts::UnzipAdvice);
     EXPECT_EQ(DumpOf(GetDatabaseFileName()), before);
     EXPECT_TRUE(presenter.Shown.isEmpty());
+}
+
+// ---- Hostile packages
+
+TEST_F(TemplatePackages, APackageWithViewsTriggersOrStrangeTablesIsRefusedAtOnceAndChangesNothing)
+{
+    const QString endless = QStringLiteral("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ");
+    const struct { const char *name; QString schema; } cases[] = {
+        {"ViewCheques", QStringLiteral("DROP TABLE Cheques_Print; CREATE VIEW Cheques_Print AS ") + endless
+                            + QStringLiteral("SELECT n AS CHQ_ID, 'x' AS CHQ_Name FROM r;")},
+        {"ViewInfo", QStringLiteral("DROP TABLE Info; CREATE VIEW Info AS ") + endless
+                         + QStringLiteral("SELECT n AS RecordCount, '1.0' AS Version, 'd' AS Description FROM r;")},
+        {"Trigger", QStringLiteral("CREATE TRIGGER t AFTER INSERT ON Info BEGIN DELETE FROM Cheques_Print; END;")},
+        {"Extra", QStringLiteral("CREATE TABLE Payees (Name TEXT);")},
+    };
+    const QByteArray before = FileHash(GetDatabaseFileName());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString tdb = Path(QLatin1String(c.name) + QStringLiteral(".tdb"));
+        MakeTemplateDatabase(tdb, {{TemplateRow(QStringLiteral("A"))}});
+        {
+            Tarkeen::Db::Connection hostile;
+            hostile.Open(tdb, TGlobalResources::db_Password());
+            hostile.ExecScript(c.schema);
+        }
+        const QString zip = Path(QLatin1String(c.name) + QStringLiteral(".zip"));
+        MakeZip(zip, {{QLatin1String(c.name) + QStringLiteral(".tdb"), ReadAll(tdb)}});
+        for (const QString &package : {tdb, zip}) {
+            QElapsedTimer clock;
+            clock.start();
+            presenter.Shown.clear();
+            TTempateInfo info;
+            ReadTemplatePackageInfo(package, info);
+            EXPECT_EQ(info.Version, TempleteTexts::NoValue);
+            ASSERT_EQ(Boxes().size(), 1);
+            EXPECT_TRUE(Boxes()[0].Request.Details.startsWith(TempleteTexts::InvalidPackage))
+                << Boxes()[0].Request.Details.toStdString();
+            QString text;
+            EXPECT_FALSE(ImportChequeTemplates(package, QString(), text, 0, false));
+            EXPECT_TRUE(text.contains(TempleteTexts::InvalidPackage)) << text.toStdString();
+            EXPECT_LT(clock.elapsed(), 1000) << package.toStdString();
+        }
+    }
+    EXPECT_EQ(FileHash(GetDatabaseFileName()), before);
+}
+
+TEST_F(TemplatePackages, AnInstallUnderAWideUmaskLeavesTheDatabaseOwnerOnlyAndNoCopyBehind)
+{
+    const mode_t previous = ::umask(022);
+    struct Undo { mode_t m; ~Undo() { ::umask(m); } } undo{previous};
+    const QString zip = ZipPackage(QStringLiteral("Bank.zip"), {{TemplateRow(QStringLiteral("A"))}});
+    const QString mine = QStringLiteral("Nirel-%1-*").arg(QCoreApplication::applicationPid());
+    QString text;
+    ASSERT_TRUE(ImportChequeTemplates(zip, QString(), text, 0, false)) << text.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(GetDatabaseFileName()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({mine}, QDir::Dirs).isEmpty());
 }

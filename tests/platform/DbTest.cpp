@@ -413,3 +413,24 @@ TEST(DisplayFormat, WritesNumbersAsTheFormatSays)
     for (const auto &c : cases)
         EXPECT_EQ(FormatDisplayValue(c.Value, c.Format, true), c.Expected) << c.Format.toStdString() << " " << c.Expected.toStdString();
 }
+
+TEST_F(Dataset, AReadOnlyOpeningChangesNothingAndABoundStopsEndlessWork)
+{
+    c.Close();
+    const QString before = Shell(path, QStringLiteral("PRAGMA key='%1';\n.dump\n").arg(Key));
+    Connection r;
+    r.OpenReadOnly(path, Key);
+    EXPECT_THROW(r.Exec(QStringLiteral("DELETE FROM P")), Error);
+    EXPECT_THROW(r.ExecScript(QStringLiteral("PRAGMA query_only=0; DELETE FROM P;")), Error);
+    r.SetWorkBound(1000000, 1000);
+    try {
+        r.Scalar(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) SELECT count(*) FROM n"));
+        ADD_FAILURE() << "the endless read ended by itself";
+    } catch (const Error &e) {
+        EXPECT_TRUE(e.Text().contains(QLatin1String("more work"))) << e.Text().toStdString();
+    }
+    r.SetWorkBound(0, 0);
+    EXPECT_EQ(r.Scalar(QStringLiteral("SELECT count(*) FROM P")).toInt(), 4);
+    r.Close();
+    EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA key='%1';\n.dump\n").arg(Key)), before);
+}
