@@ -264,7 +264,10 @@ void TReport_FRM::PrintDBGridEh1BeforePrint(GridPrintOptions &Options)
 bool TReport_FRM::PrintGridList(const QAbstractItemModel &Model, GridPrintOptions Options)
 {
     PrintDBGridEh1BeforePrint(Options);
-    PreparedReport report = PrepareGridReport(Model, Options);
+    QString warning;
+    PreparedReport report = PrepareGridReport(Model, Options, &warning);
+    if (!warning.isEmpty())
+        ShowMessageOK(QStringLiteral("هشدار"), warning, mkWarning);
     report.name = GetAppTitle();
     return ShowPreview(std::move(report));
 }

@@ -1,5 +1,6 @@
 #include "Utility/Report_Interface_UNT.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,33 @@ bool IsValidReportName(const QString &Name)
            && Name != QLatin1String(".") && Name != QLatin1String("..") && !Name.contains(QChar(0));
 }
 
+namespace {
+
+// Beside each template written from a row: the digest of the row's bytes it came from.
+QString RowDigestFileName(const QString &FileName)
+{
+    return GetReportFileName(FileName) + QStringLiteral(".row");
+}
+
+QByteArray Digest(const QByteArray &Bytes)
+{
+    return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray ReadAll(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString &Path, const QByteArray &Bytes)
+{
+    QSaveFile file(Path);
+    return file.open(QIODevice::WriteOnly) && file.write(Bytes) == Bytes.size() && file.commit();
+}
+
+}  // namespace
+
 bool ExtractPrintFile(int ID, QString &FileName)
 {
     FileName.clear();
@@ -41,16 +69,31 @@ bool ExtractPrintFile(int ID, QString &FileName)
         return notFound();
     FileName = name;
     const QString path = GetReportFileName(FileName);
-    if (QFileInfo(path).isFile())
-        return true;
-    // A row without bytes would leave an empty file that is never written again.
     const QByteArray bytes = query.FieldByName(QStringLiteral("File")).AsBytes();
+    const QByteArray rowDigest = Digest(bytes);
+    if (QFileInfo(path).isFile()) {
+        // The file stays while it came from the row as the row is now, so the designer's
+        // edits survive; a row changed since (a package installed again) writes it anew,
+        // the old file kept as a backup.
+        const QByteArray stored = ReadAll(RowDigestFileName(FileName)).trimmed();
+        if (bytes.isEmpty() || stored == rowDigest)
+            return true;
+        if (stored.isEmpty() && ReadAll(path) == bytes) {
+            WriteAll(RowDigestFileName(FileName), rowDigest);  // from now on edits to it are kept
+            return true;
+        }
+        if (!BackupReportFile(FileName))
+            return false;
+    }
+    // A row without bytes would leave an empty file that is never written again.
     if (bytes.isEmpty())
         return notFound();
     if (!QDir().mkpath(GetPrintsFolder()))
         return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!WriteAll(path, bytes))
+        return false;
+    WriteAll(RowDigestFileName(FileName), rowDigest);  // without it the next call compares contents
+    return true;
 }
 
 std::optional<QStringList> GetReportDescription(const QString &FileName)

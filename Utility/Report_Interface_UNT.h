@@ -17,9 +17,11 @@ QString GetReportFileName(const QString &Name);
 bool IsValidReportName(const QString &Name);
 
 // Writes the template of row ID of PrintFiles to the prints folder unless its
-// file is there already (an edited template is never overwritten); FileName
-// receives the row's FileName. False, with a message, when there is no such
-// row, and false when the file cannot be written.
+// file is there already and came from the row as it is now (an edited template
+// is kept while its row is unchanged); a file from another version of the row
+// is moved to a backup name and the row written again. FileName receives the
+// row's FileName. False, with a message, when there is no such row, and false
+// when the file cannot be written.
 bool ExtractPrintFile(int ID, QString &FileName);
 
 // The description lines of the template FileName; nothing when it cannot be loaded.

@@ -34,6 +34,11 @@ QString OrBlank(const QString &Text)
 
 }  // namespace
 
+QString VoucherFractionText()
+{
+    return QStringLiteral("مبلغ چک اعشار دارد؛ رسید چک فقط مبلغ بدون اعشار را به عدد و حروف چاپ می کند.");
+}
+
 TChequeParam ReadChequeParam(const TCustomParam &Param)
 {
     TChequeParam p;

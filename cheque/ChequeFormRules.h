@@ -51,6 +51,8 @@ struct TReceiptHandOver
 // bank, branch, account, purpose, payee, serial; an empty text among the last six
 // goes as one blank.
 QStringList ReceiptPrintItems(const TReceiptHandOver &Cheque);
+// Why an amount with a fraction does not go to the voucher, which prints whole Rials.
+QString VoucherFractionText();
 
 // The amount text as shown ("12,340"): the Toman equivalent applies to texts of two
 // or more characters ending in "0".

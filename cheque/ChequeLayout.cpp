@@ -398,9 +398,10 @@ ChequePageSetup SetPrintPage(int w, int h, const ChequeInput &in)
     const bool landscape = in.orientation != 1;
     int top = 0, left = 0, right = 0, bottom = 0;
     if (in.position == 6) {
-        s.width = w;
-        s.height = h;
-        s.landscape = w > h;
+        // The cheque's own paper, turned as the orientation item says.
+        s.width = landscape ? std::max(w, h) : std::min(w, h);
+        s.height = landscape ? std::min(w, h) : std::max(w, h);
+        s.landscape = landscape;
     } else {
         s.width = landscape ? 297 : 210;
         s.height = landscape ? 210 : 297;

@@ -86,9 +86,8 @@ void TDescriptionGroup_List_FRM::OpenData()
     q->Open();
     SmartSearchManager1->SetDataSource(q);
     DescriptionGroup_GRD->SetDataSet(q);
-    DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("ID"), DescriptionTexts::CodeWord);
-    DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("Name"), DescriptionTexts::GroupNameWord);
-    DescriptionGroup_GRD->FitColumns();
+    DescriptionGroup_GRD->SetColumns(
+        {{QStringLiteral("ID"), DescriptionTexts::CodeWord}, {QStringLiteral("Name"), DescriptionTexts::GroupNameWord}});
 }
 
 void TDescriptionGroup_List_FRM::RefreshData()

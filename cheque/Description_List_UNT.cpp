@@ -147,14 +147,8 @@ void TDescription_List_FRM::GroupRowChanged()
 
 void TDescription_List_FRM::ShowDescriptionColumns()
 {
-    Tarkeen::Db::QueryModel *model = Description_GRD->DataModel();
-    model->SetCaption(QStringLiteral("ID"), DescriptionTexts::CodeWord);
-    model->SetCaption(QStringLiteral("Name"), DescriptionTexts::DescriptionColumn);
-    const int group = Description_GRD->ColumnOfField(QStringLiteral("Group_ID"));
-    if (group >= 0)
-        Description_GRD->setColumnHidden(group, true);
-    if (!Description_GRD->HasUserWidths())
-        Description_GRD->FitColumns();
+    Description_GRD->SetColumns({{QStringLiteral("ID"), DescriptionTexts::CodeWord},
+                                 {QStringLiteral("Name"), DescriptionTexts::DescriptionColumn}});
 }
 
 void TDescription_List_FRM::OpenData()
@@ -172,9 +166,7 @@ void TDescription_List_FRM::OpenData()
     groups->SetSQL(FeatureSql::GroupColumn());
     groups->Open();
     DescriptionGroup_GRD->SetDataSet(groups);
-    DescriptionGroup_GRD->DataModel()->SetCaption(QStringLiteral("Name"), DescriptionTexts::GroupTitleColumn);
-    DescriptionGroup_GRD->setColumnHidden(DescriptionGroup_GRD->ColumnOfField(QStringLiteral("ID")), true);
-    DescriptionGroup_GRD->FitColumns();
+    DescriptionGroup_GRD->SetColumns({{QStringLiteral("Name"), DescriptionTexts::GroupTitleColumn}});
 }
 
 void TDescription_List_FRM::RefreshData()

@@ -217,7 +217,9 @@ void ParseFenwaChequeString(const QString &Text, TFenwaChequeInfo &Info)
         throw EFenwaChequeError("the date of a scanned cheque is eight digits of a real day");
     static const QRegularExpression amountDigits(QStringLiteral("^[0-9]{1,%1}$").arg(kMaxAmountDigits));
     const QString &amount = fields.at(3);
-    if (!amountDigits.match(amount).hasMatch() || amount.toLongLong() <= 0)
+    // Past the amount's range the digits would wrap: such an amount is malformed too.
+    const std::optional<Tarkeen::Db::Currency> price = Tarkeen::Db::Currency::Parse(amount);
+    if (!amountDigits.match(amount).hasMatch() || !price || price->Raw() <= 0)
         throw EFenwaChequeError("the amount of a scanned cheque is a whole number of Rials above 0");
 
     TFenwaChequeInfo info;
@@ -225,7 +227,7 @@ void ParseFenwaChequeString(const QString &Text, TFenwaChequeInfo &Info)
     GetFenwaIndexTitle(QStringLiteral("TBankName"), info.BankCode, info.BankName);
     info.Serial = fields.at(1);
     info.Date = date.left(4) + QLatin1Char('/') + date.mid(4, 2) + QLatin1Char('/') + date.mid(6, 2);
-    info.Price = Tarkeen::Db::Currency::FromInt(amount.toLongLong());
+    info.Price = *price;
     info.ToNameCode = fields.at(4);
     GetFenwaIndexTitle(QStringLiteral("TToName"), info.ToNameCode, info.ToName);
     info.BankBranch = fields.at(5);

@@ -23,6 +23,7 @@
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
+#include "cheque/ChequeFormRules.h"
 #include "cheque/Description_List_UNT.h"
 #include "controls/DateEditRules.h"
 #include "controls/EditRules.h"
@@ -348,7 +349,13 @@ void TReceipt_Print_FRM::ReadParameters()
         WithoutDate_CHK->setChecked(withoutDate);
         try {
             const qint64 amount = TCustomParamValue(item(3)).AsCurrency();
-            Price_EDT->SetValue(static_cast<long double>(amount) / 10000);
+            if (amount % 10000 != 0) {
+                // Whole Rials only: a fraction is refused, never rounded away unseen.
+                Price_EDT->clear();
+                MsgControlBalloon(QStringLiteral("اعتبارسنجی"), VoucherFractionText(), Price_EDT, false);
+            } else {
+                Price_EDT->SetValue(static_cast<long double>(amount) / 10000);
+            }
         } catch (const std::exception &) {
             Price_EDT->clear();
         }

@@ -1702,15 +1702,17 @@ void TTarkeen_FRM::OpenBatch()
         Tarkeen_DM->OpenMultiCheque();
         if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS) {
             MultiCheque_GRD->SetDataSet(Tarkeen_DM->MultiCheque_CDS);
-            // The grid shows the rows through a model of its own: it takes the captions.
+            // The grid shows the rows through a model of its own: it takes the captions,
+            // and keeps the id and the printed mark hidden.
+            QList<std::pair<QString, QString>> columns;
             for (const QString &field : Tarkeen_DM->MultiCheque_CDS->FieldNames())
-                MultiCheque_GRD->DataModel()->SetCaption(
-                    field, Tarkeen_DM->MultiCheque_DS->headerData(Tarkeen_DM->MultiCheque_CDS->FieldIndex(field),
-                                                                  Qt::Horizontal)
-                               .toString());
+                if (field.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0 &&
+                    field.compare(kBatchPrintedColumn, Qt::CaseInsensitive) != 0)
+                    columns.append({field, Tarkeen_DM->MultiCheque_DS
+                                               ->headerData(Tarkeen_DM->MultiCheque_CDS->FieldIndex(field), Qt::Horizontal)
+                                               .toString()});
+            MultiCheque_GRD->SetColumns(columns);
         }
-        for (const QString &hidden : {QStringLiteral("ID"), kBatchPrintedColumn})
-            MultiCheque_GRD->setColumnHidden(MultiCheque_GRD->ColumnOfField(hidden), true);
         MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
         MultiCheque_GRD->SetFooter(QStringLiteral("ChequeDate"), fvtCount);
     });

@@ -182,12 +182,8 @@ void TTemplete_List_FRM::OpenData()
     q.Open();
     SmartSearchManager1->SetDataSource(&q);
     Templete_GRD->SetDataSet(&q);
-    Tarkeen::Db::QueryModel *model = Templete_GRD->DataModel();
-    model->SetCaption(QStringLiteral("CHQ_ID"), TempleteTexts::CodeColumn);
-    model->SetCaption(QStringLiteral("CHQ_Name"), TempleteTexts::NameColumn);
-    const QStringList shown{QStringLiteral("CHQ_ID"), QStringLiteral("CHQ_Name")};
-    for (int column = 0; column < model->columnCount(); ++column)
-        Templete_GRD->setColumnHidden(column, !shown.contains(q.FieldNames().value(column), Qt::CaseInsensitive));
+    Templete_GRD->SetColumns({{QStringLiteral("CHQ_ID"), TempleteTexts::CodeColumn},
+                              {QStringLiteral("CHQ_Name"), TempleteTexts::NameColumn}});
     Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_ID")), 50);
     Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_Name")), 150);
 }

@@ -60,34 +60,10 @@ bool NewCodeIsFree(TFormMode Mode, TSmartEdit_NRL *CodeEdit, const std::function
     return true;
 }
 
-namespace {
-
-void applyGridFields(TSmartDBGrid_NRL *Grid, const QList<std::pair<QString, QString>> &Fields)
-{
-    Tarkeen::Db::Query *query = Grid->DataSet();
-    Tarkeen::Db::QueryModel *model = Grid->DataModel();
-    if (!query || !model)
-        return;
-    for (const auto &[field, title] : Fields)
-        model->SetCaption(field, title);
-    const QStringList names = query->FieldNames();
-    for (int c = 0; c < names.size(); ++c) {
-        const bool shown = std::any_of(Fields.begin(), Fields.end(), [&](const auto &f) {
-            return f.first.compare(names[c], Qt::CaseInsensitive) == 0;
-        });
-        Grid->setColumnHidden(c, !shown);
-    }
-    if (!Grid->HasUserWidths())
-        Grid->FitColumns();
-}
-
-}  // namespace
-
 void ShowGridFields(TSmartDBGrid_NRL *Grid, const QList<std::pair<QString, QString>> &Fields)
 {
-    if (!Grid || !Grid->DataModel())
-        return;
-    applyGridFields(Grid, Fields);
+    if (Grid)
+        Grid->SetColumns(Fields);
 }
 
 TSmartLabel_NRL *AddEditRow(QGridLayout *Grid, int Row, const QString &Caption, QWidget *Editor)

@@ -44,8 +44,9 @@ bool RecordCodeIsFree(Tarkeen::Db::Query *Query, const QString &SelectByCode, co
 // another record.
 bool NewCodeIsFree(TFormMode Mode, TSmartEdit_NRL *CodeEdit, const std::function<bool(const QVariant &)> &IsNewCode);
 
-// Shows only Fields (field, title) of the grid's dataset, in their query order; the
-// columns are fitted to their contents unless the user's widths were restored.
+// Shows only Fields (field, title) of the grid's dataset, in that order, through every
+// re-query (the grid keeps them); the columns are fitted to their contents unless the
+// user's widths were restored.
 void ShowGridFields(TSmartDBGrid_NRL *Grid, const QList<std::pair<QString, QString>> &Fields);
 
 // A caption in column 0 and its editor in column 1 of an edit dialog's grid.

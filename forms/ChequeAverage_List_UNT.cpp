@@ -256,9 +256,17 @@ void TChequeAverage_List_FRM::Calc_BTNClick()
         const QString date = rows->FieldByName(QStringLiteral("ChequeDate")).AsString();
         const Tarkeen::Db::Currency price = rows->FieldByName(QStringLiteral("Price")).AsCurrency();
         int days = 0;
+        // A day the calendar lacks raises a conversion error; a text that is no
+        // "yyyy/mm/dd" at all ("", "abc") raises a format error: both name the row.
+        bool converted = true;
         try {
             days = PersianDaysBetween(date, reference);
         } catch (const EConvertError &) {
+            converted = false;
+        } catch (const std::invalid_argument &) {
+            converted = false;
+        }
+        if (!converted) {
             rows->Close();
             ShowMessageOK(QStringLiteral("محاسبه راس گیری"),
                           QStringLiteral("تاریخ سررسید چک به مبلغ %1 قابل تبدیل نیست: \"%2\"").arg(price.ToDisplayString(), date),

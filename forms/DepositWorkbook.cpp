@@ -138,12 +138,13 @@ TDepositWorkbook DepositWorkbookFromSheet(const Tarkeen::Xls::Sheet &Sheet)
         const Cell &price = cells[kPrice];
         qint64 amount = 0;
         if (!IsEmpty(price)) {
-            const double raw = std::nearbyint(price.Number * Tarkeen::Db::Currency::Scale);
-            if (!(raw >= -9.2e18 && raw <= 9.2e18)) {
+            // Past the amount's range the row is noted, never wrapped.
+            const auto value = Tarkeen::Db::Currency::FromNumber(price.Number);
+            if (!value) {
                 book.Notes << TDepositWorkbookNote{sheetRow, TDepositWorkbookNote::BadAmount};
                 continue;
             }
-            amount = qint64(raw);
+            amount = value->Raw();
         }
         // Only a text (or a number typed without separators) can hold a solar date;
         // a date cell of the sheet is a Gregorian day.

@@ -33,21 +33,6 @@ std::function<void(Tarkeen::PreparedReport &)> TPhoneBook_List_FRM::ShowBook = [
     preview.exec();
 };
 
-namespace {
-
-// Only the given fields of a grid's dataset are shown.
-void ShowOnlyFields(TSmartDBGrid_NRL *Grid, const QStringList &Fields)
-{
-    Tarkeen::Db::Query *q = Grid->DataSet();
-    if (!q)
-        return;
-    const QStringList names = q->FieldNames();
-    for (int c = 0; c < names.size(); ++c)
-        Grid->setColumnHidden(c, !Fields.contains(names[c], Qt::CaseInsensitive));
-}
-
-}  // namespace
-
 TPhoneBook_List_FRM::TPhoneBook_List_FRM(QWidget *Parent) : TBaseDock_FRM(QStringLiteral("PhoneBook_List_FRM"), Parent)
 {
     HelpKeyword = QStringLiteral("PhoneBook");
@@ -200,12 +185,10 @@ void TPhoneBook_List_FRM::OpenData()
     numbers->Open();
     if (PhoneBook_GRD->DataSet() != contacts) {
         PhoneBook_GRD->SetDataSet(contacts);
-        const std::pair<const char *, const char *> captions[] = {
-            {"ID", "کد"}, {"FName", "نام"}, {"LName", "نام خانوادگی"}, {"Company", "شرکت"}, {"Position", "سمت"}};
-        for (const auto &[field, caption] : captions)
-            PhoneBook_GRD->DataModel()->SetCaption(QLatin1String(field), QString::fromUtf8(caption));
-        ShowOnlyFields(PhoneBook_GRD, {QStringLiteral("FName"), QStringLiteral("LName"), QStringLiteral("Company"),
-                                       QStringLiteral("Position")});
+        PhoneBook_GRD->SetColumns({{QStringLiteral("FName"), QStringLiteral("نام")},
+                                   {QStringLiteral("LName"), QStringLiteral("نام خانوادگی")},
+                                   {QStringLiteral("Company"), QStringLiteral("شرکت")},
+                                   {QStringLiteral("Position"), QStringLiteral("سمت")}});
         connect(contacts, &Tarkeen::Db::Query::CurrentChanged, this, [this] { FilterNumbers(); });
         connect(contacts, &Tarkeen::Db::Query::Reset, this, [this] { FilterNumbers(); });
         DetailFields->SetDataSource(contacts);
@@ -214,9 +197,8 @@ void TPhoneBook_List_FRM::OpenData()
     }
     if (PhoneNumber_GRD->DataSet() != numbers) {
         PhoneNumber_GRD->SetDataSet(numbers);
-        PhoneNumber_GRD->DataModel()->SetCaption(QStringLiteral("TypeName"), QStringLiteral("نوع "));
-        PhoneNumber_GRD->DataModel()->SetCaption(QStringLiteral("Number"), QStringLiteral("شماره"));
-        ShowOnlyFields(PhoneNumber_GRD, {QStringLiteral("TypeName"), QStringLiteral("Number")});
+        PhoneNumber_GRD->SetColumns(
+            {{QStringLiteral("TypeName"), QStringLiteral("نوع ")}, {QStringLiteral("Number"), QStringLiteral("شماره")}});
     }
     if (SearchManager)
         SearchManager->SetDataSource(contacts);

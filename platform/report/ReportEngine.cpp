@@ -386,11 +386,12 @@ QMarginsF TextInsetMm(const ReportObject &object)
 double TextHeightMm(const ReportObject &object, const QString &text)
 {
     constexpr double pxPerMm = kMeasureDpi / 25.4;
+    const QMarginsF inset = TextInsetMm(object);
     const QFontMetricsF metrics(object.font.toQFont(), &MeasureDevice());
-    const double width = std::max(0.0, object.width - 2 * kTextGapX) * pxPerMm;
+    const double width = std::max(0.0, object.width - inset.left() - inset.right()) * pxPerMm;
     const int flags = object.wordWrap ? Qt::TextWordWrap : 0;
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, 1e6), flags, text.isEmpty() ? QStringLiteral(" ") : text);
-    return bounds.height() / pxPerMm + 2 * kTextGapY;
+    return bounds.height() / pxPerMm + inset.top() + inset.bottom();
 }
 
 }  // namespace Tarkeen

@@ -77,9 +77,8 @@ void RenderPage(QPainter &painter, const PreparedPage &page, double pxPerMm)
             if (!item.text.isEmpty()) {
                 painter.setFont(*font);
                 painter.setPen(ToQColor(o.font.color));
-                painter.drawText(r.adjusted(kTextGapX * pxPerMm, kTextGapY * pxPerMm, -kTextGapX * pxPerMm,
-                                            -kTextGapY * pxPerMm),
-                                 item.text, *option);
+                const QMarginsF inset = TextInsetMm(o) * pxPerMm;
+                painter.drawText(r.marginsRemoved(inset), item.text, *option);
             }
             DrawFrame(painter, o, r, pxPerMm);
             break;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "resources/database/ChequePictureCaptions.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Registrey_UNT.h"
 
@@ -73,17 +74,14 @@ QImage DrawCheque()
     p.drawLine(QPointF(Px(14), Px(78)), QPointF(Px(50), Px(78)));
 
     QFont font(QStringLiteral("Noto Naskh Arabic"));
-    font.setPixelSize(11);
+    font.setPixelSize(kChequeCaptionPixelSize);
     p.setFont(font);
     p.setLayoutDirection(Qt::RightToLeft);
     const auto label = [&](double rightMm, double topMm, const QString &text) {
-        p.drawText(QRectF(Px(rightMm) - 200, Px(topMm), 200, 16), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, text);
+        p.drawText(QRectF(Px(rightMm) - 200, Px(topMm), 200, Px(kChequeCaptionHeightMm)), Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter, text);
     };
-    label(68, 11, QStringLiteral("\u062a\u0627\u0631\u06cc\u062e"));
-    label(164, 33, QStringLiteral("\u0628\u0647 \u0645\u0648\u062c\u0628 \u0627\u06cc\u0646 \u0686\u06a9 \u0645\u0628\u0644\u063a"));
-    label(164, 45, QStringLiteral("\u0628\u0647 \u062d\u0648\u0627\u0644\u0647 \u06a9\u0631\u062f"));
-    label(70, 59, QStringLiteral("\u0631\u06cc\u0627\u0644"));
-    label(48, 72, QStringLiteral("\u0627\u0645\u0636\u0627\u0621"));
+    for (const TChequePictureCaption &c : kChequePictureCaptions)
+        label(c.RightMm, c.TopMm, QString::fromUtf16(c.Text));
     p.end();
     return image;
 }

@@ -272,7 +272,7 @@ TEST_F(ReportFiles, TemplatesThatCannotBeHadAreReportedAndNothingIsPrinted)
     EXPECT_FALSE(QFileInfo::exists(GetDataPath() + QStringLiteral("SampleList_FR.fr3")));
 }
 
-TEST_F(ReportFiles, PrintFilesRowsAreWrittenOnceAndNeverOverwritten)
+TEST_F(ReportFiles, PrintFilesRowsAreWrittenAgainOnlyWhenTheRowChanged)
 {
     const QByteArray slip = Fixture(QStringLiteral("Voucher_FR.fr3"));
     dm->ADOConnection.Exec(QStringLiteral("INSERT INTO PrintFiles (ID, Name, FileName, File, PartCode) VALUES (?, ?, ?, ?, ?)"),
@@ -282,12 +282,35 @@ TEST_F(ReportFiles, PrintFilesRowsAreWrittenOnceAndNeverOverwritten)
     EXPECT_EQ(name, QStringLiteral("DP_7"));
     EXPECT_EQ(FileBytes(GetReportFileName(QStringLiteral("DP_7"))), slip);
 
-    // A changed row leaves the template in the folder as it is.
-    dm->ADOConnection.Exec(QStringLiteral("UPDATE PrintFiles SET File = ? WHERE ID = 7"), {QByteArray("<Report/>")});
+    // The designer's edits survive while the row stays as it was.
+    QByteArray edited = slip;
+    edited.replace("</Report>", "<!-- edited --></Report>");
+    {
+        QFile file(GetReportFileName(QStringLiteral("DP_7")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(edited);
+    }
     ASSERT_TRUE(ExtractPrintFile(7, name));
-    EXPECT_EQ(FileBytes(GetReportFileName(QStringLiteral("DP_7"))), slip);
+    EXPECT_EQ(FileBytes(GetReportFileName(QStringLiteral("DP_7"))), edited);
     EXPECT_TRUE(frm.Call_Print(nullptr, name, 0, ormPrint, QStringList{"1402/1/2", "1500"}, {}));
     EXPECT_TRUE(Contents().isEmpty());
+
+    // A changed row is written again; the old file is kept as a backup.
+    QByteArray changed = slip;
+    changed.replace("</Report>", "<!-- version 2 --></Report>");
+    dm->ADOConnection.Exec(QStringLiteral("UPDATE PrintFiles SET File = ? WHERE ID = 7"), {changed});
+    ASSERT_TRUE(ExtractPrintFile(7, name));
+    EXPECT_EQ(FileBytes(GetReportFileName(QStringLiteral("DP_7"))), changed);
+    EXPECT_EQ(FileBytes(GetReportFileName(QStringLiteral("DP_7_1"))), edited);
+    // A file left by an older program (no note of its row) that is not the row's is replaced too.
+    QFile::remove(GetReportFileName(QStringLiteral("DP_7")) + QStringLiteral(".row"));
+    {
+        QFile file(GetReportFileName(QStringLiteral("DP_7")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(slip);
+    }
+    ASSERT_TRUE(ExtractPrintFile(7, name));
+    EXPECT_EQ(FileBytes(GetReportFileName(QStringLiteral("DP_7"))), changed);
 
     // Rows that cannot give a template: none, a name that leaves the folder, no bytes.
     dm->ADOConnection.Exec(QStringLiteral("INSERT INTO PrintFiles (ID, FileName, File) VALUES (8, '../../Evil', ?), (9, 'CP_9', NULL)"),

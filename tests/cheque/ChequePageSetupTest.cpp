@@ -38,7 +38,7 @@ TEST(ChequePageSetupTest, EveryCellFor170By85)
         {0, 3, 297, 210, true, 0, 62, 0, 0},    {1, 3, 210, 297, false, 20, 212, 20, 0},
         {0, 4, 297, 210, true, 0, 125, 0, 0},   {1, 4, 210, 297, false, 40, 212, 0, 0},
         {0, 5, 297, 210, true, 0, 0, 0, 0},     {1, 5, 210, 297, false, 0, 212, 40, 0},
-        {0, 6, 170, 85, true, 0, 0, 0, 0},      {1, 6, 170, 85, true, 0, 0, 0, 0},
+        {0, 6, 170, 85, true, 0, 0, 0, 0},      {1, 6, 85, 170, false, 0, 0, 0, 0},
     };
     for (const Cell &c : cells) {
         SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", position " << c.position);
@@ -64,7 +64,7 @@ TEST(ChequePageSetupTest, UserMarginsAddToEachSide)
     in.marginLeft = 6;
     ExpectSetup(SetPrintPage(170, 85, in), {1, 5, 210, 297, false, 6, 215, 45, 4});
     in.position = 6;
-    ExpectSetup(SetPrintPage(170, 85, in), {1, 6, 170, 85, true, 6, 3, 5, 4});
+    ExpectSetup(SetPrintPage(170, 85, in), {1, 6, 85, 170, false, 6, 3, 5, 4});
 }
 
 // The edge case of the table: portrait, bottom left, no user margins.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QStandardPaths>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -11,6 +14,8 @@
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "platform/ReportTestSupport.h"
 #include "platform/report/ReportPreview.h"
+#include "resources/database/ChequePictureCaptions.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -137,7 +142,8 @@ TEST_F(ChequePrintTest, PageSizesOfPrintAndPreview)
 {
     const ChequePage page = Layout();
     struct Case { const char *name; int orientation, position; QSizeF size; } cases[] = {
-        {"landscape", 0, 0, {297, 210}}, {"portrait", 1, 5, {210, 297}}, {"auto", 0, 6, {170, 85}}};
+        {"landscape", 0, 0, {297, 210}}, {"portrait", 1, 5, {210, 297}}, {"auto", 0, 6, {170, 85}},
+        {"auto portrait", 1, 6, {85, 170}}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         in.orientation = c.orientation;
@@ -149,6 +155,40 @@ TEST_F(ChequePrintTest, PageSizesOfPrintAndPreview)
     const QSizeF preview = PdfPageSizeMm(Preview(page, QStringLiteral("preview")));
     EXPECT_NEAR(preview.width(), 170, 0.5);
     EXPECT_NEAR(preview.height(), 85, 0.5);
+}
+
+// The cheque's own paper turned portrait reaches a CUPS queue as a portrait page. Needs a
+// PDF queue (cups-pdf) that lpstat lists; without one the test says why it did not run.
+TEST_F(ChequePrintTest, PortraitOwnPaperThroughACupsPdfQueue)
+{
+    const QString lpstat = QStandardPaths::findExecutable(QStringLiteral("lpstat"));
+    if (lpstat.isEmpty())
+        GTEST_SKIP() << "lpstat is not installed: no CUPS queue to print through";
+    const QString queues = ReportTest::Run(lpstat, {QStringLiteral("-v")});
+    static const QRegularExpression pdfQueue(QStringLiteral("device for (\\S+): cups-pdf:"));
+    const QString queue = pdfQueue.match(queues).captured(1);
+    if (queue.isEmpty())
+        GTEST_SKIP() << "lpstat -v lists no cups-pdf queue";
+    const QString outDir = QDir::homePath() + QStringLiteral("/PDF");
+    const QStringList before = QDir(outDir).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    const ChequePage page = Layout();
+    in.orientation = 1;
+    in.position = 6;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    printer.setDocName(QStringLiteral("tarkeen-portrait-own-paper"));
+    QString error;
+    ASSERT_TRUE(PrintCheque(page, in, printer, {}, &error)) << error.toStdString();
+    QString printed;
+    ASSERT_TRUE(WaitFor([&] {
+        for (const QString &name : QDir(outDir).entryList({QStringLiteral("*.pdf")}, QDir::Files))
+            if (!before.contains(name) && name.contains(QStringLiteral("portrait")))
+                printed = QDir(outDir).filePath(name);
+        return !printed.isEmpty();
+    }, 60000)) << "no file from the queue in " << outDir.toStdString();
+    const QSizeF size = PdfPageSizeMm(printed);
+    EXPECT_NEAR(size.width(), 85, 0.5);
+    EXPECT_NEAR(size.height(), 170, 0.5);
 }
 
 TEST_F(ChequePrintTest, EveryItemPrintsInsideItsBoxAtTheTemplatePosition)
@@ -311,6 +351,39 @@ TEST_F(ChequePrintTest, LongTextsShrinkOnOneLineOrWrapInsideTheirBoxes)
     for (const PdfWord &w : ws)
         if (std::none_of(lines.begin(), lines.end(), [&](double y) { return std::abs(y - w.top) < 1; })) lines.push_back(w.top);
     EXPECT_GE(lines.size(), 2u);
+}
+
+// The shipped template with long values: no printed word lies on a caption of its picture.
+TEST_F(ChequePrintTest, ShippedTemplateValuesKeepOffThePicturesCaptions)
+{
+    QFont font(QStringLiteral("Noto Naskh Arabic"));
+    font.setPixelSize(kChequeCaptionPixelSize);
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(96 / 0.0254));
+    device.setDotsPerMeterY(qRound(96 / 0.0254));
+    const QFontMetricsF metrics(font, &device);
+    std::vector<QRectF> captions;
+    for (const TChequePictureCaption &c : kChequePictureCaptions) {
+        const double width = metrics.horizontalAdvance(QString::fromUtf16(c.Text)) * 25.4 / 96;
+        captions.emplace_back(c.RightMm - width, c.TopMm, width, kChequeCaptionHeightMm);
+    }
+    in.position = 6;
+    in.orientation = 0;
+    in.amount = QStringLiteral("987654321987654");
+    in.payee = QStringLiteral("شرکت بازرگانی و خدمات فنی مهندسی پارس نوین گستر آریا نیک اندیش");
+    in.purpose = QStringLiteral("بابت خرید تجهیزات و قطعات یدکی ماشین آلات صنعتی کارخانه");
+    in.variableDescription = QStringLiteral("شرح متغیر بسیار بلند برای آزمودن جای آن روی چک");
+    in.nationalCode = QStringLiteral("0012345678");
+    const ChequePage page = Layout();
+    const auto words = ReportTest::PdfWords(Print(page, QStringLiteral("captions")));
+    ASSERT_GT(words.size(), 10u);
+    for (const PdfWord &w : words) {
+        const QRectF box(w.left, w.top, w.right - w.left, w.bottom - w.top);
+        for (const QRectF &caption : captions)
+            EXPECT_FALSE(box.adjusted(0.2, 0.2, -0.2, -0.2).intersects(caption))
+                << w.text.toStdString() << " at " << w.left << "," << w.top << " on the caption at " << caption.left()
+                << "," << caption.top();
+    }
 }
 
 TEST_F(ChequePrintTest, FillRunEndsAtTheFarEdge)

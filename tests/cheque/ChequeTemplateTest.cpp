@@ -108,11 +108,11 @@ TEST_F(ChequeTemplateTest, ShippedTemplateReadsEveryColumn)
     expected.pageHeight = 85;
     expected.date = {42, 60, 151, num};
     expected.alphabeticDate = {79, 219, 378, text};
-    expected.alphabeticPrice = {125, 53, 529, text};
+    expected.alphabeticPrice = {125, 53, 461, text};
     expected.price = {223, 45, 174, num};
-    expected.toName = {170, 151, 431, text};
+    expected.toName = {170, 151, 363, text};
     expected.perferazh = {23, 461, 159, num};
-    expected.line = {163, 53, 529, QString()};
+    expected.line = {163, 53, 461, QString()};
     expected.description = {268, 234, 348, text};
     expected.descriptionText = QStringLiteral("این چک فاقد هرگونه خط خوردگی می باشد");
     expected.imageExt = QStringLiteral(".JPG");

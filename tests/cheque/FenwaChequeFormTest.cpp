@@ -209,6 +209,8 @@ TEST_F(FenwaChequeForm, AMalformedScanOrAnUnknownPayeeChangesNothing)
     } cases[] = {
         {"eleven fields", eleven.join(QLatin1Char('#')), FenwaTexts::InvalidInputContent},
         {"no real date", Scan(QStringLiteral("14001230"), QStringLiteral("5000")), FenwaTexts::InvalidInputContent},
+        {"amount past the largest", Scan(QStringLiteral("14020523"), QStringLiteral("999999999999999")),
+         FenwaTexts::InvalidInputContent},
         {"payee not in the index", Scan(QStringLiteral("14020523"), QStringLiteral("5000"), QStringLiteral("P7777")), {}},
         {"payee without a title", Scan(QStringLiteral("14020523"), QStringLiteral("5000"), QStringLiteral("P2003")), {}},
     };
@@ -291,6 +293,18 @@ TEST_F(FenwaChequeForm, BatchScansWithOneDateAddOneRowAndWarnOnTheSecond)
     TypeIntoFocus(QLatin1Char('$') + Scan(QStringLiteral("14020623"), QStringLiteral("7000")) + QLatin1Char('$'));
     EXPECT_EQ(q.RecordCount(), 2);
     EXPECT_EQ(Balloons().size(), 1);
+
+    // An amount past the largest one is refused as malformed: no row, nothing stored negative.
+    presenter.Shown.clear();
+    TypeIntoFocus(QLatin1Char('$') + Scan(QStringLiteral("14020723"), QStringLiteral("999999999999999")) + QLatin1Char('$'));
+    EXPECT_EQ(q.RecordCount(), 2);
+    ASSERT_FALSE(presenter.Shown.isEmpty());
+    EXPECT_EQ(presenter.Shown.last().Request.Content, FenwaTexts::InvalidInputContent);
+    for (q.First(); !q.Eof(); q.Next())
+        EXPECT_GT(q.FieldByName(QStringLiteral("Price")).AsCurrency().Raw(), 0);
+    // The largest amount itself is a row.
+    TypeIntoFocus(QLatin1Char('$') + Scan(QStringLiteral("14020823"), QStringLiteral("922337203685477")) + QLatin1Char('$'));
+    EXPECT_EQ(q.RecordCount(), 3);
 }
 
 TEST_F(FenwaChequeForm, ThePreviewShowsTheChequeAndASecondScanReplacesIt)

@@ -144,6 +144,10 @@ TEST_F(Fenwa, ParserFillsEveryFieldOfAGoodScanAndLeavesInfoAsItWasOnABadOne)
         {"amount -5", withAmount("-5"), false, {}},
         {"amount 1.5", withAmount("1.5"), false, {}},
         {"amount of sixteen digits", withAmount("1234567890123456"), false, {}},
+        // Around the largest amount an amount field holds: one past it would wrap negative.
+        {"the largest amount", withAmount("922337203685477"), true, "1402/05/23"},
+        {"one past the largest amount", withAmount("922337203685478"), false, {}},
+        {"fifteen nines", withAmount("999999999999999"), false, {}},
         {"amount empty", withAmount(""), false, {}},
         {"date of six digits", withDate("139401"), false, {}},
         {"month 13", withDate("14021301"), false, {}},
@@ -161,6 +165,7 @@ TEST_F(Fenwa, ParserFillsEveryFieldOfAGoodScanAndLeavesInfoAsItWasOnABadOne)
         if (c.valid) {
             ASSERT_NO_THROW(ParseFenwaChequeString(c.text, out));
             EXPECT_EQ(out.Date, c.date);
+            EXPECT_GT(out.Price.Raw(), 0);
             EXPECT_EQ(out.ToName, QStringLiteral("شرکت پخش فنوا"));
         } else {
             EXPECT_THROW(ParseFenwaChequeString(c.text, out), EFenwaChequeError);

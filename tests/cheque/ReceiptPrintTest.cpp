@@ -714,3 +714,39 @@ TEST_F(ReceiptVoucher, AChequeHandedOverByTheChequeFormFillsThePaymentVoucher)
     EXPECT_EQ(form->Serial_EDT->text(), cheque.Serial);
     form->reject();
 }
+
+// The cheque form hands over what its tab holds: whole Rials from the Persian tab, and
+// amounts with a fraction from the English and Arabic tabs. The voucher prints whole
+// Rials in figures and words, so a fraction is refused with a word on the amount, never
+// dropped from the printed figures.
+TEST_F(ReceiptVoucher, AFractionHandedOverIsRefusedNotDropped)
+{
+    struct Case
+    {
+        const char *tab;
+        QString Amount;
+        QString Shown;
+        bool Refused;
+    };
+    const Case cases[] = {
+        {"Persian", QStringLiteral("1234560"), QStringLiteral("1,234,560"), false},
+        {"English", QStringLiteral("1250.5"), QString(), true},
+        {"Arabic", QStringLiteral("1234560.5"), QString(), true},
+        {"Arabic, whole", QStringLiteral("1234560.0000"), QStringLiteral("1,234,560"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tab);
+        presenter.Shown.clear();
+        TReceiptHandOver cheque;
+        cheque.Date = QStringLiteral("1402/06/01");
+        cheque.Amount = c.Amount;
+        cheque.Payee = QStringLiteral("علی");
+        auto form = Open(QVariant(ReceiptPrintItems(cheque)));
+        EXPECT_EQ(form->Price_EDT->text(), c.Shown);
+        const bool said = std::any_of(presenter.Shown.begin(), presenter.Shown.end(), [](const TShownMessage &m) {
+            return m.Balloon.Text == VoucherFractionText();
+        });
+        EXPECT_EQ(said, c.Refused);
+        form->reject();
+    }
+}

@@ -447,21 +447,31 @@ TEST_F(ChequeAverageForm, ChecksRunInOrderBeforeCalculatingAndPrinting)
 
 TEST_F(ChequeAverageForm, ARowWhoseDateCannotBeConvertedStopsTheCalculation)
 {
-    Add({QStringLiteral("1403/01/11"), QStringLiteral("1000000"), QString()});
-    Add({QStringLiteral("1403/14/01"), QStringLiteral("2500000"), QString()});
-    Shell(QStringLiteral("UPDATE ChequeAverage SET DayNum = 77;"));
-    TChequeAverage_List_FRM form;
-    Show(form, QStringLiteral("1403/01/01"), QStringLiteral("2"));
-    presenter.Shown.clear();
-    Key(Qt::Key_F2);
-    ASSERT_EQ(presenter.Shown.size(), 1);
-    const QString content = presenter.Shown[0].Request.Content;
-    EXPECT_TRUE(content.contains(QStringLiteral("1403/14/01"))) << content.toStdString();
-    EXPECT_TRUE(content.contains(QStringLiteral("2,500,000"))) << content.toStdString();
-    EXPECT_FALSE(form.Average_LBL->isVisible());
-    EXPECT_TRUE(form.ChangeList());
-    // Nothing is written from a calculation that did not finish.
-    EXPECT_EQ(Shell(QStringLiteral("SELECT group_concat(DayNum) FROM ChequeAverage;")), QStringLiteral("77,77\n"));
+    // A day the calendar lacks, an empty text and a text that is no date at all: each
+    // gets the message naming the row's date and amount, never the unhandled-error box.
+    for (const QString &bad : {QStringLiteral("1403/14/01"), QStringLiteral("1403/13/01"), QString(),
+                               QStringLiteral("abc")}) {
+        SCOPED_TRACE(bad.toStdString());
+        Shell(QStringLiteral("DELETE FROM ChequeAverage;"));
+        Add({QStringLiteral("1403/01/11"), QStringLiteral("1000000"), QString()});
+        Add({QStringLiteral("1403/02/01"), QStringLiteral("2500000"), QString()});
+        Shell(QStringLiteral("UPDATE ChequeAverage SET DayNum = 77;"));
+        Shell(QStringLiteral("UPDATE ChequeAverage SET ChequeDate = '%1' WHERE ChequeDate = '1403/02/01';").arg(bad));
+        TChequeAverage_List_FRM form;
+        Show(form, QStringLiteral("1403/01/01"), QStringLiteral("2"));
+        presenter.Shown.clear();
+        Key(Qt::Key_F2);
+        ASSERT_EQ(presenter.Shown.size(), 1);
+        const QString content = presenter.Shown[0].Request.Content;
+        EXPECT_TRUE(content.contains(QStringLiteral("\"%1\"").arg(bad))) << content.toStdString();
+        EXPECT_TRUE(content.contains(QStringLiteral("2,500,000"))) << content.toStdString();
+        EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("محاسبه راس گیری"));
+        EXPECT_FALSE(form.Average_LBL->isVisible());
+        EXPECT_TRUE(form.ChangeList());
+        // Nothing is written from a calculation that did not finish.
+        EXPECT_EQ(Shell(QStringLiteral("SELECT group_concat(DayNum) FROM ChequeAverage;")), QStringLiteral("77,77\n"));
+        form.close();
+    }
 }
 
 TEST_F(ChequeAverageForm, TheDialogAddsACheckedChequeAndRefusesAnEmptyOrZeroAmount)
@@ -567,7 +577,7 @@ TEST_F(ChequeAverageForm, TheReportPrintsTheLinesAndTheRowsInTheGridsOrder)
         {QStringLiteral("1403/01/31"), QStringLiteral("second"), QStringLiteral("3,000,000"), QStringLiteral("30"),
          QStringLiteral("90,000,000"), QStringLiteral("75,000")},
         {QStringLiteral("1403/01/11"), QStringLiteral("first"), QStringLiteral("1,000,000"), QStringLiteral("10"),
-         QStringLiteral("10,000,000"), QStringLiteral("8,333.3333")},
+         QStringLiteral("10,000,000"), QStringLiteral("8,333")},  // whole Rials, as the list shows them
         {QStringLiteral("1402/12/15"), QStringLiteral("third"), QStringLiteral("700,000"), QStringLiteral("-15"),
          QStringLiteral("-10,500,000"), QStringLiteral("-8,750")},
     };
@@ -591,7 +601,7 @@ TEST_F(ChequeAverageForm, TheReportPrintsTheLinesAndTheRowsInTheGridsOrder)
         previous = date->top + 1.0;
     }
     // The sums under the rows, each under its column (the amounts are right-aligned).
-    const QString sums[] = {QStringLiteral("4,700,000"), QStringLiteral("25"), QStringLiteral("89,500,000"), QStringLiteral("74,583.3333")};
+    const QString sums[] = {QStringLiteral("4,700,000"), QStringLiteral("25"), QStringLiteral("89,500,000"), QStringLiteral("74,583")};
     for (int i = 0; i < 4; ++i) {
         const ReportTest::PdfWord *sum = word(sums[i], previous, true);
         ASSERT_NE(sum, nullptr) << sums[i].toStdString();
