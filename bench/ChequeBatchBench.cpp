@@ -1,9 +1,12 @@
 // A batch of 1,000 cheques laid out (fitting and fill included) and rendered into one
 // PDF, against a plain QPdfWriter loop that draws the same texts at the same places in
-// the same fonts. Also prints the peak memory after 100 and after 1,000 cheques.
+// the same fonts. The template carries a scanned cheque as its JPEG picture, as the
+// shipped ones do; the print page does not show it, so neither side draws it. Also
+// prints the peak memory after 100, 1,000 and 10,000 cheques.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -20,6 +23,27 @@
 namespace {
 
 constexpr int kCheques = 1000;
+constexpr int kMemoryCheques = 10000;
+
+// A 170 x 85 mm cheque scan at 96 dpi, as a template stores it.
+QByteArray ScanJpeg()
+{
+    QImage scan(643, 321, QImage::Format_RGB32);
+    QPainter p(&scan);
+    QLinearGradient g(0, 0, scan.width(), scan.height());
+    g.setColorAt(0, QColor(220, 235, 245));
+    g.setColorAt(1, QColor(240, 245, 230));
+    p.fillRect(scan.rect(), g);
+    p.setPen(QPen(QColor(80, 100, 140), 2));
+    for (int y = 20; y < scan.height(); y += 30)
+        p.drawLine(15, y, scan.width() - 15, y + 10);
+    p.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    scan.save(&buffer, "JPG", 90);
+    return bytes;
+}
 
 ChequeTemplate BatchTemplate()
 {
@@ -40,6 +64,9 @@ ChequeTemplate BatchTemplate()
     t.description1 = {242, 378, 219, text};
     t.nationalCode = {197, 53, 197, num};
     t.descriptionText = QStringLiteral("این چک فاقد هرگونه خط خوردگی می باشد");
+    static const QByteArray scan = ScanJpeg();
+    t.image = scan;
+    t.imageExt = QStringLiteral(".JPG");
     return t;
 }
 
@@ -170,8 +197,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     Tarkeen::InstallFontSubstitutions();
 
-    // Memory first, in a fresh process: one PDF, 100 cheques, then 900 more.
-    long after100 = 0, after1000 = 0;
+    // Memory first, in a fresh process: one PDF, 100 cheques, then 900 more, then 9,000 more.
+    long after100 = 0, after1000 = 0, after10000 = 0;
     {
         const ChequeTemplate t = BatchTemplate();
         QPdfWriter writer(OutputPath("bench_cheques_memory.pdf"));
@@ -182,6 +209,8 @@ int main(int argc, char **argv)
         after100 = PeakRssKb();
         RenderBatch(writer, painter, t, 100, kCheques - 100);
         after1000 = PeakRssKb();
+        RenderBatch(writer, painter, t, kCheques, kMemoryCheques - kCheques);
+        after10000 = PeakRssKb();
     }
 
     benchmark::Initialize(&argc, argv);
@@ -190,8 +219,9 @@ int main(int argc, char **argv)
     const double ours = reporter.times["BM_ChequeBatch/iterations:3"];
     const double plain = reporter.times["BM_PlainPdfWriter/iterations:3"];
     if (ours > 0 && plain > 0)
-        std::printf("cheque batch / plain QPdfWriter loop: %.2f (aim: at most 1.3)\n", ours / plain);
-    std::printf("peak RSS after 100 cheques: %ld kB, after 1,000: %ld kB (aim: flat)\n", after100, after1000);
+        std::printf("cheque batch / plain QPdfWriter loop: %.2f (aim: at most 1.3); peak RSS after 100, 1,000 and "
+                    "10,000 cheques: %ld, %ld, %ld kB (aim: flat)\n",
+                    ours / plain, after100, after1000, after10000);
     benchmark::Shutdown();
     for (const char *name : {"bench_cheques.pdf", "bench_plain_cheques.pdf", "bench_cheques_memory.pdf"})
         QFile::remove(OutputPath(name));

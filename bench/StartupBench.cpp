@@ -1,18 +1,25 @@
 // Cold start of Tarkeen up to its main window on the X server, a fresh process each run,
 // against an empty Qt main window that opens the same encrypted database once before it
-// shows. Both are found by their title through platform/x11. Needs an X server
-// (run under xvfb-run).
+// shows. Both are found by their title through platform/x11.
+// The benchmark starts its own X server (Xvfb, 1280x1024 at 24 bits: the program's
+// windows need a true-colour screen) and runs both programs in the fa_IR.UTF-8 locale,
+// made with localedef into a private folder when the system lacks it. Run it alone:
+//   build/bin/bench_StartupBench
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <locale.h>
 #include <cstdio>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "forms/Startup_Tarkeen_UNT.h"
 #include "platform/x11/X11Window.h"
@@ -25,6 +32,8 @@
 namespace {
 
 QTemporaryDir *Folders = nullptr;
+QString LocaleFolder;  // LOCPATH for the programs when the system lacks fa_IR.UTF-8
+const QString kLocale = QStringLiteral("fa_IR.UTF-8");
 
 QString DataHome() { return Folders->filePath(QStringLiteral("data")); }
 QString ConfigHome() { return Folders->filePath(QStringLiteral("config")); }
@@ -63,7 +72,9 @@ double StartUntilTitle(const QString &Program, const QStringList &Arguments, con
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fa_IR.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), kLocale);
+    if (!LocaleFolder.isEmpty())
+        env.insert(QStringLiteral("LOCPATH"), LocaleFolder);
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(env);
     QElapsedTimer clock;
@@ -75,14 +86,30 @@ double StartUntilTitle(const QString &Program, const QStringList &Arguments, con
             seconds = clock.nsecsElapsed() / 1e9;
             break;
         }
-        QThread::usleep(500);
+        QThread::usleep(1000);
     }
+    if (seconds < 0)
+        std::fprintf(stderr, "%s did not show \"%s\" within 30 s; it wrote:\n%s\n", qPrintable(Program), qPrintable(Title),
+                     process.readAllStandardError().constData());
     process.kill();
     process.waitForFinished(5000);
     return seconds;
 }
 
-void Run(benchmark::State &state, const QString &program, const QStringList &arguments, const QString &title)
+// Each start's seconds, for the medians.
+std::vector<double> TarkeenStarts, EmptyStarts;
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void Run(benchmark::State &state, const QString &program, const QStringList &arguments, const QString &title,
+         std::vector<double> &starts)
 {
     for (auto _ : state) {
         const double seconds = StartUntilTitle(program, arguments, title);
@@ -91,20 +118,21 @@ void Run(benchmark::State &state, const QString &program, const QStringList &arg
             return;
         }
         state.SetIterationTime(seconds);
+        starts.push_back(seconds);
     }
 }
 
 void BM_TarkeenMainWindow(benchmark::State &state)
 {
     Run(state, QCoreApplication::applicationDirPath() + QStringLiteral("/Tarkeen"), {},
-        QStringLiteral("آخرین بروزرسانی : %1 , ویرایش : %2").arg(GetReleaseDate(), GetAppVersion(true)));
+        QStringLiteral("آخرین بروزرسانی : %1 , ویرایش : %2").arg(GetReleaseDate(), GetAppVersion(true)), TarkeenStarts);
 }
 
 void BM_EmptyMainWindow(benchmark::State &state)
 {
     const QString title = QStringLiteral("Empty start-up peer");
     Run(state, QCoreApplication::applicationDirPath() + QStringLiteral("/bench_peer_EmptyMainWindow"),
-        {Database(), title}, title);
+        {Database(), title}, title, EmptyStarts);
 }
 
 BENCHMARK(BM_TarkeenMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
@@ -122,6 +150,46 @@ public:
     std::map<std::string, double> times;
 };
 
+// The Persian locale the programs run in: the system's, or one made with localedef into
+// Folder. Answers what is missing, empty when the locale is there.
+QString PrepareLocale(const QString &Folder)
+{
+    if (locale_t system = newlocale(LC_ALL_MASK, "fa_IR.UTF-8", locale_t(0))) {
+        freelocale(system);
+        return {};
+    }
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("fa_IR"), QStringLiteral("-f"),
+                                                  QStringLiteral("UTF-8"), Folder + QLatin1Char('/') + kLocale});
+    if (!localedef.waitForFinished(120000) || localedef.exitStatus() != QProcess::NormalExit
+        || !QFileInfo::exists(Folder + QLatin1Char('/') + kLocale + QStringLiteral("/LC_CTYPE")))
+        return QStringLiteral("the fa_IR.UTF-8 locale is not installed and localedef could not make it (it needs the "
+                              "locales package's /usr/share/i18n/locales/fa_IR): %1")
+            .arg(QString::fromLocal8Bit(localedef.readAllStandardError()).trimmed());
+    LocaleFolder = Folder;
+    return {};
+}
+
+// Starts a 24-bit Xvfb of our own and points DISPLAY at it; answers what is missing.
+QString StartXServer(QProcess &Server)
+{
+    Server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                          QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                                          QStringLiteral("tcp"), QStringLiteral("-noreset")});
+    if (!Server.waitForStarted(10000))
+        return QStringLiteral("Xvfb could not be started (package xvfb): %1").arg(Server.errorString());
+    QByteArray display;
+    while (!display.contains('\n') && Server.waitForReadyRead(10000))
+        display += Server.readAllStandardOutput();
+    display = display.trimmed();
+    if (display.isEmpty())
+        return QStringLiteral("Xvfb named no display: %1").arg(QString::fromLocal8Bit(Server.readAllStandardError()));
+    qputenv("DISPLAY", ":" + display);
+    if (!Tarkeen::X11::DisplayAvailable())
+        return QStringLiteral("the X server at :%1 cannot be reached").arg(QString::fromLatin1(display));
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -129,12 +197,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!Tarkeen::X11::DisplayAvailable()) {
-        std::fprintf(stderr, "no X server: run under xvfb-run\n");
-        return 1;
-    }
     QTemporaryDir folders;
     Folders = &folders;
+    QProcess server;
+    for (const QString &missing : {PrepareLocale(folders.filePath(QStringLiteral("locale"))), StartXServer(server)})
+        if (!missing.isEmpty()) {
+            std::fprintf(stderr, "cannot run the start-up benchmark: %s\n", qPrintable(missing));
+            return 1;
+        }
     if (!PrepareFolders()) {
         std::fprintf(stderr, "could not prepare the data root\n");
         return 1;
@@ -142,11 +212,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double tarkeen = reporter.times["BM_TarkeenMainWindow/iterations:15/manual_time"];
-    const double empty = reporter.times["BM_EmptyMainWindow/iterations:15/manual_time"];
+    const double tarkeen = Median(TarkeenStarts), empty = Median(EmptyStarts);
     if (tarkeen > 0 && empty > 0)
-        std::printf("Tarkeen main window / empty main window with the database: %.2f (aim: at most 1.5)\n",
-                    tarkeen / empty);
+        std::printf("Tarkeen main window / empty main window with the database, medians %.0f / %.0f ms: %.2f (aim: at most 1.5)\n",
+                    tarkeen * 1000, empty * 1000, tarkeen / empty);
     benchmark::Shutdown();
+    server.terminate();
+    server.waitForFinished(5000);
     return 0;
 }

@@ -1,7 +1,11 @@
-// One drag step of the template designer (a mouse move of the frame, then a repaint
-// of the surface with the picture, the items and the four rulers) over a 300 dpi scan
-// of a 170 x 85 mm cheque, against a plain widget that paints the same picture,
-// already scaled, and ten texts.
+// One drag step of the template designer over a 300 dpi scan of a 170 x 85 mm cheque:
+// a mouse move of the frame, then a full repaint of the design area, that is the
+// picture, all ten items (text and dotted outline), the frame round the dragged item and
+// the four rulers with their ticks and numbers. The peer is a plain widget that paints
+// the same things at the same places every step: the picture (already scaled), ten
+// texts with dotted outlines, one frame and four rulers with a tick each millimetre and
+// a number each centimetre. The designer's paints per step are counted and printed, so
+// a step that paints less than the peer shows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +13,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 
 #include <cstdio>
 
@@ -50,19 +55,25 @@ const QStringList &Texts()
     return texts;
 }
 
-// The peer: the picture scaled once, ten texts at fixed places.
+constexpr int kSurfaceWidth = 643, kSurfaceHeight = 321, kRuler = 30, kGap = 5, kMargin = kRuler + kGap + 10;
+
+// The peer: the picture scaled once, ten outlined texts at fixed places, the frame round
+// the dragged one and four millimetre rulers round the picture.
 class PlainSurface : public QWidget
 {
 public:
     explicit PlainSurface(const QImage &Scan)
     {
-        resize(643, 321);
-        scaled = QPixmap::fromImage(Scan.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        resize(kSurfaceWidth + 2 * kMargin, kSurfaceHeight + 2 * kMargin);
+        scaled = QPixmap::fromImage(
+            Scan.scaled(QSize(kSurfaceWidth, kSurfaceHeight), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         TStoredFont stored;
         stored.Name = QStringLiteral("Nirel");
         stored.Size = 10;
         stored.Style = fsBold;
         font = TDesignItem::SurfaceFont(stored);
+        rulerFont = QFont(QStringLiteral("NirelNum"));
+        rulerFont.setPointSize(8);
     }
     int offset = 0;
 
@@ -70,15 +81,65 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        p.translate(kMargin, kMargin);
+        p.fillRect(QRect(0, 0, kSurfaceWidth, kSurfaceHeight), Qt::white);
         p.drawPixmap(0, 0, scaled);
         p.setFont(font);
-        for (int i = 0; i < Texts().size(); ++i)
-            p.drawText(QRect(250 + (i == 2 ? offset : 0), 20 + 28 * i, 280, 25), Qt::AlignLeft | Qt::AlignTop, Texts()[i]);
+        for (int i = 0; i < Texts().size(); ++i) {
+            const QRect box(250 + (i == 2 ? offset : 0), 20 + 28 * i, 280, 25);
+            p.setPen(Qt::black);
+            p.drawText(box.adjusted(2, 1, -2, 0), Qt::AlignLeft | Qt::AlignTop, Texts()[i]);
+            p.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+            p.drawRect(box.adjusted(0, 0, -1, -1));
+            if (i == 2) {
+                p.setPen(QPen(Qt::black, 1));
+                p.drawRect(box.adjusted(-3, -3, 2, 2));
+            }
+        }
+        p.setFont(rulerFont);
+        p.setPen(Qt::gray);
+        const double perMm = kSurfaceWidth / 170.0;
+        const auto horizontal = [&](int y, int direction) {
+            p.fillRect(QRect(0, y, kSurfaceWidth, kRuler * direction), Qt::white);
+            for (int mm = 0; mm * perMm < kSurfaceWidth; ++mm) {
+                const int x = int(mm * perMm), length = mm % 10 == 0 ? 12 : mm % 5 == 0 ? 8 : 4;
+                p.drawLine(x, y, x, y + length * direction);
+                if (mm % 10 == 0)
+                    p.drawText(x - 8, y + 14 * direction, 16, 12 * direction, Qt::AlignCenter, QString::number(mm / 10));
+            }
+        };
+        const auto vertical = [&](int x, int direction) {
+            p.fillRect(QRect(x, 0, kRuler * direction, kSurfaceHeight), Qt::white);
+            for (int mm = 0; mm * perMm < kSurfaceHeight; ++mm) {
+                const int y = int(mm * perMm), length = mm % 10 == 0 ? 12 : mm % 5 == 0 ? 8 : 4;
+                p.drawLine(x, y, x + length * direction, y);
+                if (mm % 10 == 0)
+                    p.drawText(x + 14 * direction, y - 6, 16 * direction, 12, Qt::AlignCenter, QString::number(mm / 10));
+            }
+        };
+        horizontal(-kGap, -1);
+        horizontal(kSurfaceHeight + kGap, 1);
+        vertical(-kGap, -1);
+        vertical(kSurfaceWidth + kGap, 1);
     }
 
 private:
     QPixmap scaled;
-    QFont font;
+    QFont font, rulerFont;
+};
+
+// Counts the paint events of the design area's widgets by their class.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() == QEvent::Paint)
+            ++counts[Watched->metaObject()->className()];
+        return false;
+    }
+    std::map<std::string, int> counts;
 };
 
 void Move(QWidget *Target, QPoint Global)
@@ -106,12 +167,21 @@ void BM_DesignerDragStep(benchmark::State &state)
     QMouseEvent press(QEvent::MouseButtonPress, shape->mapFromGlobal(start), shape->mapFromGlobal(start), start,
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(shape, &press);
-    int step = 0;
+    // The whole design area is in view, so the repaint below paints all of it.
+    if (auto *scroll = qobject_cast<QScrollArea *>(form.pnlContainer->parentWidget()->parentWidget()))
+        scroll->ensureWidgetVisible(form.pnlDesiner, 0, 0);
+    PaintCounter counter;
+    for (QWidget *w : form.pnlContainer->findChildren<QWidget *>())
+        w->installEventFilter(&counter);
+    int step = 0, steps = 0;
     for (auto _ : state) {
         step = (step + 1) % 40;
         Move(form.Resizer, start + QPoint(step, 0));
         form.pnlContainer->repaint();
+        ++steps;
     }
+    for (const auto &[name, count] : counter.counts)
+        state.counters[name] = double(count) / std::max(steps, 1);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), QPointF(), QPointF(start), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QApplication::sendEvent(form.Resizer, &release);
@@ -121,7 +191,8 @@ void BM_DesignerDragStep(benchmark::State &state)
 
 void BM_PlainWidgetStep(benchmark::State &state)
 {
-    PlainSurface plain{QImage(ScanFile())};
+    const QImage scan(ScanFile());
+    PlainSurface plain{scan};
     plain.show();
     QApplication::processEvents();
     int step = 0;

@@ -375,8 +375,9 @@ std::optional<ChequePage> LayoutCheque(const ChequeTemplate &t, const ChequeInpu
     for (ChequeMemo &m : page.memos)
         if (m.width <= 0) m.visible = false;
 
-    page.picture = t.Picture();
-    page.pictureData = page.picture.isNull() ? QByteArray() : t.image;
+    // A print page never shows the picture: only its size is read here.
+    page.pictureSize = t.PictureSize();
+    page.pictureData = page.pictureSize.isValid() ? t.image : QByteArray();
     return page;
 }
 

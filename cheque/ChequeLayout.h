@@ -110,8 +110,8 @@ struct ChequePage {
     int widthMm = 0, heightMm = 0;
     std::vector<ChequeMemo> memos;   // memDate ... memNationalCode
     ChequeLine line;
-    QImage picture;                  // at the left edge in its natural size (96 per inch)
-    QByteArray pictureData;          // its stored bytes, empty without a picture
+    QSize pictureSize;               // at the left edge in its natural size (96 per inch); invalid for none
+    QByteArray pictureData;          // its stored bytes, decoded only where the page shows them
     // The fill counts used: the fixed ones, or the counted ones that go back to the form.
     int fillPriceCount = 0;
     int fillToNameCount = 0;

@@ -59,9 +59,9 @@ std::shared_ptr<ReportTemplate> MakeChequeReport(const ChequePage &page, const C
     picture.name = QStringLiteral("imgBackground");
     picture.keepAspect = false;
     picture.imageData = page.pictureData;
-    picture.width = UnitsToMm(page.picture.width());
-    picture.height = UnitsToMm(page.picture.height());
-    picture.visible = setup.showPicture && !page.picture.isNull();
+    picture.width = UnitsToMm(page.pictureSize.width());
+    picture.height = UnitsToMm(page.pictureSize.height());
+    picture.visible = setup.showPicture && page.pictureSize.isValid();
     band.objects.push_back(std::move(picture));
 
     for (const ChequeMemo &m : page.memos) band.objects.push_back(TextObject(m));

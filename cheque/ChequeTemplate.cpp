@@ -1,5 +1,7 @@
 #include "cheque/ChequeTemplate.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLocale>
 
 #include <algorithm>
@@ -72,6 +74,18 @@ QImage ChequeTemplate::Picture() const
     if (type == QLatin1String(".BMP")) return QImage::fromData(image, "BMP");
     if (type == QLatin1String(".JPG")) return QImage::fromData(image, "JPG");
     return {};
+}
+
+QSize ChequeTemplate::PictureSize() const
+{
+    const QString type = imageExt.trimmed().toUpper();
+    const char *format = type == QLatin1String(".BMP") ? "BMP" : type == QLatin1String(".JPG") ? "JPG" : nullptr;
+    if (image.isEmpty() || !format) return {};
+    QByteArray bytes = image;  // shared, not copied
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    return reader.canRead() ? reader.size() : QSize();
 }
 
 ChequeTemplate ChequeTemplate::FromQuery(const Tarkeen::Db::Query &q)

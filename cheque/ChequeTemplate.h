@@ -53,6 +53,9 @@ struct ChequeTemplate {
     // The background picture by its type: ".BMP" and ".JPG" (in any case) are
     // decoded, any other type or bytes that do not decode give no picture.
     QImage Picture() const;
+    // The picture's size read from its header, without decoding it; invalid for
+    // no picture or one of another type.
+    QSize PictureSize() const;
 
     // The current row of an open query on Cheques_Print.
     static ChequeTemplate FromQuery(const Tarkeen::Db::Query &query);

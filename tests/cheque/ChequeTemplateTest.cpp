@@ -159,9 +159,9 @@ TEST_F(ChequeTemplateTest, RowsFromTheShellReadAndLayOut)
         ASSERT_TRUE(t);
         const std::optional<ChequePage> page = LayoutCheque(*t, in, measurer);
         ASSERT_TRUE(page);
-        EXPECT_EQ(!page->picture.isNull(), p.shown);
+        EXPECT_EQ(page->pictureSize.isValid(), p.shown);
         if (p.shown) {
-            EXPECT_EQ(page->picture.size(), QSize(40, 20));
+            EXPECT_EQ(page->pictureSize, QSize(40, 20));
         }
         const Tarkeen::PreparedReport report = PrepareCheque(*page, SetPreviewPage(170, 85, true));
         const auto &items = report.pages.at(0).items;

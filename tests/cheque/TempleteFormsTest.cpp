@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -210,6 +211,42 @@ TEST_F(TempleteForms, TheTileShowsOnlyOnAWideForm)
         ASSERT_EQ(form.width(), width);
         EXPECT_EQ(form.Tile_IMG->isVisible(), visible) << width;
     }
+    form.reject();
+}
+
+// Measures nothing itself: notes each row fitting asks it about.
+class MeasuredRows : public QStyledItemDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++asked;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable int asked = 0;
+};
+
+TEST_F(TempleteForms, AListOfFiveMegabytePicturesOpensWithThePictureColumnHidden)
+{
+    // A picture that decodes, padded past 5 MB as a large scan would be.
+    const QByteArray large = Jpeg(400, 100) + QByteArray(5 * 1024 * 1024, 'W');
+    for (int id = 400; id < 404; ++id)
+        Insert(id, QStringLiteral("بزرگ %1").arg(id), QStringLiteral(".JPG"), large, 0);
+    TTemplete_List_FRM form;
+    Tarkeen::Db::Query columns(&dm->ADOConnection);
+    columns.SetSQL(QStringLiteral("Select * from Cheques_Print Where 0"));
+    columns.Open();
+    const int picture = columns.FieldIndex(QStringLiteral("CHQ_Image"));
+    ASSERT_GE(picture, 0);
+    MeasuredRows measured;
+    form.Templete_GRD->setItemDelegateForColumn(picture, &measured);
+    form.init(fmList, QString());
+    form.resize(900, 520);
+    Activate(form);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Templete_GRD->model()->rowCount(), 7);
+    EXPECT_TRUE(form.Templete_GRD->isColumnHidden(picture));
+    EXPECT_EQ(measured.asked, 0);
     form.reject();
 }
 

@@ -1,0 +1,137 @@
+// Opening the template list with 2,000 templates, each with the shipped template's cheque
+// scan as its picture, against opening the same query in a plain QTableView that shows the
+// same two columns. Each step builds the window, reads the query, lays the grid out and
+// paints it once; the window is closed outside the timing.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+#include "bench/BenchRatio.h"
+
+#include "cheque/Tarkeen_DM_UNT.h"
+#include "cheque/Templete_List_UNT.h"
+#include "platform/app/ApplicationSetup.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/db/QueryModel.h"
+#include "Utility/Data_Module.h"
+#include "Utility/Database_Utility_UNT.h"
+#include "Utility/Library_UNT.h"
+#include "Utility/Registrey_UNT.h"
+
+namespace {
+
+constexpr int kTemplates = 2000;
+const QString kListSql = QStringLiteral("Select * from [Cheques_Print] order by CHQ_ID");
+
+// A data root whose database holds kTemplates templates, all with a real cheque picture.
+bool PrepareDatabase(const QTemporaryDir &Root)
+{
+    OverrideDataPath(Root.path() + QLatin1Char('/'));
+    OverrideRegistryStoreFile(Root.filePath(QStringLiteral("registry.ini")));
+    if (!QDir().mkpath(GetDatabaseFolder()) || !QFile::copy(QStringLiteral(":/DataBase"), GetDatabaseFileName())
+        || !QFile::setPermissions(GetDatabaseFileName(), QFile::ReadOwner | QFile::WriteOwner))
+        return false;
+    return true;
+}
+
+bool FillTemplates(Tarkeen::Db::Connection &Connection)
+{
+    const QVariant picture = Connection.Scalar(QStringLiteral("Select CHQ_Image From Cheques_Print Where CHQ_ID = 100"));
+    if (picture.toByteArray().size() < 10000)
+        return false;
+    Tarkeen::Db::Transaction transaction(Connection);
+    Connection.Exec(QStringLiteral("Delete From Cheques_Print"));
+    for (int id = 1; id <= kTemplates; ++id)
+        Connection.Exec(QStringLiteral("Insert Into Cheques_Print (CHQ_ID, CHQ_Name, CHQ_W_Page, CHQ_H_Page, CHQ_ImageExt, "
+                                       "CHQ_Image, CHQ_IsChange) Values (?, ?, 170, 85, '.JPG', ?, 0)"),
+                        {id, QStringLiteral("چک بانک نمونه شماره %1").arg(id), picture});
+    transaction.Commit();
+    return true;
+}
+
+void BM_TemplateList(benchmark::State &state)
+{
+    for (auto _ : state) {
+        {
+            TTemplete_List_FRM form;
+            form.init(fmList, QString());
+            form.resize(900, 520);
+            form.show();
+            form.repaint();
+            QApplication::processEvents();
+            state.PauseTiming();
+            form.reject();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_PlainTableView(benchmark::State &state)
+{
+    for (auto _ : state) {
+        {
+            Tarkeen::Db::Query query(&DM->ADOConnection);
+            query.SetSQL(kListSql);
+            query.Open();
+            Tarkeen::Db::QueryModel model(&query);
+            QTableView view;
+            view.setModel(&model);
+            for (int c = 0; c < model.columnCount(); ++c)
+                view.setColumnHidden(c, query.FieldNames().at(c).compare(QLatin1String("CHQ_ID"), Qt::CaseInsensitive) != 0
+                                            && query.FieldNames().at(c).compare(QLatin1String("CHQ_Name"), Qt::CaseInsensitive) != 0);
+            view.resize(900, 520);
+            view.show();
+            view.repaint();
+            QApplication::processEvents();
+            state.PauseTiming();
+        }
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_TemplateList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainTableView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Tarkeen::ConfigureApplication(app);
+    QTemporaryDir root;
+    if (!PrepareDatabase(root)) {
+        std::fprintf(stderr, "could not write the template database into %s\n", qPrintable(root.path()));
+        return 1;
+    }
+    TDM data;
+    if (!ConnectDatabase() || !FillTemplates(data.ADOConnection)) {
+        std::fprintf(stderr, "could not open or fill the template database\n");
+        return 1;
+    }
+    TTarkeen_DM cheques;
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.TimeOf("BM_TemplateList");
+    const double plain = reporter.TimeOf("BM_PlainTableView");
+    if (ours > 0 && plain > 0)
+        std::printf("template list / plain QTableView, %d templates with pictures: %.2f (aim: at most 3; list %.0f ms, aim under 200 ms)\n",
+                    kTemplates, ours / plain, ours);
+    benchmark::Shutdown();
+    OverrideDataPath(QString());
+    OverrideRegistryStoreFile(QString());
+    return 0;
+}
