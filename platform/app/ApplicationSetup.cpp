@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QStyleFactory>
 
+#include "platform/font/InstalledFont.h"
+
 namespace Tarkeen {
 
 void InstallFontSubstitutions()
@@ -18,6 +20,7 @@ void InstallFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("B Titr"), {QStringLiteral("Titr"), latin});
     QFont::insertSubstitutions(QStringLiteral("IranNastaliq"), {QStringLiteral("Noto Nastaliq Urdu"), latin});
     QFont::insertSubstitution(QStringLiteral("Chisel"), QStringLiteral("DejaVu Sans"));
+    Font::ForgetInstalledFamilies();
 }
 
 QStringList SubstitutedFontNames()
@@ -28,7 +31,7 @@ QStringList SubstitutedFontNames()
 
 QFont ProductFont()
 {
-    QFont font(QStringLiteral("Nirel"));
+    QFont font(Font::ProductFace());
     font.setPixelSize(13);
     font.setBold(true);
     return font;
