@@ -337,6 +337,11 @@ void TCalcEditBase::FireValueChangeIfChanged()
     }
 }
 
+bool TCalcEditBase::FitsMaxLength(const QString &newText) const
+{
+    return m_maxLength <= 0 || (Grouped() ? RegroupAmount(newText) : newText).size() <= m_maxLength;
+}
+
 void TCalcEditBase::ShowBalloon(const Balloon &balloon)
 {
     ShowControlBalloon(this, balloon.title, balloon.text);
@@ -418,8 +423,12 @@ bool TCalcEditBase::CalculatorKey(QKeyEvent *event)
         return false;
     const QChar c = typed.at(0);
     if (c == QLatin1Char('.')) {
-        if (config.allowDecimals && !text().contains(QLatin1Char('.')))
-            ApplyText(text() + QLatin1Char('.'), int(text().size()) + 1);
+        if (config.allowDecimals && !text().contains(QLatin1Char('.'))) {
+            if (FitsMaxLength(text() + QLatin1Char('.')))
+                ApplyText(text() + QLatin1Char('.'), int(text().size()) + 1);
+            else
+                Beep();
+        }
     } else if (c.unicode() >= '0' && c.unicode() <= '9') {
         ApplyCalcOutcome(::CalculatorKey(config, m_calc, text(), c.unicode() - '0'));
     } else if (c == QLatin1Char('C') || c == QLatin1Char('c')) {
@@ -622,17 +631,26 @@ void TSmartEdit_NRL::spin(int direction)
         Beep();
         return;
     }
-    SetValue(Value() + direction * m_spin.Increment);
+    const long double next = Value() + direction * m_spin.Increment;
+    if (!FitsMaxLength(FormatAmount(ValueToShow(next)))) {
+        Beep();  // one more step would not fit the edit's length
+        return;
+    }
+    SetValue(next);
 }
 
-void TSmartEdit_NRL::SetValue(long double value)
+long double TSmartEdit_NRL::ValueToShow(long double value) const
 {
     long double x = RoundHalfEven(value, m_precision);
     if ((m_spin.Visible || m_spin.ValidateRange) && m_spin.RangeInForce())
         x = std::clamp<long double>(x, m_spin.MinValue, m_spin.MaxValue);
     // Beyond 15 digits the text could only be shown rounded or in exponent form.
-    x = std::clamp(x, -kMaxAmount, kMaxAmount);
-    setText(FormatAmount(x));
+    return std::clamp(x, -kMaxAmount, kMaxAmount);
+}
+
+void TSmartEdit_NRL::SetValue(long double value)
+{
+    setText(FormatAmount(ValueToShow(value)));
     FireValueChangeIfChanged();
 }
 
@@ -709,8 +727,13 @@ void TSmartEdit_NRL::CalculatorButton(int tag, QObject *sender)
     const long double before = v;
     if (OnExtraButtonClick)
         OnExtraButtonClick(sender, tag - 18, v);
-    if (v != before)
-        setText(FormatAmount(std::clamp(v, -kMaxAmount, kMaxAmount)));
+    if (v == before)
+        return;
+    const QString shown = FormatAmount(std::clamp(v, -kMaxAmount, kMaxAmount));
+    if (FitsMaxLength(shown))
+        setText(shown);
+    else
+        Beep();  // the key's result would not fit the edit's length
 }
 
 bool TSmartEdit_NRL::CalculatorKey(QKeyEvent *event)

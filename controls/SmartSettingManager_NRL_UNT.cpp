@@ -1,5 +1,7 @@
 #include "controls/SmartSettingManager_NRL_UNT.h"
 
+#include "platform/font/InstalledFont.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QWidget>
@@ -26,7 +28,7 @@ TStyleFont TStyleFont::Points(const QString &name, int size, bool bold, TColor c
 
 QFont TStyleFont::ToQFont() const
 {
-    QFont font(Name);
+    QFont font = Tarkeen::Font::InstalledFont(Name);
     if (Height < 0)
         font.setPixelSize(-Height);
     else if (Height > 0)
