@@ -174,8 +174,6 @@ protected:
     void FireValueChangeIfChanged();
     void ApplyStyleColor(TColor TEditStyle::*which);
     void ResetCalculator() { m_calc = CalcState{}; }
-    // Whether a text a key or button of the user would leave fits MaxLength, as shown (grouped).
-    bool FitsMaxLength(const QString &text) const;
 
     void focusInEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -258,8 +256,6 @@ private:
     SmartEditConfig rulesConfig() const;
     void layoutButtons();
     void spin(int direction);
-    // The value as a write of Value shows it: rounded, clamped to the range and to the largest amount.
-    long double ValueToShow(long double value) const;
 
     TEditType m_editType = etString;
     TValueType m_valueType = vtFloat;

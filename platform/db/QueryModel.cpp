@@ -132,7 +132,7 @@ QString DisplayText(const QVariant &value, bool amount)
         return text;
     }
     if (value.typeId() == QMetaType::QByteArray && !IsText(value.toByteArray()))
-        return BinaryText;
+        return QStringLiteral("(BLOB)");  // a picture, shown as the grids of old showed it
     return Field(QString(), value).AsString();
 }
 

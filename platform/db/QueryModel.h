@@ -12,9 +12,7 @@ namespace Tarkeen::Db {
 // A value as grids and exports show it: amounts grouped ("12,500.25"),
 // numbers with "." and no exponent where possible. Amount says the value
 // comes from an amount column (one past Currency's range is a double).
-// Binary values (pictures) show BinaryText.
 QString DisplayText(const QVariant &value, bool amount = false);
-inline const QString BinaryText = QStringLiteral("(BLOB)");
 
 // A number as a display format of the form "#,##0.00;(#,##0.00);zero" writes it:
 // sections for positive, negative and zero values (the first stands in for a

@@ -233,7 +233,8 @@ TEST_F(Dataset, BinaryColumnsShowAsBlobNotAsTheirBytes)
     QueryModel model(&q);
     q.Open();
     ASSERT_EQ(model.rowCount(), 4);
-    const QString shown[] = {BinaryText, BinaryText, BinaryText, QStringLiteral("نام\tname")};
+    const QString blob = QStringLiteral("(BLOB)");
+    const QString shown[] = {blob, blob, blob, QStringLiteral("نام\tname")};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(model.data(model.index(i, 1)).toString(), shown[i]) << i;
         EXPECT_EQ(model.data(model.index(i, 1), Qt::EditRole).toByteArray(), values[i]) << i;  // the bytes stay as they are
