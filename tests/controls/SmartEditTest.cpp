@@ -601,7 +601,8 @@ TEST_F(CalculatorTest, NoKeyOrButtonMakesTheTextLongerThanMaxLength)
             edit->SetPrecision(precision);
             edit->SetMaxLength(maxLength);
             for (const char *start : {"0", "6", "-6", "66", "6.5", "666", "-666", "6666", "0.25", "9.99"}) {
-                if (u(start).size() > maxLength || (precision == 0 && u(start).contains(QLatin1Char('.'))) ||
+                if ((type == etCurrency ? RegroupAmount(u(start)) : u(start)).size() > maxLength ||
+                    (precision == 0 && u(start).contains(QLatin1Char('.'))) ||
                     (type == etCurrency && u(start).contains(QLatin1Char('-'))))
                     continue;
                 // First as buttons, then typed into the open calculator, then typed into the edit.

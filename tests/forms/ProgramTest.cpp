@@ -113,6 +113,31 @@ int XTest(const QStringList &Actions)
                              QStringList{QStringLiteral(TARKEEN_SOURCE_DIR "/tests/forms/xtest_input.py")} + Actions);
 }
 
+// Where each menu item lies in the main window (id -> menu, point in the window),
+// from the same window in this process; empty when it does not start.
+std::map<int, std::pair<int, QPoint>> MenuItemPoints(const UserFolders &Folders)
+{
+    std::map<int, std::pair<int, QPoint>> items;
+    ProgramRoot root;
+    OverrideDataPath(Folders.Root());
+    TScriptedMessagePresenter presenter;
+    TTarkeenProgram program({});
+    if (!program.Start())
+        return items;
+    TMain_Tarkeen_FRM *form = program.MainForm();
+    form->SlideDuration = 1;
+    for (int menu = 0; menu < 3; ++menu) {
+        form->ShowMenu(menu);
+        if (!WaitFor([&] { return !form->Sliding(); }))
+            return {};
+        QListWidget *list = form->ListOfMenu(menu);
+        for (int row = 0; row < list->count(); ++row)
+            items[list->item(row)->data(Qt::UserRole).toInt()] = {
+                menu, list->viewport()->mapTo(form, list->visualItemRect(list->item(row)).center())};
+    }
+    return items;
+}
+
 class RealProgram : public ::testing::Test
 {
 protected:
@@ -221,21 +246,10 @@ TEST_F(RealProgram, AsTheUserSeesIt)
         UserFolders folders;
         ASSERT_TRUE(folders.Prepare(theme));
 
-        // Where the exit item of the help menu lies, from the same window in this process.
-        QPoint exitItem;
-        {
-            ProgramRoot root;
-            OverrideDataPath(folders.Root());
-            TScriptedMessagePresenter presenter;
-            TTarkeenProgram program({});
-            ASSERT_TRUE(program.Start());
-            TMain_Tarkeen_FRM *form = program.MainForm();
-            form->SlideDuration = 1;
-            form->ShowMenu(0);
-            ASSERT_TRUE(WaitFor([&] { return !form->Sliding(); }));
-            QListWidget *list = form->Help_LST;
-            exitItem = list->viewport()->mapTo(form, list->visualItemRect(list->item(5)).center());
-        }
+        // Where the exit item of the help menu lies.
+        const auto items = MenuItemPoints(folders);
+        ASSERT_EQ(items.count(507), 1u);
+        const QPoint exitItem = items.at(507).second;
 
         QProcess *p = Start(folders, {});
         ASSERT_TRUE(WaitForWindowOf(*p, MainTitle()));
@@ -277,25 +291,7 @@ TEST_F(RealProgram, EveryCommandOpenedOnceWritesNoFontWarning)
     // Nothing leaves this machine: the remote-support download goes nowhere (and the web site to no browser).
     folders.WriteSetting(QStringLiteral("RemoteSupport_URL"), QStringLiteral("http://127.0.0.1:9/RemoteSupport.exe"));
 
-    // Where each menu item lies, from the same window in this process.
-    std::map<int, std::pair<int, QPoint>> items;  // id -> menu, point in the window
-    {
-        ProgramRoot root;
-        OverrideDataPath(folders.Root());
-        TScriptedMessagePresenter presenter;
-        TTarkeenProgram program({});
-        ASSERT_TRUE(program.Start());
-        TMain_Tarkeen_FRM *form = program.MainForm();
-        form->SlideDuration = 1;
-        for (int menu = 0; menu < 3; ++menu) {
-            form->ShowMenu(menu);
-            ASSERT_TRUE(WaitFor([&] { return !form->Sliding(); }));
-            QListWidget *list = form->ListOfMenu(menu);
-            for (int row = 0; row < list->count(); ++row)
-                items[list->item(row)->data(Qt::UserRole).toInt()] = {
-                    menu, list->viewport()->mapTo(form, list->visualItemRect(list->item(row)).center())};
-        }
-    }
+    const auto items = MenuItemPoints(folders);
     ASSERT_EQ(items.size(), MainMenuCommands().size());
 
     const QString errors = folders.dir.filePath(QStringLiteral("stderr.txt"));
