@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <list>
+#include <optional>
 
 namespace Tarkeen {
 
@@ -28,6 +29,8 @@ struct CompiledBand {
     const ReportBand *band;
     std::vector<CompiledObject> objects;
     const ReportDataset *dataset = nullptr;
+    // A detail band's rows by key, built once at its first master row.
+    mutable std::optional<QHash<QString, std::vector<int>>> rowsByKey;
 };
 
 // A text that needs the page count, filled in once all pages are known.
@@ -149,9 +152,15 @@ private:
         if (b.masterField.isEmpty()) {
             for (int r = 0; r < band.dataset->rowCount(); ++r) rows.push_back(r);
         } else if (masterField >= 0 && detailField >= 0) {
+            if (!band.rowsByKey) {
+                band.rowsByKey.emplace();
+                for (int r = 0; r < band.dataset->rowCount(); ++r)
+                    if (QString key = KeyText(band.dataset->value(r, detailField)); !key.isEmpty())
+                        (*band.rowsByKey)[key].push_back(r);
+            }
             const QString key = KeyText(master.dataset->value(master.row, masterField));
-            for (int r = 0; r < band.dataset->rowCount(); ++r)
-                if (!key.isEmpty() && KeyText(band.dataset->value(r, detailField)) == key) rows.push_back(r);
+            if (!key.isEmpty())
+                rows = band.rowsByKey->value(key);
         } else if (m_errors && !m_keyErrorShown) {
             *m_errors << QStringLiteral("%1: unknown key field %2 or %3").arg(b.name, b.masterField, b.detailField);
             m_keyErrorShown = true;
