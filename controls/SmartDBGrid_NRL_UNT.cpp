@@ -712,6 +712,47 @@ QList<int> FitWidths(const QList<int> &wanted, int available, int minimum)
     return widths;
 }
 
+bool TSmartDBGrid_NRL::isBlobColumn(int column) const
+{
+    if (!m_query)
+        return false;
+    if (m_query->FieldType(column).contains(QLatin1String("BLOB"), Qt::CaseInsensitive))
+        return true;
+    // Columns without a declared type (expressions) tell by their first value.
+    for (int row = 0; row < std::min(m_query->RecordCount(), 8); ++row) {
+        const QVariant value = m_query->Value(row, column);
+        if (!value.isNull())
+            return value.typeId() == QMetaType::QByteArray;
+    }
+    return false;
+}
+
+int TSmartDBGrid_NRL::sizeHintForColumn(int column) const
+{
+    // Pictures and other binary values are never measured as text: the title alone sizes them.
+    if (!model() || isBlobColumn(column))
+        return 0;
+    // The first rows, which the list opens on, and rows spread evenly over the rest: a long
+    // list is not read whole to size its columns.
+    constexpr int kFirst = 48, kSpread = 48;
+    const int count = model()->rowCount();
+    QList<int> rows;
+    for (int r = 0; r < std::min(count, kFirst); ++r)
+        rows << r;
+    for (int i = 0; count > kFirst && i < kSpread; ++i)
+        rows << kFirst + int(qint64(count - kFirst) * i / kSpread);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (int row : rows) {
+        if (isRowHidden(row))
+            continue;
+        const QModelIndex index = model()->index(row, column);
+        widest = std::max(widest, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return showGrid() && widest > 0 ? widest + 1 : widest;  // the grid line
+}
+
 void TSmartDBGrid_NRL::FitColumns()
 {
     if (!model() || model()->columnCount() == 0)

@@ -158,7 +158,8 @@ public:
     void SetSortEnabled(bool on);
 
     // Shares the grid's width among the visible columns by their contents: columns
-    // whose contents fit keep them, the wider ones share the rest.
+    // whose contents fit keep them, the wider ones share the rest. Contents are measured
+    // on a bounded sample of rows; hidden and binary (picture) columns are never measured.
     void FitColumns();
     void OptimizeColumnWidths(); // every column as wide as its contents
     // The titles' layout: widths, order and hidden columns. A layout restored before the
@@ -230,6 +231,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
+    // The widest contents among a bounded sample of rows; 0 for a binary column.
+    int sizeHintForColumn(int column) const override;
 
 private:
     friend class TGridIndicator;
@@ -245,6 +248,7 @@ private:
     void followQuery(int row);
     void placeFooter();
     void scaleColumns();  // the current widths stretched or shrunk to the grid's width
+    bool isBlobColumn(int column) const;
     int sourceRowOf(int row) const;
     void rebuildRowMap() const;
     void applyColors();

@@ -101,7 +101,7 @@ TDepositPrint_List_FRM::TDepositPrint_List_FRM() : TBaseDock_FRM(QStringLiteral(
         return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("FastReport Files (*.fr3)"));
     };
     AskWorkbookFile = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Excel Files (*.xls)"));
+        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("Excel Files (*.xls *.xlsx)"));
     };
     StoreGrid(QStringLiteral("DepositPrint_GRD"), DepositPrint_GRD);
     resize(880, 560);

@@ -79,18 +79,24 @@ CellKind FirstNonNumeric(const QList<QList<Cell>> &Rows, int Column)
 
 TDepositWorkbook ReadDepositWorkbook(const QString &Path)
 {
-    TDepositWorkbook book;
     QString error;
     const auto sheet = Tarkeen::Xls::ReadFirstSheet(Path, &error);
     if (!sheet) {
+        TDepositWorkbook book;
         book.Fault = TDepositWorkbookFault::Unreadable;
         book.Detail = error;
         return book;
     }
+    return DepositWorkbookFromSheet(*sheet);
+}
+
+TDepositWorkbook DepositWorkbookFromSheet(const Tarkeen::Xls::Sheet &Sheet)
+{
+    TDepositWorkbook book;
     // The columns by name.
     const QStringList &fields = DepositWorkbookFields();
     QList<int> columns;
-    const QList<Cell> names = sheet->Rows.value(0);
+    const QList<Cell> names = Sheet.Rows.value(0);
     for (const QString &field : fields) {
         QList<int> found;
         for (int c = 0; c < names.size(); ++c)
@@ -109,7 +115,7 @@ TDepositWorkbook ReadDepositWorkbook(const QString &Path)
     }
     for (const auto &[index, fault] : {std::pair{kId, TDepositWorkbookFault::IdNotNumeric},
                                        std::pair{kPrice, TDepositWorkbookFault::PriceNotNumeric}}) {
-        const CellKind kind = FirstNonNumeric(sheet->Rows, columns[index]);
+        const CellKind kind = FirstNonNumeric(Sheet.Rows, columns[index]);
         if (kind != CellKind::Empty) {
             book.Fault = fault;
             book.Detail = Tarkeen::Xls::CellKindName(kind);
@@ -117,10 +123,10 @@ TDepositWorkbook ReadDepositWorkbook(const QString &Path)
         }
     }
 
-    for (int r = 1; r < sheet->Rows.size(); ++r) {
+    for (int r = 1; r < Sheet.Rows.size(); ++r) {
         QList<Cell> cells;
         for (int c : std::as_const(columns))
-            cells << sheet->Rows[r][c];
+            cells << Sheet.Rows[r][c];
         const int sheetRow = r + 1;
         const Cell &id = cells[kId];
         if (IsEmpty(id) || !(id.Number > 0)) {

@@ -7,7 +7,9 @@
 
 #include <optional>
 
-// A workbook of cheques to deposit: the first worksheet of an Excel 97 file, its
+#include "platform/xls/XlsWorkbook.h"
+
+// A workbook of cheques to deposit: the first worksheet of an Excel file, its
 // first row naming the columns. The seven columns below are found by name,
 // without case and in any order; other columns are ignored.
 
@@ -47,6 +49,9 @@ struct TDepositWorkbook
 
 // Reads the whole workbook at Path before anything is shown.
 TDepositWorkbook ReadDepositWorkbook(const QString &Path);
+
+// The same rules applied to a sheet already read.
+TDepositWorkbook DepositWorkbookFromSheet(const Tarkeen::Xls::Sheet &Sheet);
 
 // The notes as lines for the user, one per sheet row.
 QStringList DepositWorkbookNoteLines(const QList<TDepositWorkbookNote> &Notes);

@@ -1,47 +1,32 @@
 #include "platform/xls/XlsWorkbook.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 
-#include <freexl.h>
+#include "platform/xls/SheetStream.h"
 
 namespace Tarkeen::Xls {
 
 namespace {
 
-QString ErrorText(int Code)
+// A workbook the user can wait for is read well within this; the reader's own
+// processor limit is shorter.
+constexpr int kReaderMs = 20000;
+
+QString &ReaderOverride()
 {
-    switch (Code) {
-    case FREEXL_FILE_NOT_FOUND:
-        return QStringLiteral("the file cannot be opened");
-    case FREEXL_INSUFFICIENT_MEMORY:
-        return QStringLiteral("not enough memory to read the workbook");
-    case FREEXL_INVALID_CFBF_HEADER:
-    case FREEXL_CFBF_INVALID_SIGNATURE:
-    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
-        return QStringLiteral("the file is not an Excel 97 workbook (.xls)");
-    case FREEXL_CFBF_READ_ERROR:
-    case FREEXL_CFBF_SEEK_ERROR:
-        return QStringLiteral("the workbook is truncated");
-    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
-        return QStringLiteral("the file holds no workbook");
-    case FREEXL_INVALID_CHARACTER:
-    case FREEXL_UNSUPPORTED_CHARSET:
-        return QStringLiteral("the workbook's texts cannot be read");
-    default:
-        return QStringLiteral("the workbook is damaged (error %1)").arg(Code);
-    }
+    static QString program;
+    return program;
 }
 
-// Closes the handle on every way out.
-struct Handle
+int &ReaderMs()
 {
-    const void *Value = nullptr;
-    ~Handle()
-    {
-        if (Value)
-            freexl_close(Value);
-    }
-};
+    static int ms = kReaderMs;
+    return ms;
+}
 
 bool Fail(QString *Error, const QString &Text)
 {
@@ -71,83 +56,62 @@ QString CellKindName(CellKind Kind)
     return {};
 }
 
+QString SheetReaderProgram()
+{
+    return ReaderOverride().isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("TarkeenSheetReader"))
+                                      : ReaderOverride();
+}
+
+void SetSheetReaderProgram(const QString &Program, int TimeoutMs)
+{
+    ReaderOverride() = Program;
+    ReaderMs() = TimeoutMs > 0 ? TimeoutMs : kReaderMs;
+}
+
 std::optional<Sheet> ReadFirstSheet(const QString &Path, QString *Error)
 {
-    if (!QFile::exists(Path)) {
-        Fail(Error, ErrorText(FREEXL_FILE_NOT_FOUND));
+    const QFileInfo file(Path);
+    if (!file.isFile() || !file.isReadable()) {
+        Fail(Error, QStringLiteral("the file cannot be opened"));
         return std::nullopt;
     }
-    Handle book;
-    int rc = freexl_open(QFile::encodeName(Path).constData(), &book.Value);
-    if (rc != FREEXL_OK) {
-        Fail(Error, ErrorText(rc));
+    // The reader is the program's own, started from its installed folder with the
+    // path as one argument, never through a shell.
+    QProcess reader;
+    reader.setProgram(SheetReaderProgram());
+    reader.setArguments({file.absoluteFilePath()});
+    reader.setStandardInputFile(QProcess::nullDevice());
+    reader.setStandardErrorFile(QProcess::nullDevice());
+    reader.start(QIODevice::ReadOnly);
+    if (!reader.waitForStarted(ReaderMs())) {
+        Fail(Error, QStringLiteral("the workbook reader cannot be started"));
         return std::nullopt;
     }
-    unsigned int info = 0;
-    if (freexl_get_info(book.Value, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-        Fail(Error, QStringLiteral("the workbook is protected with a password"));
-        return std::nullopt;
-    }
-    unsigned int sheets = 0;
-    if (freexl_get_info(book.Value, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) {
-        Fail(Error, QStringLiteral("the workbook has no worksheet"));
-        return std::nullopt;
-    }
-    if ((rc = freexl_select_active_worksheet(book.Value, 0)) != FREEXL_OK) {
-        Fail(Error, ErrorText(rc));
-        return std::nullopt;
-    }
-    Sheet sheet;
-    const char *name = nullptr;
-    if (freexl_get_worksheet_name(book.Value, 0, &name) == FREEXL_OK && name)
-        sheet.Name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if ((rc = freexl_worksheet_dimensions(book.Value, &rows, &columns)) != FREEXL_OK) {
-        Fail(Error, ErrorText(rc));
-        return std::nullopt;
-    }
-    sheet.Rows.reserve(int(rows));
-    for (unsigned int r = 0; r < rows; ++r) {
-        QList<Cell> line;
-        line.reserve(columns);
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue value;
-            if ((rc = freexl_get_cell_value(book.Value, r, c, &value)) != FREEXL_OK) {
-                Fail(Error, ErrorText(rc));
-                return std::nullopt;
-            }
-            Cell cell;
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                cell.Kind = CellKind::Number;
-                cell.Number = value.value.int_value;
-                break;
-            case FREEXL_CELL_DOUBLE:
-                cell.Kind = CellKind::Number;
-                cell.Number = value.value.double_value;
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                cell.Kind = CellKind::Text;
-                cell.Text = QString::fromUtf8(value.value.text_value);
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                cell.Kind = value.type == FREEXL_CELL_DATE       ? CellKind::Date
-                            : value.type == FREEXL_CELL_DATETIME ? CellKind::DateTime
-                                                                 : CellKind::Time;
-                cell.Text = QString::fromUtf8(value.value.text_value);
-                break;
-            default:
-                break;
-            }
-            line << cell;
+    QByteArray out;
+    const QDeadlineTimer deadline(ReaderMs());
+    QString fault;
+    while (reader.state() != QProcess::NotRunning) {
+        if (!reader.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))) && reader.state() != QProcess::NotRunning)
+            reader.waitForFinished(int(qMax<qint64>(1, deadline.remainingTime())));
+        out += reader.readAllStandardOutput();
+        if (out.size() > kMaxSheetStream + 16)
+            fault = QStringLiteral("the workbook is too large to read");
+        else if (deadline.hasExpired() && reader.state() != QProcess::NotRunning)
+            fault = QStringLiteral("reading the workbook took too long");
+        if (!fault.isEmpty()) {
+            reader.kill();
+            reader.waitForFinished(-1);
+            Fail(Error, fault);
+            return std::nullopt;
         }
-        sheet.Rows << line;
     }
-    return sheet;
+    out += reader.readAllStandardOutput();
+    if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0) {
+        // A crash or a limit reached: the file is one the reader could not survive.
+        Fail(Error, QStringLiteral("the workbook is damaged or too large to read"));
+        return std::nullopt;
+    }
+    return DecodeSheet(out, Error);
 }
 
 }  // namespace Tarkeen::Xls

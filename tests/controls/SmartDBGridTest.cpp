@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
@@ -707,6 +708,79 @@ TEST(GridFit, WidthsFillTheRoomByContents)
         EXPECT_EQ(std::accumulate(widths.begin(), widths.end(), 0), c.available);
     }
     EXPECT_TRUE(FitWidths({}, 100, 10).isEmpty());
+}
+
+// Counts what fitting asks of a column: the rows whose size it measured.
+class MeasuredRows : public QStyledItemDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        rows << index.row();
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+    mutable QList<int> rows;
+};
+
+TEST(GridFitting, APictureColumnIsNeverMeasuredAndStaysHidden)
+{
+    QTemporaryDir dir;
+    Connection connection;
+    connection.Create(dir.filePath(QStringLiteral("pictures.db")), Key);
+    connection.ExecScript(QStringLiteral("CREATE TABLE Templates (ID INTEGER PRIMARY KEY, Name TEXT, Picture BLOB);"));
+    // Pictures of 5 MB whose bytes look like text to a measurer that would read them.
+    const QByteArray picture = QByteArray("\xff\xd8\xff\xe0") + QByteArray(5 * 1024 * 1024, 'W');
+    for (int i = 1; i <= 3; ++i)
+        connection.Exec(QStringLiteral("INSERT INTO Templates VALUES (?, ?, ?)"), {i, Payees.at(i), picture});
+    // Also as an untyped expression column, which tells its kind by its values.
+    for (const QString &sql : {QStringLiteral("SELECT ID, Name, Picture FROM Templates"),
+                               QStringLiteral("SELECT ID, Name, CAST(Picture AS BLOB) AS Picture FROM Templates")}) {
+        SCOPED_TRACE(sql.toStdString());
+        Query query(&connection);
+        query.SetSQL(sql);
+        query.Open();
+        auto window = ActiveWindow(600, 400);
+        TSmartDBGrid_NRL grid(window.get());
+        grid.setGeometry(0, 0, 600, 400);
+        MeasuredRows pictures, names;
+        grid.setItemDelegateForColumn(2, &pictures);
+        grid.setItemDelegateForColumn(1, &names);
+        grid.SetDataSet(&query);  // fitted while every column still shows
+        grid.setColumnHidden(2, true);
+        grid.show();
+        grid.FitColumns();
+        grid.OptimizeColumnWidths();
+        emit grid.horizontalHeader()->sectionHandleDoubleClicked(1);
+        QApplication::processEvents();
+        EXPECT_TRUE(pictures.rows.isEmpty());
+        EXPECT_FALSE(names.rows.isEmpty());
+        EXPECT_TRUE(grid.isColumnHidden(2));
+        EXPECT_TRUE(grid.isVisible());
+        EXPECT_EQ(grid.model()->rowCount(), 3);
+    }
+}
+
+TEST(GridFitting, ALongListIsMeasuredOnABoundedSampleThatFindsALongTextDeepInIt)
+{
+    QList<QVariantList> rows;
+    constexpr int kRows = 20000;
+    for (int i = 0; i < kRows; ++i)
+        rows << QVariantList{i, QStringLiteral("x")};
+    const QString wide(60, QLatin1Char('W'));
+    for (int i = kRows * 2 / 5; i < kRows * 3 / 5; ++i)
+        rows[i][1] = wide;  // wide payees in the middle only, far past the first screens
+    Query query;
+    query.OpenRows({QStringLiteral("ID"), QStringLiteral("Payee")}, {QStringLiteral("INTEGER"), QStringLiteral("TEXT")}, rows);
+    auto window = ActiveWindow(600, 400);
+    TSmartDBGrid_NRL grid(window.get());
+    MeasuredRows payees;
+    grid.setItemDelegateForColumn(1, &payees);
+    grid.SetDataSet(&query);
+    grid.show();
+    payees.rows.clear();
+    const int hint = static_cast<QAbstractItemView &>(grid).sizeHintForColumn(1);
+    EXPECT_LE(payees.rows.size(), 100);
+    EXPECT_GE(hint, grid.fontMetrics().horizontalAdvance(wide));
 }
 
 TEST_F(Grid, FittingKeepsThePayeeWholeWhileOtherColumnsHaveRoom)

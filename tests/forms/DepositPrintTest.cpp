@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
 #include "Utility/INI_Utility.h"
 #include "Utility/Report_FRM_UNT.h"
 #include "Utility/Report_Interface_UNT.h"
@@ -44,8 +46,10 @@ QJsonValue Date(const char *Day)
     return QJsonObject{{QStringLiteral("date"), QLatin1String(Day)}};
 }
 
-// Writes the sheets (name, rows) with xlwt; the first sheet is the one read.
-QString MakeXls(const QString &Folder, const QString &Name, const QList<std::pair<QString, QJsonArray>> &Sheets)
+// Writes the sheets (name, rows) with xlwt, or with openpyxl as .xlsx; the first
+// sheet is the one read.
+QString MakeXls(const QString &Folder, const QString &Name, const QList<std::pair<QString, QJsonArray>> &Sheets,
+                const QString &Extension = QStringLiteral("xls"))
 {
     QJsonArray sheets;
     for (const auto &[name, rows] : Sheets)
@@ -56,9 +60,9 @@ QString MakeXls(const QString &Folder, const QString &Name, const QList<std::pai
         return {};
     f.write(QJsonDocument(QJsonObject{{QStringLiteral("sheets"), sheets}}).toJson());
     f.close();
-    const QString out = Folder + QLatin1Char('/') + Name + QStringLiteral(".xls");
+    const QString out = Folder + QLatin1Char('/') + Name + QLatin1Char('.') + Extension;
     QProcess p;
-    p.start(kPython, {kXlsTool, QStringLiteral("write"), out, spec});
+    p.start(kPython, {kXlsTool, Extension == QLatin1String("xls") ? QStringLiteral("write") : QStringLiteral("writex"), out, spec});
     p.waitForFinished(60000);
     return p.exitCode() == 0 && QFile::exists(out) ? out : QString();
 }
@@ -111,6 +115,25 @@ QList<QStringList> ExpectedFromXlrd(const QJsonArray &Rows)
                              price.isEmpty() ? QStringLiteral("0") : FormatThousands(price)};
     }
     return shown;
+}
+
+// The peak of this process's resident memory, in kilobytes, since the last reset.
+qint64 PeakKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void ResetPeak()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 QByteArray Bytes(const QString &Path)
@@ -823,4 +846,84 @@ TEST_F(DepositPrint, TheChooserAsksForABankBeforeAnyPrintOrDelete)
     list.Delete_BTN->click();
     EXPECT_EQ(Balloons(), QStringList(4, QStringLiteral("لطفا نام بانک را مشخص نمایید")));
     EXPECT_TRUE(report.Steps.isEmpty());
+}
+
+TEST_F(DepositPrint, AnXlsxWorkbookImportsTheSameRowsAndNotesAsTheSameSheetSavedAsXls)
+{
+    const QJsonArray rules = {
+        kNames,
+        Row({1000, QJsonValue(), QStringLiteral("ملت"), 1, QJsonValue(), QStringLiteral("1"), QStringLiteral("ونک"), QStringLiteral("a")}),
+        Row({4000, QJsonValue(), QStringLiteral("رفاه"), -4, QStringLiteral("1403/01/01"), QStringLiteral("4"), QJsonValue(), QJsonValue()}),
+        Row({QJsonValue(), QJsonValue(), QStringLiteral("تجارت"), 5, Date("2024-01-05"), QStringLiteral("5"), QJsonValue(), QJsonValue()}),
+        Row({12.5, QJsonValue(), QStringLiteral("مسکن"), 7, QStringLiteral("1403/7/7"), 7, QJsonValue(), 12345678901.0}),
+    };
+    TDepositPrint_List_FRM list;
+    Show(list);
+    for (const auto &[name, rows] : {std::pair{QStringLiteral("good"), GoodRows()}, std::pair{QStringLiteral("rules"), rules}}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString xls = MakeXls(dir.path(), name, {{QStringLiteral("چک ها"), rows}});
+        const QString xlsx = MakeXls(dir.path(), name, {{QStringLiteral("چک ها"), rows}}, QStringLiteral("xlsx"));
+        ASSERT_FALSE(xls.isEmpty());
+        ASSERT_FALSE(xlsx.isEmpty());
+        presenter.Shown.clear();
+        Import(list, xls);
+        ASSERT_EQ(list.ShownDataSet(), list.Excel_QRY);
+        const QList<QStringList> fromXls = Shown(list);
+        const QList<TShownMessage> xlsBoxes = Boxes();
+        presenter.Shown.clear();
+        Import(list, xlsx);
+        ASSERT_EQ(list.ShownDataSet(), list.Excel_QRY);
+        EXPECT_FALSE(fromXls.isEmpty());
+        EXPECT_EQ(Shown(list), fromXls);
+        const QList<TShownMessage> xlsxBoxes = Boxes();
+        ASSERT_EQ(xlsxBoxes.size(), xlsBoxes.size());
+        for (int i = 0; i < xlsBoxes.size(); ++i)
+            EXPECT_EQ(xlsxBoxes[i].Request.Details, xlsBoxes[i].Request.Details);
+    }
+}
+
+TEST_F(DepositPrint, HostileWorkbooksGiveTheMessageImportNothingAndANormalOneImportsRightAfter)
+{
+    AddCheque(QStringLiteral("1403/05/01"), QStringLiteral("111"), QStringLiteral("سپه"), 500);
+    QProcess hostile;
+    hostile.start(kPython, {QStringLiteral(TARKEEN_SOURCE_DIR "/tests/forms/xlsx_hostile.py"), dir.path()});
+    ASSERT_TRUE(hostile.waitForFinished(120000));
+    ASSERT_EQ(hostile.exitCode(), 0);
+    QStringList files;
+    for (const QFileInfo &f : QDir(QStringLiteral(TARKEEN_FIXTURES_DIR "/hostile")).entryInfoList(QDir::Files))
+        files << f.absoluteFilePath();
+    for (const QFileInfo &f : QDir(dir.path()).entryInfoList({QStringLiteral("*.xlsx")}, QDir::Files))
+        files << f.absoluteFilePath();
+    ASSERT_GE(files.size(), 18);
+    const QString good = MakeXls(dir.path(), QStringLiteral("good"), {{QStringLiteral("a"), GoodRows()}});
+    ASSERT_FALSE(good.isEmpty());
+    const QString before = Shell(QStringLiteral("SELECT COUNT(*), SUM(Price) FROM DepositCheques;"));
+    TDepositPrint_List_FRM list;
+    Show(list);
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        presenter.Shown.clear();
+        ResetPeak();
+        const qint64 base = PeakKb();
+        Import(list, file);
+        EXPECT_LT(PeakKb() - base, 300 * 1024);
+        const QList<TShownMessage> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_EQ(boxes[0].Request.Instruction, QStringLiteral("پيغام"));
+        EXPECT_EQ(boxes[0].Request.Content, QStringLiteral("امکان خواندن اطلاعات از فايل انتخابي وجود ندارد"));
+        EXPECT_FALSE(boxes[0].Request.Details.isEmpty());
+        EXPECT_EQ(list.ShownDataSet(), data->DepositCheque_QRY);
+        EXPECT_FALSE(list.Excel_QRY->Active());
+        // A normal workbook right after imports as ever.
+        presenter.Shown.clear();
+        Import(list, good);
+        EXPECT_TRUE(Boxes().isEmpty());
+        ASSERT_EQ(list.ShownDataSet(), list.Excel_QRY);
+        EXPECT_EQ(Shown(list).size(), 3);
+    }
+    EXPECT_EQ(Shell(QStringLiteral("SELECT COUNT(*), SUM(Price) FROM DepositCheques;")), before);
+    // The reader processes stayed under the bound too.
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 300 * 1024);
 }
