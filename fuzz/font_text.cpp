@@ -21,6 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     FUZZ_CHECK(again.has_value());
     FUZZ_CHECK(again->name == parts->name);
     FUZZ_CHECK(again->charset == parts->charset && again->color == parts->color && again->style == parts->style);
-    FUZZ_CHECK(again->size == parts->size);
+    // Sizes are written to ten significant digits; what was written reads back as written.
+    FUZZ_CHECK(qAbs(*again->size - *parts->size) <= 1e-9 * *parts->size);
+    FUZZ_CHECK(FormatFontText(again->name, *again->charset, *again->color, *again->size, *again->style) == written);
     return 0;
 }
