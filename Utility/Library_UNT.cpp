@@ -16,6 +16,7 @@
 
 #include "Utility/GlobalResource_UNT.h"
 #include "platform/font/FontText.h"
+#include "platform/font/InstalledFont.h"
 #include "platform/x11/KeyboardLayout.h"
 
 #include <grp.h>
@@ -266,7 +267,7 @@ void SwitchKeyboardLayout(int Language)
 
 QFont TStoredFont::ToQFont() const
 {
-    QFont font(Name);
+    QFont font = Tarkeen::Font::InstalledFont(Name);
     font.setPointSize(Size > 0 ? Size : 8);
     font.setBold(Style & fsBold);
     font.setItalic(Style & fsItalic);

@@ -1,6 +1,7 @@
 #include "Utility/Message_UNT.h"
 
 #include "controls/SmartBalloon_NRL_UNT.h"
+#include "platform/font/InstalledFont.h"
 
 #include <QPainter>
 #include <QApplication>
@@ -180,9 +181,8 @@ TMessageBox::TMessageBox(const TMessageBoxRequest &r, QWidget *parent)
     auto *texts = new QVBoxLayout;
     QLabel *instruction = PlainLabel(r.Instruction, this);
     instruction->setObjectName(QStringLiteral("Instruction"));
-    QFont big = instruction->font();
+    QFont big = Tarkeen::Font::ScaledFont(instruction->font(), 1.2);
     big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.2);
     instruction->setFont(big);
     texts->addWidget(instruction);
     QLabel *content = PlainLabel(r.Content, this);

@@ -166,7 +166,8 @@ bool TryNormalizePersianDate(const QString &Text, QString &Normalized)
     // Two-digit years are of the thirteen-hundreds.
     if (year < 99)
         year = (QStringLiteral("13") + QString::number(year)).toInt();
-    if (!TFaDate::IsValidPersianDate(year, month, day))
+    // The months' lengths of a typed date: Esfand 30 passes in every year.
+    if (month < 1 || month > 12 || day < 1 || day > (month <= 6 ? 31 : 30))
         return false;
     Normalized = QStringLiteral("%1/%2/%3").arg(year).arg(TwoDigits(month), TwoDigits(day));
     return true;

@@ -2,19 +2,26 @@
 
 #include "Utility/SmartDate_UNT.h"
 #include "controls/Alphabetic_NRL_UNT.h"
+#include "controls/EditRules.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
 
 #include <optional>
 
 namespace {
 
-// Far beyond every amount that has words; keeps the arithmetic in 128 bits.
-constexpr __int128 kRawLimit = static_cast<__int128>(1000000000000000000LL) * 1000000000000000000LL;
+// The largest whole amount that has words: the most an amount edit holds.
+constexpr __int128 kMaxWhole = static_cast<__int128>(kMaxAmount);
+constexpr int kDecimals = 4;
+constexpr __int128 kPow10[kDecimals + 1] = {1, 10, 100, 1000, 10000};
+// Ten-thousandths just past the largest amount that rounds to one with words:
+// anything above is refused while it is read, before it is scaled, so the
+// arithmetic stays far inside 128 bits whatever the length of the text.
+constexpr __int128 kRawLimit = (kMaxWhole + 1) * kPow10[kDecimals];
 
 // The amount in ten-thousandths, as the four-decimal money type holds it; more
 // decimals are rounded half to even. Wider than 64 bits, so every amount the
 // edits take (fifteen digits) has words here as it has on screen. Nothing for a
-// text that is not an amount.
+// text that is not an amount or lies beyond the largest amount.
 std::optional<__int128> ParseFixedPoint(const QString &text)
 {
     const QString t = text.trimmed();
@@ -35,7 +42,7 @@ std::optional<__int128> ParseFixedPoint(const QString &text)
             return std::nullopt;
         const int d = c.digitValue();
         ++digits;
-        if (point && decimals == 4) {
+        if (point && decimals == kDecimals) {
             // Past the fourth decimal only the rounding matters.
             if (!beyond)
                 lastDigit = d;
@@ -45,15 +52,15 @@ std::optional<__int128> ParseFixedPoint(const QString &text)
             continue;
         }
         raw = raw * 10 + d;
-        if (raw > kRawLimit)
-            return std::nullopt;
         if (point)
             ++decimals;
+        // raw is at most kRawLimit before this digit, so neither step can overflow.
+        if (raw * kPow10[kDecimals - decimals] > kRawLimit)
+            return std::nullopt;
     }
     if (digits == 0)
         return std::nullopt;
-    for (; decimals < 4; ++decimals)
-        raw *= 10;
+    raw *= kPow10[kDecimals - decimals];
     if (beyond && (lastDigit > 5 || (lastDigit == 5 && (beyondHalf || raw % 2 == 1))))
         ++raw;
     return negative ? -raw : raw;
@@ -80,6 +87,8 @@ QString NumberToWords(const QString &Text)
     const __int128 rest = *amount % 10000;
     if (rest > 5000 || (rest == 5000 && whole % 2 == 1))
         ++whole;
+    if (whole > kMaxWhole)
+        return {};
     return SpellAmount(Digits(whole));
 }
 

@@ -23,6 +23,23 @@ constexpr TPacketField kFields[] = {{"Row", 0},      {"ID", 0},          {"Name"
                                     {"Capacity", 20}, {"Version", 20},    {"LastUpdate", 10},
                                     {"GroupName", 20}, {"GroupID", 0},    {"URL", 255}};
 
+// The first character of Text that an XML file cannot hold, which Offline.dat
+// would lose: controls but tab, line feed and carriage return, U+FFFE, U+FFFF
+// and halves of surrogate pairs standing alone. -1 when there is none.
+qsizetype FirstUnkeptCharacter(const QString &Text)
+{
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const char16_t c = Text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < Text.size() && QChar::isLowSurrogate(Text.at(i + 1).unicode())) {
+            ++i;
+            continue;
+        }
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0xFFFE || c == 0xFFFF || QChar::isSurrogate(c))
+            return i;
+    }
+    return -1;
+}
+
 bool ReadWhole(const QString &Text, int &Value)
 {
     bool ok = false;
@@ -45,6 +62,18 @@ QString GetLocalFileName(const QString &URL)
 bool CheckCatalogueRow(const TCatalogueRow &Row, QString &Reason)
 {
     Reason.clear();
+    const std::pair<const char *, const QString &> texts[] = {{"name", Row.Name},           {"capacity", Row.Capacity},
+                                                             {"version", Row.Version},     {"date", Row.LastUpdate},
+                                                             {"group name", Row.GroupName}, {"address", Row.URL}};
+    for (const auto &[field, text] : texts) {
+        if (const qsizetype at = FirstUnkeptCharacter(text); at >= 0) {
+            Reason = QStringLiteral("the %1 of package %2 holds the character U+%3, which the catalogue file cannot keep")
+                         .arg(QLatin1String(field))
+                         .arg(Row.ID)
+                         .arg(QString::number(text.at(at).unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+            return false;
+        }
+    }
     if (Row.GroupID < 1 || Row.GroupID > 3)
         Reason = QStringLiteral("unknown group %1").arg(Row.GroupID);
     else if (GetLocalFileName(Row.URL).isEmpty())

@@ -32,8 +32,9 @@ struct TCatalogueRow
 // folder name and a plain file name ("templete\a.zip" or "templete/a.zip").
 QString GetLocalFileName(const QString &URL);
 
-// Checks a row as it came: a known group and a URL that names a local file.
-// False with the reason otherwise.
+// Checks a row as it came: a known group, a URL that names a local file, and
+// texts that Offline.dat keeps as they are (no character XML cannot hold), so
+// a row reads the same online and offline. False with the reason otherwise.
 bool CheckCatalogueRow(const TCatalogueRow &Row, QString &Reason);
 
 // One answer line of the web service: eight fields separated by "^"

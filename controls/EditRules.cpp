@@ -283,17 +283,21 @@ CalcOutcome CalculatorKey(const CalcConfig &cfg, const CalcState &calc, const QS
                 o.balloon = Balloon{kInvalidAmount, kNoNegative + QStringLiteral("\n\r") + kResult + QLatin1Char('-') + o.text};
             else if (o.text.startsWith(QLatin1Char('-')))
                 o.text.remove(0, 1);
-            else
+            else if (fitsCalculator(cfg, QLatin1Char('-') + o.text))
                 o.text.prepend(QLatin1Char('-'));
+            else
+                o.beep = true;  // the sign would not fit the edit's length
         }
         break;
     case ckDot:
-        if (!cfg.allowDecimals) {
-            o.beep = true;
+        if (!startsNew && o.text.contains(QLatin1Char('.')))
+            break;
+        if (!cfg.allowDecimals || !fitsCalculator(cfg, startsNew ? QStringLiteral("0.") : o.text + QLatin1Char('.'))) {
+            o.beep = true;  // no decimals here, or no room for the point
         } else if (startsNew) {
             o.text = QStringLiteral("0.");
             o.calc.newNumber = false;
-        } else if (!o.text.contains(QLatin1Char('.')) && fitsCalculator(cfg, o.text + QLatin1Char('.'))) {
+        } else {
             o.text += QLatin1Char('.');
         }
         break;

@@ -31,6 +31,7 @@
 #include "controls/PopupPlacement.h"
 #include "controls/SmartDateEdit_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
+#include "platform/font/InstalledFont.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
@@ -207,9 +208,7 @@ protected:
         painter->setBrush(palette().color(QPalette::ButtonText));
         painter->drawPolygon(QPolygonF({c + QPointF(-4, -tip), c + QPointF(4, -tip), c + QPointF(0, tip)}));
         if (!number.isEmpty()) {
-            QFont small = painter->font();
-            small.setPointSizeF(small.pointSizeF() * 0.75);
-            painter->setFont(small);
+            painter->setFont(Tarkeen::Font::ScaledFont(painter->font(), 0.75));
             painter->setPen(palette().color(QPalette::ButtonText));
             painter->drawText(area.adjusted(MarkWidth + 1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, number);
         }

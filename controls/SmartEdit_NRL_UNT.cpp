@@ -22,6 +22,22 @@ namespace {
 
 const char *const kNumericOnly = "این خصیصه فقط برای حالت عددی قابل استفاده است";
 
+// Whether a text a key or button of the user would leave fits the edit's length, as shown (grouped).
+bool FitsMaxLength(int maxLength, bool grouped, const QString &text)
+{
+    return maxLength <= 0 || (grouped ? RegroupAmount(text) : text).size() <= maxLength;
+}
+
+// The value as a write of Value shows it: rounded, clamped to the range and to the largest amount.
+long double ValueToShow(long double value, int precision, const TSpinButtons &spin)
+{
+    long double x = RoundHalfEven(value, precision);
+    if ((spin.Visible || spin.ValidateRange) && spin.RangeInForce())
+        x = std::clamp<long double>(x, spin.MinValue, spin.MaxValue);
+    // Beyond 15 digits the text could only be shown rounded or in exponent form.
+    return std::clamp(x, -kMaxAmount, kMaxAmount);
+}
+
 QString keyCaption(int tag, const TExtraButtons &extra)
 {
     if (tag <= 9)
@@ -418,8 +434,12 @@ bool TCalcEditBase::CalculatorKey(QKeyEvent *event)
         return false;
     const QChar c = typed.at(0);
     if (c == QLatin1Char('.')) {
-        if (config.allowDecimals && !text().contains(QLatin1Char('.')))
-            ApplyText(text() + QLatin1Char('.'), int(text().size()) + 1);
+        if (config.allowDecimals && !text().contains(QLatin1Char('.'))) {
+            if (FitsMaxLength(m_maxLength, Grouped(), text() + QLatin1Char('.')))
+                ApplyText(text() + QLatin1Char('.'), int(text().size()) + 1);
+            else
+                Beep();
+        }
     } else if (c.unicode() >= '0' && c.unicode() <= '9') {
         ApplyCalcOutcome(::CalculatorKey(config, m_calc, text(), c.unicode() - '0'));
     } else if (c == QLatin1Char('C') || c == QLatin1Char('c')) {
@@ -622,17 +642,19 @@ void TSmartEdit_NRL::spin(int direction)
         Beep();
         return;
     }
-    SetValue(Value() + direction * m_spin.Increment);
+    const long double next = Value() + direction * m_spin.Increment;
+    if (!FitsMaxLength(m_maxLength, Grouped(), FormatAmount(ValueToShow(next, m_precision, m_spin)))) {
+        Beep();  // one more step would not fit the edit's length
+        return;
+    }
+    SetValue(next);
 }
+
+
 
 void TSmartEdit_NRL::SetValue(long double value)
 {
-    long double x = RoundHalfEven(value, m_precision);
-    if ((m_spin.Visible || m_spin.ValidateRange) && m_spin.RangeInForce())
-        x = std::clamp<long double>(x, m_spin.MinValue, m_spin.MaxValue);
-    // Beyond 15 digits the text could only be shown rounded or in exponent form.
-    x = std::clamp(x, -kMaxAmount, kMaxAmount);
-    setText(FormatAmount(x));
+    setText(FormatAmount(ValueToShow(value, m_precision, m_spin)));
     FireValueChangeIfChanged();
 }
 
@@ -709,8 +731,13 @@ void TSmartEdit_NRL::CalculatorButton(int tag, QObject *sender)
     const long double before = v;
     if (OnExtraButtonClick)
         OnExtraButtonClick(sender, tag - 18, v);
-    if (v != before)
-        setText(FormatAmount(std::clamp(v, -kMaxAmount, kMaxAmount)));
+    if (v == before)
+        return;
+    const QString shown = FormatAmount(std::clamp(v, -kMaxAmount, kMaxAmount));
+    if (FitsMaxLength(m_maxLength, Grouped(), shown))
+        setText(shown);
+    else
+        Beep();  // the key's result would not fit the edit's length
 }
 
 bool TSmartEdit_NRL::CalculatorKey(QKeyEvent *event)

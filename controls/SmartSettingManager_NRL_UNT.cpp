@@ -1,6 +1,8 @@
 #include "controls/SmartSettingManager_NRL_UNT.h"
 #include "controls/ReadableColours.h"
 
+#include "platform/font/InstalledFont.h"
+
 #include <QApplication>
 #include <algorithm>
 #include <cmath>
@@ -29,7 +31,7 @@ TStyleFont TStyleFont::Points(const QString &name, int size, bool bold, TColor c
 
 QFont TStyleFont::ToQFont() const
 {
-    QFont font(Name);
+    QFont font = Tarkeen::Font::InstalledFont(Name);
     if (Height < 0)
         font.setPixelSize(-Height);
     else if (Height > 0)

@@ -12,6 +12,8 @@
 #include <QStyleFactory>
 #include <QTranslator>
 
+#include "platform/font/InstalledFont.h"
+
 namespace Tarkeen {
 
 void InstallFontSubstitutions()
@@ -25,6 +27,7 @@ void InstallFontSubstitutions()
     QFont::insertSubstitutions(QStringLiteral("B Titr"), {QStringLiteral("Titr"), latin});
     QFont::insertSubstitutions(QStringLiteral("IranNastaliq"), {QStringLiteral("Noto Nastaliq Urdu"), latin});
     QFont::insertSubstitution(QStringLiteral("Chisel"), QStringLiteral("DejaVu Sans"));
+    Font::ForgetInstalledFamilies();
 }
 
 QStringList SubstitutedFontNames()
@@ -35,7 +38,7 @@ QStringList SubstitutedFontNames()
 
 QFont ProductFont()
 {
-    QFont font(QStringLiteral("Nirel"));
+    QFont font(Font::ProductFace());
     font.setPixelSize(13);
     font.setBold(true);
     return font;

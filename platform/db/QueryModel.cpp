@@ -1,9 +1,30 @@
 #include "platform/db/QueryModel.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace Tarkeen::Db {
+
+namespace {
+
+// Whether bytes read as text: UTF-8 without controls but tab and line ends. A
+// picture's bytes laid out as text would ask the font system for every script
+// their code points happen to fall in.
+bool IsText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError())
+        return false;
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r');
+    });
+}
+
+}  // namespace
 
 QueryModel::QueryModel(Query *query, QObject *parent) : QAbstractTableModel(parent), m_query(query)
 {
@@ -110,6 +131,8 @@ QString DisplayText(const QVariant &value, bool amount)
             text.insert(i, QLatin1Char(','));
         return text;
     }
+    if (value.typeId() == QMetaType::QByteArray && !IsText(value.toByteArray()))
+        return QStringLiteral("(BLOB)");  // a picture, shown as the grids of old showed it
     return Field(QString(), value).AsString();
 }
 

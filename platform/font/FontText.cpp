@@ -35,12 +35,11 @@ std::optional<FontTextParts> ParseFontText(const QString &text)
 
 QString FormatFontText(const QString &name, int charset, int color, double size, int style)
 {
-    return QStringLiteral("%1,%2,%3,%4,%5")
-        .arg(name)
-        .arg(charset)
-        .arg(color)
-        .arg(QLocale::c().toString(size, 'g', 10))
-        .arg(style);
+    // Built in one step: a "%1" in a face name is text, not a place for the next number.
+    // A name cannot hold the separator; a comma in it would shift every later part.
+    const QLatin1Char comma(',');
+    return QString(name).replace(comma, QLatin1Char(' ')) + comma + QString::number(charset) + comma
+           + QString::number(color) + comma + QLocale::c().toString(size, 'g', 10) + comma + QString::number(style);
 }
 
 }  // namespace Tarkeen::Font

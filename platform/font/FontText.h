@@ -26,7 +26,8 @@ struct FontTextParts {
 // without any comma.
 std::optional<FontTextParts> ParseFontText(const QString &text);
 
-// Writes a font text; numbers are decimal, the size without trailing zeros.
+// Writes a font text; numbers are decimal, the size without trailing zeros. A
+// comma in the name is written as a blank, so the parts after it keep their places.
 QString FormatFontText(const QString &name, int charset, int color, double size, int style);
 
 }  // namespace Tarkeen::Font

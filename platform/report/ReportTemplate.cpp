@@ -1,6 +1,7 @@
 #include "platform/report/ReportTemplate.h"
 
 #include "platform/font/FontText.h"
+#include "platform/font/InstalledFont.h"
 
 #include <QBuffer>
 #include <climits>
@@ -310,7 +311,7 @@ QString ReportFont::toText() const
 
 QFont ReportFont::toQFont() const
 {
-    QFont f(name);
+    QFont f = Font::InstalledFont(name);
     f.setPointSizeF(size);
     f.setBold(style & Bold);
     f.setItalic(style & Italic);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "Utility/Library_UNT.h"
+#include "platform/report/ReportTemplate.h"
 #include "support/ScriptedMessagePresenter.h"
 
 namespace {
@@ -25,6 +26,35 @@ TEST(FontText, StoredTextsSurviveLoadAndSave)
     EXPECT_EQ(font.Style, fsBold);
     EXPECT_TRUE(font.ToQFont().bold());
     EXPECT_EQ(font.ToQFont().pointSize(), 10);
+}
+
+TEST(FontText, NamesWithPercentDigitsCommasAndQuotesSurviveSavingAndLoading)
+{
+    // Written back as read: a "%n" in a name is text, never a place for a number.
+    for (const char *text : {"Tahoma%2,178,-16777208,10,1", "%0,178,255,12,2", "%1%2%3%4%5,0,0,9,0", "100%,178,-16777208,10,1",
+                             "Font 2024,178,16777215,14,15", "12345,0,-16777211,8,4", "\"Quoted\" Face,178,0,10,1",
+                             "O'Neil's,178,0,10,8", "%L1 %n,178,0,10,0"}) {
+        const TStoredFont font = StringToFont(QString::fromLatin1(text));
+        EXPECT_EQ(font.Name, QString::fromLatin1(text).section(QLatin1Char(','), 0, 0)) << text;
+        EXPECT_EQ(FontToString(font), QString::fromLatin1(text)) << text;
+        const auto report = Tarkeen::ReportFont::fromText(QString::fromLatin1(text));
+        ASSERT_TRUE(report) << text;
+        EXPECT_EQ(report->toText(), QString::fromLatin1(text)) << text;
+    }
+    // A comma cannot stand in a name: it is written as a blank, and every later part keeps its place.
+    const struct { TStoredFont font; const char *text; } commas[] = {
+        {{"Ta,homa", 178, 255, 12, fsBold}, "Ta homa,178,255,12,1"},
+        {{",", 0, -16777208, 10, 0}, " ,0,-16777208,10,0"},
+        {{"%1,%2", 178, 0, 9, fsItalic}, "%1 %2,178,0,9,2"},
+    };
+    for (const auto &c : commas) {
+        EXPECT_EQ(FontToString(c.font), QString::fromLatin1(c.text)) << c.text;
+        TStoredFont back = c.font;
+        back.Name = QString(back.Name).replace(QLatin1Char(','), QLatin1Char(' ')).trimmed();
+        if (back.Name.isEmpty())
+            back.Name = TStoredFont().Name;
+        EXPECT_EQ(StringToFont(FontToString(c.font)), back) << c.text;
+    }
 }
 
 TEST(FontText, PartsAndDefaults)

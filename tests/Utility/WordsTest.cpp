@@ -87,6 +87,27 @@ TEST(PersianWords, EveryAmountTheEditsTakeHasTheWordsShownOnScreen)
     }
 }
 
+TEST(PersianWords, LongNumberTextsAreRefusedAlikeAtEveryLength)
+{
+    const QString seven = QString::fromUtf8("هفت");
+    const QString largest = SpellAmount(QStringLiteral("999999999999999"));
+    for (int length = 14; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        const QString nines(length, QLatin1Char('9'));
+        const QString power = QLatin1Char('1') + QString(length - 1, QLatin1Char('0'));
+        // Fifteen nines are the largest amount; one digit more is beyond it, however many follow.
+        EXPECT_EQ(NumberToWords(nines).isEmpty(), length > 15);
+        EXPECT_EQ(NumberToWords(power).isEmpty(), length > 15);
+        EXPECT_EQ(NumberToWords(nines + QStringLiteral(".4")).isEmpty(), length > 15);
+        EXPECT_EQ(NumberToWords(QLatin1Char('-') + nines), QString());
+        // Leading zeros and long fractions do not make an amount larger.
+        EXPECT_EQ(NumberToWords(QString(length, QLatin1Char('0')) + QLatin1Char('7')), seven);
+        EXPECT_EQ(NumberToWords(QStringLiteral("7.") + QString(length, QLatin1Char('4'))), seven);
+        EXPECT_EQ(NumberToWords(QStringLiteral("999999999999999.") + QString(length, QLatin1Char('4'))), largest);
+        EXPECT_EQ(NumberToWords(QStringLiteral("999999999999999.") + QString(length, QLatin1Char('9'))), QString());
+    }
+}
+
 TEST(PersianWords, DateToWordsMatchesSpellSolarDateAndIcuWeekdays)
 {
     IcuOracle::PersianCalendar icu;

@@ -78,6 +78,90 @@ TEST(TemplateCatalogue, ServerLinesBecomeCheckedRows)
     }
 }
 
+// A server line of group 1 whose name, address and other fields are given.
+QString ServerLine(const QString &Name, const QString &Url, const QString &Version = QStringLiteral("1.0"),
+                   const QString &Date = QStringLiteral("1403/01/02"), const QString &Capacity = QStringLiteral("120"),
+                   const QString &Group = QStringLiteral("قالب چک"))
+{
+    return QStringList{QStringLiteral("1"), Group, QStringLiteral("17"), Name, Version, Date, QStringLiteral("Download\\") + Url,
+                       Capacity}
+        .join(QLatin1Char('^'));
+}
+
+TEST(TemplateCatalogue, WhatTheServerSentIsWhatTheOfflineCopyGivesBack)
+{
+    DataRootScope root;
+    const QString url = QStringLiteral("templete\\mellat.zip");
+    // Kept: every character an XML file holds, bidi marks, non-characters it can hold, long texts.
+    const QString kept[][2] = {
+        {QStringLiteral("بانک\u200Fملت"), url},                          // right-to-left mark
+        {QStringLiteral("\u202Bملت\u202C \u2067صادرات\u2069"), url},     // embedding and isolates
+        {QStringLiteral("Mellat\u200DBank\u200C"), url},
+        {QStringLiteral("tab\there, line\nfeed, cr\rand crlf\r\n"), url},
+        {QStringLiteral("\u2028\u0085\u007F"), url},
+        {QStringLiteral("non-characters \uFDD0\uFDEF \U0001FFFE \U0010FFFF"), url},
+        {QStringLiteral("pair \U0001F600"), url},
+        {QStringLiteral("  blanks kept  "), url},
+        {QString(5000, QChar(0x0628)), url},
+        {QStringLiteral("long address"), QStringLiteral("templete\\") + QString(200, QLatin1Char('a')) + QStringLiteral(".zip")},
+        {QStringLiteral("bidi address"), QStringLiteral("templete\\mel\u200Flat.zip")},
+    };
+    QList<TCatalogueRow> rows;
+    for (const auto &[name, address] : kept) {
+        TCatalogueRow row;
+        QString reason;
+        ASSERT_TRUE(ParseServerTemplateLine(ServerLine(name, address), int(rows.size()) + 1, row, reason)) << reason.toStdString();
+        EXPECT_EQ(row.Name, name);
+        EXPECT_EQ(row.URL, address);
+        rows << row;
+    }
+    QList<TCatalogueRow> back;
+    QString reason;
+    QStringList skipped;
+    ASSERT_TRUE(CatalogueFromPacket(CatalogueToPacket(rows), back, reason, &skipped)) << reason.toStdString();
+    EXPECT_TRUE(skipped.isEmpty()) << skipped.join('\n').toStdString();
+    ASSERT_EQ(back.size(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(back[i], rows[i]) << i;
+        EXPECT_EQ(GetLocalFileName(back[i].URL), GetLocalFileName(rows[i].URL)) << i;
+    }
+
+    // Refused, in whichever field: what the file cannot hold would come back as another text,
+    // or another package file. Each refusal says which field and which character.
+    const QString u0001 = QString(QChar(0x0001));
+    const struct
+    {
+        QString line;
+        const char *field;
+        const char *character;
+    } refused[] = {
+        {ServerLine(QStringLiteral("Mellat") + u0001 + QStringLiteral("Bank"), url), "name", "U+0001"},
+        {ServerLine(QStringLiteral("x\u001Fy"), url), "name", "U+001F"},
+        {ServerLine(QStringLiteral("x\u000By"), url), "name", "U+000B"},
+        {ServerLine(QStringLiteral("x") + QChar(0) + QStringLiteral("y"), url), "name", "U+0000"},
+        {ServerLine(QStringLiteral("x\uFFFEy"), url), "name", "U+FFFE"},
+        {ServerLine(QStringLiteral("x\uFFFF"), url), "name", "U+FFFF"},
+        {ServerLine(QStringLiteral("lone ") + QChar(0xD800) + QStringLiteral("high"), url), "name", "U+D800"},
+        {ServerLine(QStringLiteral("lone ") + QChar(0xDC00), url), "name", "U+DC00"},
+        {ServerLine(QStringLiteral("swapped ") + QChar(0xDC00) + QChar(0xD800), url), "name", "U+DC00"},
+        {ServerLine(QStringLiteral("ملت"), QStringLiteral("templete\\mel\uFFFElat.zip")), "address", "U+FFFE"},
+        {ServerLine(QStringLiteral("ملت"), QStringLiteral("templete\\mel") + QChar(0xD83D) + QStringLiteral("lat.zip")), "address", "U+D83D"},
+        {ServerLine(QStringLiteral("ملت"), url, QStringLiteral("1.") + u0001), "version", "U+0001"},
+        {ServerLine(QStringLiteral("ملت"), url, QStringLiteral("1.0"), QStringLiteral("1403/01/0\u0002")), "date", "U+0002"},
+        {ServerLine(QStringLiteral("ملت"), url, QStringLiteral("1.0"), QStringLiteral("1403/01/02"), QStringLiteral("12\u001E")), "capacity", "U+001E"},
+        {ServerLine(QStringLiteral("ملت"), url, QStringLiteral("1.0"), QStringLiteral("1403/01/02"), QStringLiteral("120"), QStringLiteral("قالب\uFFFF")), "group name", "U+FFFF"},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.character);
+        TCatalogueRow row;
+        reason.clear();
+        EXPECT_FALSE(ParseServerTemplateLine(r.line, 1, row, reason));
+        EXPECT_TRUE(reason.contains(QStringLiteral("the %1 of package 17").arg(QLatin1String(r.field)))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QLatin1String(r.character))) << reason.toStdString();
+        EXPECT_EQ(row, TCatalogueRow());
+    }
+}
+
 TEST(TemplateCatalogue, PacketWrittenIsReadBackByPythonWithEveryField)
 {
     DataRootScope root;

@@ -338,6 +338,46 @@ TEST_F(InstallerForm, ServerLinesAreCheckedAndTheBadOnesLogged)
     EXPECT_EQ(ReadAll(OfflineCatalogueFileName()), saved);
 }
 
+TEST_F(InstallerForm, TheCatalogueShownOnlineIsShownTheSameOffline)
+{
+    Show();
+    const QStringList names{QStringLiteral("بانک\u200Fملت"), QStringLiteral("\u202Bملت\u202C \u2067صادرات\u2069"),
+                            QStringLiteral("Mellat\u200DBank"), QStringLiteral("tab\tline\nfeed\rreturn"),
+                            QStringLiteral("\uFDD0 \U0001FFFE \U0001F600"), QString(2000, QChar(0x0628))};
+    QStringList lines;
+    for (int i = 0; i < names.size(); ++i)
+        lines << Line(1 + i % 3, names[i], QStringLiteral("templete\\p%1\u200F.zip").arg(i), 10 + i);
+    Answer(lines);
+    QTest::mouseClick(form->Update_BTN, Qt::LeftButton);
+    ASSERT_EQ(CatalogueCalls(), 1);
+    // Every column of every row, as the grid shows it.
+    const auto shown = [&] {
+        QStringList rows;
+        for (QTreeWidgetItem *item : form->PackageRows()) {
+            QStringList cells;
+            for (int c = 0; c < form->Templete_GRD->columnCount(); ++c)
+                cells << item->text(c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    };
+    const QStringList online = shown();
+    ASSERT_EQ(online.size(), names.size());
+    QStringList shownNames = Names();
+    QStringList expected = names;
+    shownNames.sort();
+    expected.sort();
+    EXPECT_EQ(shownNames, expected);
+
+    // The next opening within thirty days reads Offline.dat and shows the same.
+    form.reset();
+    MakeForm();
+    Show();
+    EXPECT_EQ(CatalogueCalls(), 1);
+    EXPECT_EQ(shown(), online);
+    EXPECT_TRUE(Log().isEmpty()) << Log().join('\n').toStdString();
+}
+
 TEST_F(InstallerForm, TheSearchFiltersOnEveryTextAndFieldChange)
 {
     Answer({Line(1, QStringLiteral("Melli 100%"), QStringLiteral("templete\\a.zip"), 1, QStringLiteral("1403/01/02")),

@@ -489,6 +489,148 @@ TEST_F(CalculatorTest, KeysKeepThePrecision)
     EXPECT_EQ(balloonTitle(), u("مقدار نامعتبر"));
 }
 
+// How a step reaches the edit: a calculator button, a key typed into the open
+// calculator, a key typed into the edit, a spin click or an extra calculator key.
+enum class Via { Button, WindowKey, EditKey, SpinUp, Extra };
+
+int CalculatorTag(QChar key)
+{
+    switch (key.unicode()) {
+    case '.': return ckDot;
+    case 's': return ckPlusMinus;
+    case 'z': return ckZeroZero;
+    case '+': return ckAdd;
+    case '-': return ckSubtract;
+    case '*': return ckMultiply;
+    case '/': return ckDivide;
+    case '=': return ckEquals;
+    case '%': return ckPercent;
+    case 'C': return ckClear;
+    default: return key.unicode() - '0';
+    }
+}
+
+TEST_F(CalculatorTest, NoKeyOrButtonMakesTheTextLongerThanMaxLength)
+{
+    struct Step {
+        int maxLength;
+        TEditType type;
+        int precision;
+        const char *start;
+        Via via;
+        const char *keys;  // buttons by their captions, "s" the sign key, "z" the "00" key
+        const char *expected;
+        int beeps;
+    };
+    const Step table[] = {
+        {1, etNumeric, 2, "0", Via::Button, ".", "0", 1},
+        {2, etNumeric, 2, "0", Via::Button, ".", "0.", 0},
+        {1, etNumeric, 2, "0", Via::WindowKey, ".", "0", 1},
+        {2, etNumeric, 2, "0", Via::WindowKey, ".", "0.", 0},
+        {1, etNumeric, 2, "0", Via::EditKey, ".", "0", 1},
+        {3, etNumeric, 2, "666", Via::Button, ".", "666", 1},
+        {4, etNumeric, 2, "666", Via::Button, ".", "666.", 0},
+        {4, etNumeric, 0, "6666", Via::Button, "s", "6666", 1},
+        {4, etNumeric, 0, "666", Via::Button, "s", "-666", 0},
+        {4, etNumeric, 0, "-666", Via::Button, "s", "666", 0},
+        {1, etNumeric, 0, "6", Via::Button, "s", "6", 1},
+        {2, etNumeric, 0, "6", Via::Button, "z", "6", 1},
+        {4, etNumeric, 0, "6", Via::Button, "z", "600", 0},
+        {3, etNumeric, 0, "0", Via::Button, "1234", "123", 1},
+        {3, etNumeric, 0, "0", Via::WindowKey, "1234", "123", 1},
+        {4, etNumeric, 0, "9999", Via::Button, "+1=", "0", 1},  // refused with its balloon
+        {4, etCurrency, 0, "0", Via::Button, "1234", "123", 1},  // "1,234" is five characters
+        {2, etNumeric, 0, "98", Via::SpinUp, "", "99", 0},
+        {2, etNumeric, 0, "99", Via::SpinUp, "", "99", 1},
+        {3, etNumeric, 0, "500", Via::Extra, "", "500", 1},
+        {4, etNumeric, 0, "500", Via::Extra, "", "1000", 0},
+    };
+    for (const Step &step : table) {
+        SCOPED_TRACE(testing::Message() << "MaxLength " << step.maxLength << " '" << step.start << "' " << step.keys);
+        delete edit;
+        edit = new TSmartEdit_NRL(window.get());
+        edit->setGeometry(100, 20, 200, 28);
+        edit->SetEditType(step.type);
+        edit->SetPrecision(step.precision);
+        edit->SetMaxLength(step.maxLength);
+        edit->SetCalculator(step.via != Via::SpinUp);
+        edit->SetSpinVisible(step.via == Via::SpinUp);
+        if (step.via == Via::Extra) {
+            TExtraButtons extra;
+            extra.Extra1 = u("×2");
+            edit->SetExtraButtons(extra);
+            edit->OnExtraButtonClick = [](QObject *, int, long double &value) { value *= 2; };
+        }
+        edit->show();
+        edit->setFocus();
+        edit->setText(u(step.start));
+        QApplication::processEvents();
+        beeps.count = 0;
+        switch (step.via) {
+        case Via::Button:
+            for (const char *k = step.keys; *k; ++k)
+                press({CalculatorTag(QLatin1Char(*k))});
+            break;
+        case Via::WindowKey:
+            open();
+            TypeKeys(edit->CalculatorWindow(), u(step.keys));
+            break;
+        case Via::EditKey:
+            TypeKeys(edit, u(step.keys));
+            break;
+        case Via::SpinUp:
+            QTest::mouseClick(edit->SpinButton()->findChild<QToolButton *>(QStringLiteral("up")), Qt::LeftButton);
+            break;
+        case Via::Extra:
+            press({20});
+            break;
+        }
+        EXPECT_EQ(edit->text(), u(step.expected));
+        EXPECT_EQ(beeps.count, step.beeps);
+        if (edit->CalculatorWindow())
+            edit->CalculatorWindow()->close();
+        CloseBalloons();
+    }
+
+    // Every button and key from every text that fits: never longer than MaxLength.
+    const QString buttons = u("0123456789.sz+-*/=%C");
+    const QString keys = u("0123456789.+-*/=%Cc\b");
+    for (int maxLength = 1; maxLength <= 4; ++maxLength) {
+        for (const auto &[type, precision] : {std::pair{etNumeric, 2}, std::pair{etNumeric, 0}, std::pair{etCurrency, 0}}) {
+            edit->SetEditType(type);
+            edit->SetPrecision(precision);
+            edit->SetMaxLength(maxLength);
+            for (const char *start : {"0", "6", "-6", "66", "6.5", "666", "-666", "6666", "0.25", "9.99"}) {
+                if ((type == etCurrency ? RegroupAmount(u(start)) : u(start)).size() > maxLength ||
+                    (precision == 0 && u(start).contains(QLatin1Char('.'))) ||
+                    (type == etCurrency && u(start).contains(QLatin1Char('-'))))
+                    continue;
+                // First as buttons, then typed into the open calculator, then typed into the edit.
+                int i = 0;
+                for (QChar key : buttons + keys + keys) {
+                    SCOPED_TRACE(testing::Message() << "MaxLength " << maxLength << " type " << type << " '" << start
+                                                    << "' key " << key.toLatin1() << " #" << i);
+                    edit->setText(u(start));
+                    if (i < buttons.size()) {
+                        press({CalculatorTag(key)});
+                    } else if (i < buttons.size() + keys.size()) {
+                        open();
+                        TypeKeys(edit->CalculatorWindow(), QString(key));
+                    } else {
+                        if (edit->CalculatorWindow())
+                            edit->CalculatorWindow()->close();
+                        QApplication::processEvents();
+                        TypeKeys(edit, QString(key));
+                    }
+                    ++i;
+                    ASSERT_LE(edit->text().size(), maxLength) << edit->text().toStdString();
+                }
+                CloseBalloons();
+            }
+        }
+    }
+}
+
 TEST_F(CalculatorTest, ClearingTheEditDropsThePendingOperation)
 {
     press({5, ckAdd});

@@ -4,6 +4,8 @@
 #include <QListWidget>
 #include <QProcess>
 
+#include <map>
+
 #include "support/X11TestSupport.h"
 #include "Utility/Message_UNT.h"
 
@@ -41,14 +43,26 @@ public:
         return true;
     }
 
-    QProcess *Start(const QStringList &Arguments)
+    // Settings the program reads from its registry store.
+    void WriteSetting(const QString &Name, const QString &Value)
+    {
+        const QString previous = RegistryStoreFile();
+        OverrideRegistryStoreFile(ConfigHome() + QStringLiteral("/NIREL CO/Tarkeen/registry.ini"));
+        WriteRegistryString(TarkeenRegistryKey, Name, Value);
+        OverrideRegistryStoreFile(previous);
+    }
+
+    QProcess *Start(const QStringList &Arguments, const QString &ErrorFile = QString())
     {
         auto *p = new QProcess;
+        if (!ErrorFile.isEmpty())
+            p->setStandardErrorFile(ErrorFile);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_HOME"), DataHome());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("fa_IR.UTF-8"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("BROWSER"), QStringLiteral("true"));  // web addresses open nothing
         p->setProcessEnvironment(env);
         p->start(ProgramPath, Arguments);
         p->waitForStarted(10000);
@@ -99,6 +113,31 @@ int XTest(const QStringList &Actions)
                              QStringList{QStringLiteral(TARKEEN_SOURCE_DIR "/tests/forms/xtest_input.py")} + Actions);
 }
 
+// Where each menu item lies in the main window (id -> menu, point in the window),
+// from the same window in this process; empty when it does not start.
+std::map<int, std::pair<int, QPoint>> MenuItemPoints(const UserFolders &Folders)
+{
+    std::map<int, std::pair<int, QPoint>> items;
+    ProgramRoot root;
+    OverrideDataPath(Folders.Root());
+    TScriptedMessagePresenter presenter;
+    TTarkeenProgram program({});
+    if (!program.Start())
+        return items;
+    TMain_Tarkeen_FRM *form = program.MainForm();
+    form->SlideDuration = 1;
+    for (int menu = 0; menu < 3; ++menu) {
+        form->ShowMenu(menu);
+        if (!WaitFor([&] { return !form->Sliding(); }))
+            return {};
+        QListWidget *list = form->ListOfMenu(menu);
+        for (int row = 0; row < list->count(); ++row)
+            items[list->item(row)->data(Qt::UserRole).toInt()] = {
+                menu, list->viewport()->mapTo(form, list->visualItemRect(list->item(row)).center())};
+    }
+    return items;
+}
+
 class RealProgram : public ::testing::Test
 {
 protected:
@@ -117,9 +156,9 @@ protected:
             delete p;
         }
     }
-    QProcess *Start(UserFolders &folders, const QStringList &arguments)
+    QProcess *Start(UserFolders &folders, const QStringList &arguments, const QString &errorFile = QString())
     {
-        started << folders.Start(arguments);
+        started << folders.Start(arguments, errorFile);
         return started.last();
     }
     QList<QProcess *> started;
@@ -207,21 +246,10 @@ TEST_F(RealProgram, AsTheUserSeesIt)
         UserFolders folders;
         ASSERT_TRUE(folders.Prepare(theme));
 
-        // Where the exit item of the help menu lies, from the same window in this process.
-        QPoint exitItem;
-        {
-            ProgramRoot root;
-            OverrideDataPath(folders.Root());
-            TScriptedMessagePresenter presenter;
-            TTarkeenProgram program({});
-            ASSERT_TRUE(program.Start());
-            TMain_Tarkeen_FRM *form = program.MainForm();
-            form->SlideDuration = 1;
-            form->ShowMenu(0);
-            ASSERT_TRUE(WaitFor([&] { return !form->Sliding(); }));
-            QListWidget *list = form->Help_LST;
-            exitItem = list->viewport()->mapTo(form, list->visualItemRect(list->item(5)).center());
-        }
+        // Where the exit item of the help menu lies.
+        const auto items = MenuItemPoints(folders);
+        ASSERT_EQ(items.count(507), 1u);
+        const QPoint exitItem = items.at(507).second;
 
         QProcess *p = Start(folders, {});
         ASSERT_TRUE(WaitForWindowOf(*p, MainTitle()));
@@ -254,4 +282,83 @@ TEST_F(RealProgram, AsTheUserSeesIt)
         CloseBoxes(*p, 1);
         EXPECT_FALSE(WindowsOf(*p, MainTitle()).empty());
     }
+}
+
+TEST_F(RealProgram, EveryCommandOpenedOnceWritesNoFontWarning)
+{
+    UserFolders folders;
+    ASSERT_TRUE(folders.Prepare());
+    // Nothing leaves this machine: the remote-support download goes nowhere (and the web site to no browser).
+    folders.WriteSetting(QStringLiteral("RemoteSupport_URL"), QStringLiteral("http://127.0.0.1:9/RemoteSupport.exe"));
+
+    const auto items = MenuItemPoints(folders);
+    ASSERT_EQ(items.size(), MainMenuCommands().size());
+
+    const QString errors = folders.dir.filePath(QStringLiteral("stderr.txt"));
+    QProcess *p = Start(folders, {}, errors);
+    ASSERT_TRUE(WaitForWindowOf(*p, MainTitle()));
+    const auto main = WindowsOf(*p, MainTitle()).front();
+    const QRect area = Tarkeen::X11::WindowGeometry(main);
+    auto run = [&](int id) {
+        const auto &[menu, point] = items.at(id);
+        return XTest({QStringLiteral("focus:%1").arg(main), QStringLiteral("key:Control_L+%1").arg(menu + 1),
+                      QStringLiteral("wait:700"),
+                      QStringLiteral("click:%1,%2").arg(area.left() + point.x()).arg(area.top() + point.y())});
+    };
+    auto shownOthers = [&](const std::vector<Tarkeen::X11::WindowId> &before) {
+        std::vector<Tarkeen::X11::WindowId> others;
+        for (auto w : X11Test::ShownWindowsOf(p->processId()))
+            if (std::find(before.begin(), before.end(), w) == before.end())
+                others.push_back(w);
+        return others;
+    };
+
+    for (const TMenuCommand &command : MainMenuCommands()) {
+        if (command.Id == 507)
+            continue;  // the exit, last
+        SCOPED_TRACE(command.Id);
+        const auto before = X11Test::ShownWindowsOf(p->processId());
+        ASSERT_EQ(run(command.Id), 0);
+        if (command.Id == 506) {
+            QThread::msleep(500);  // the web site goes to the browser, no window of ours
+            continue;
+        }
+        EXPECT_TRUE(X11Test::WaitUntil([&] { return !shownOthers(before).empty(); }, 30000)) << "nothing opened";
+        // Closes what opened, top first, as a user does: Esc, else the window's close button.
+        for (int round = 0; round < 20; ++round) {
+            const auto others = shownOthers(before);
+            if (others.empty())
+                break;
+            const auto top = others.back();
+            XTest({QStringLiteral("focus:%1").arg(top), QStringLiteral("key:Escape")});
+            const auto gone = [&] {
+                const auto now = X11Test::ShownWindowsOf(p->processId());
+                return std::find(now.begin(), now.end(), top) == now.end();
+            };
+            if (!X11Test::WaitUntil(gone, 3000)) {
+                Tarkeen::X11::RequestClose(top);
+                X11Test::WaitUntil(gone, 3000);
+            }
+        }
+        ASSERT_TRUE(shownOthers(before).empty()) << "a window stayed open";
+        ASSERT_EQ(p->state(), QProcess::Running);
+    }
+
+    // The exit item asks; Yes (the second button) ends the program.
+    ASSERT_EQ(run(507), 0);
+    ASSERT_TRUE(WaitForWindowOf(*p, MakerGroupTitle, 30000));
+    XTest({QStringLiteral("focus:%1").arg(WindowsOf(*p, MakerGroupTitle).front()), QStringLiteral("key:Tab"),
+           QStringLiteral("key:Return")});
+    ASSERT_TRUE(p->waitForFinished(60000));
+    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p->exitCode(), 0);
+
+    QFile file(errors);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList fontLines;
+    for (const QString &line : lines)
+        if (line.contains(QLatin1String("OpenType support missing")) || line.contains(QLatin1String("Point size <= 0")))
+            fontLines << line;
+    EXPECT_TRUE(fontLines.isEmpty()) << fontLines.size() << " lines, first: " << fontLines.value(0).toStdString();
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImage>
+
 #include "platform/db/Connection.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
@@ -232,6 +235,30 @@ TEST_F(Dataset, ModelFollowsTheCurrentRecord)
     EXPECT_EQ(model.CurrentRow(), 1);
     q.Close();
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(Dataset, BinaryColumnsShowAsBlobNotAsTheirBytes)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(picture.save(&buffer, "JPG"));
+    c.ExecScript(QStringLiteral("CREATE TABLE B (ID INTEGER PRIMARY KEY, Data BLOB);"));
+    const QByteArray values[] = {jpeg, QByteArray("a\0b", 3), QByteArray("\x01\x02"), QStringLiteral("نام\tname").toUtf8()};
+    for (int i = 0; i < int(std::size(values)); ++i)
+        c.Exec(QStringLiteral("INSERT INTO B VALUES (?, ?)"), {i + 1, values[i]});
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT ID, Data FROM B ORDER BY ID"));
+    QueryModel model(&q);
+    q.Open();
+    ASSERT_EQ(model.rowCount(), 4);
+    const QString blob = QStringLiteral("(BLOB)");
+    const QString shown[] = {blob, blob, blob, QStringLiteral("نام\tname")};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(model.data(model.index(i, 1)).toString(), shown[i]) << i;
+        EXPECT_EQ(model.data(model.index(i, 1), Qt::EditRole).toByteArray(), values[i]) << i;  // the bytes stay as they are
+    }
 }
 
 TEST(Currency, DisplayTextGroupsThousands)

@@ -35,6 +35,29 @@ std::vector<WindowId> WaitForWindows(const QString &title, size_t count, int tim
     return windows;
 }
 
+std::vector<WindowId> ShownWindowsOf(qint64 pid)
+{
+    std::vector<WindowId> shown;
+    xcb_connection_t *c = Connect();
+    if (!c)
+        return shown;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (xcb_query_tree_reply_t *tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr)) {
+        const xcb_window_t *children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            xcb_get_window_attributes_reply_t *attributes =
+                xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr);
+            const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+            if (viewable && Tarkeen::X11::WindowProcessId(children[i]) == pid)
+                shown.push_back(children[i]);
+        }
+        free(tree);
+    }
+    xcb_disconnect(c);
+    return shown;
+}
+
 bool ProcessEnded(qint64 pid)
 {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));

@@ -25,6 +25,9 @@ bool WaitUntil(const std::function<bool()> &condition, int timeoutMs);
 // The shown windows titled `title` once there are at least `count` (fewer on timeout).
 std::vector<Tarkeen::X11::WindowId> WaitForWindows(const QString &title, size_t count, int timeoutMs = 30000);
 
+// The shown top-level windows of a process, bottom of the stack first.
+std::vector<Tarkeen::X11::WindowId> ShownWindowsOf(qint64 pid);
+
 // True when the process is gone or only waits to be reaped.
 bool ProcessEnded(qint64 pid);
 
