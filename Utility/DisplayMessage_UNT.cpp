@@ -1,5 +1,7 @@
 #include "Utility/DisplayMessage_UNT.h"
 
+#include <utility>
+
 #include "Utility/Setting_UNT.h"
 #include "Utility/WebBrowserWrapper_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
@@ -56,6 +58,9 @@ TDisplayMessage_FRM::TDisplayMessage_FRM(QWidget *Parent)
     fWBW->OnDocumentComplete = [this] {
         StatusBar_CXGP->setVisible(false);
         loadComplete = true;
+        // The message counts as shown once its page has been opened.
+        if (const std::optional<QString> id = std::exchange(fShownID, std::nullopt))
+            SaveSettingStr(8, 4, *id);
     };
     connect(wbMain, &QTextBrowser::anchorClicked, this, &TDisplayMessage_FRM::LinkClicked);
 }
@@ -95,8 +100,8 @@ void TDisplayMessage_FRM::OpenMessage()
         return param.HasElement(index) ? param.GetData(index).AsString() : QString();
     };
     Title_LBL->setText(item(1));
+    fShownID = item(0);
     fWBW->NavigateToURL(item(2), PageTimeoutMs);
-    SaveSettingStr(8, 4, item(0));
 }
 
 void TDisplayMessage_FRM::LinkClicked(const QUrl &url)

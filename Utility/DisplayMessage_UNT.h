@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "Utility/BaseDock_UNT.h"
 
 class QProgressBar;
@@ -22,6 +24,8 @@ public:
     QProgressBar *LoadPage_CXPB;
     TSmartButton_NRL *Close_BTN;
     bool loadComplete = false;
+    // The message's ID, stored as the last shown once its page has opened.
+    std::optional<QString> fShownID;
 
     // Time limit of the page load.
     int PageTimeoutMs = 30000;

@@ -12,7 +12,6 @@
 namespace {
 constexpr int kTransferTimeoutMs = 30000;
 constexpr int kParts = 4;
-constexpr int kAccountWaitMarginMs = 5000;
 const QString kErrorClass = QStringLiteral("Exception");
 } // namespace
 
@@ -20,20 +19,20 @@ TDownloader::TDownloader(QObject *parent) : QObject(parent), fTransfer(new TFtpS
 {
     fTransfer->setObjectName(QStringLiteral("FtpDownloader"));
     fTransfer->SetTimeoutMs(kTransferTimeoutMs);
-    RequestAccount = [](FtpStructure &account, QString &error) {
-        TWebService_Checker checker;
-        checker.MethodType = mtGetFtpAccount;
-        checker.Start();
-        if (!checker.WaitDone(checker.TimeoutMs + kAccountWaitMarginMs)) {
-            error = QStringLiteral("The web service did not answer in time");
-            return false;
-        }
-        if (!checker.Result_ErrorMsg.isEmpty()) {
-            error = checker.Result_ErrorMsg;
-            return false;
-        }
-        account = checker.Result_ftpAccount.value_or(FtpStructure());
-        return true;
+    RequestAccount = [this](TAccountAnswer Answer) {
+        auto *checker = new TWebService_Checker(this);
+        fAccountWorker = checker;
+        checker->MethodType = mtGetFtpAccount;
+        if (PrepareWorker)
+            PrepareWorker(*checker);
+        connect(checker, &TWebService_Checker::Terminated, this, [checker, Answer] {
+            checker->deleteLater();
+            if (!checker->Result_ErrorMsg.isEmpty())
+                Answer(false, FtpStructure(), checker->Result_ErrorMsg);
+            else
+                Answer(true, checker->Result_ftpAccount.value_or(FtpStructure()), QString());
+        });
+        checker->Start();
     };
 }
 
@@ -90,42 +89,57 @@ void TDownloader::ErrorLine(const QString &text)
     Errors.append(text);
 }
 
-bool TDownloader::Prepare()
+void TDownloader::Prepare(bool resume)
 {
     if (OnBeforPreparation)
         OnBeforPreparation(nullptr);
-    FtpStructure account;
-    QString error;
-    // The request runs the event loop, in which the owner may free us.
+    const quint64 request = ++fAccountRequest;
     const QPointer<TDownloader> self(this);
-    const TAccountRequest request = RequestAccount;
-    const bool answered = request && request(account, error);
-    if (!self)
-        return false;
-    if (!answered) {
+    const TAccountRequest ask = RequestAccount;
+    const TAccountAnswer answer = [self, request, resume](bool Answered, const FtpStructure &Account,
+                                                          const QString &Error) {
+        // A pause or stop meanwhile has dropped this request.
+        if (!self || request != self->fAccountRequest)
+            return;
+        self->Prepared(Answered, Account, Error, resume);
+    };
+    if (ask)
+        ask(answer);
+    else
+        answer(false, FtpStructure(), QString());
+}
+
+void TDownloader::DropAccountRequest()
+{
+    ++fAccountRequest;
+    delete fAccountWorker;
+}
+
+void TDownloader::Prepared(bool answered, const FtpStructure &account, const QString &error, bool resume)
+{
+    if (!answered)
         RaiseError(error.isEmpty() ? QStringLiteral("No FTP account") : error);
-        return true;
-    }
-    if (account.UserName().trimmed().isEmpty()) {
+    else if (account.UserName().trimmed().isEmpty())
         RaiseError(QStringLiteral("The web service gave no FTP account"));
-        return true;
-    }
-    if (!QDir().mkpath(GetDataPath() + QStringLiteral("Files"))) {
+    else if (!QDir().mkpath(GetDataPath() + QStringLiteral("Files")))
         RaiseError(QStringLiteral("Cannot create the folder Files"));
-        return true;
+    else {
+        fAccount = account;
+        TFtpSegmentedDownload::Account settings;
+        settings.Host = account.HostName().trimmed();
+        settings.UserName = account.UserName().trimmed();
+        settings.Password = account.Password().trimmed();
+        settings.Directory = account.Directory().trimmed();
+        settings.Passive = account.Passive().trimmed() == QLatin1String("true");
+        fTransfer->SetAccount(settings);
+        fTransfer->SetParts(kParts);
+        if (OnAfterPreparation)
+            OnAfterPreparation(nullptr);
     }
-    fAccount = account;
-    TFtpSegmentedDownload::Account settings;
-    settings.Host = account.HostName().trimmed();
-    settings.UserName = account.UserName().trimmed();
-    settings.Password = account.Password().trimmed();
-    settings.Directory = account.Directory().trimmed();
-    settings.Passive = account.Passive().trimmed() == QLatin1String("true");
-    fTransfer->SetAccount(settings);
-    fTransfer->SetParts(kParts);
-    if (OnAfterPreparation)
-        OnAfterPreparation(nullptr);
-    return true;
+    if (Mode != mStart)
+        return;  // paused or stopped by an event handler
+    // Without an account the item fails to start and the run moves on.
+    Transfer(resume);
 }
 
 void TDownloader::Start()
@@ -144,11 +158,15 @@ void TDownloader::Run(bool resume)
     IsWorking = true;
     Mode = mStart;
     if (fAccount.UserName().trimmed().isEmpty()) {
-        if (!Prepare())
-            return;  // freed while the account was asked for
-        if (Mode != mStart)
-            return;  // paused or stopped while the account was asked for
+        // The account arrives from a background job; the transfer follows then.
+        Prepare(resume);
+        return;
     }
+    Transfer(resume);
+}
+
+void TDownloader::Transfer(bool resume)
+{
     if (ServerFiles.size() != LocalFiles.size() || AIndex < 0 || AIndex >= ServerFiles.size()) {
         Disconnect();
         RaiseError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
@@ -212,6 +230,7 @@ void TDownloader::NextItem()
 
 void TDownloader::Pause()
 {
+    DropAccountRequest();
     IsWorking = false;
     Mode = mPuase;
     Disconnect();
@@ -222,6 +241,7 @@ void TDownloader::Pause()
 
 void TDownloader::Stop()
 {
+    DropAccountRequest();
     IsWorking = false;
     Mode = mStop;
     Disconnect();

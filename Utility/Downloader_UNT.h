@@ -4,12 +4,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class TFtpSegmentedDownload;
+class TWebService_Checker;
 class TSegmentProgressBar;
 
 enum TMode { mStop, mStart, mPuase };
@@ -34,8 +36,10 @@ public:
     using TFailEvent = std::function<void(QObject *Sender, int ARow, const QString &AMsg)>;
     using TProgressEvent =
         std::function<void(QObject *Sender, qint64 Copacity, qint64 ContentLength, double Percent, double CurSpeed)>;
-    // Asks for the FTP account; false with a message when the service failed.
-    using TAccountRequest = std::function<bool(FtpStructure &account, QString &error)>;
+    // The answer to an account request: false with a message when the service failed.
+    using TAccountAnswer = std::function<void(bool Answered, const FtpStructure &Account, const QString &Error)>;
+    // Asks for the FTP account and calls the answer later on this thread (or at once).
+    using TAccountRequest = std::function<void(TAccountAnswer Answer)>;
 
     explicit TDownloader(QObject *parent = nullptr);
     ~TDownloader() override;
@@ -69,15 +73,21 @@ public:
     TNotifyEvent OnFinish;
     TMessageEvent OnError;
 
-    // How the account is obtained; a web-service call unless replaced.
+    // How the account is obtained; a web-service call (a background job that a
+    // pause or stop cancels) unless replaced.
     TAccountRequest RequestAccount;
+    // Called on the default request's worker before it starts.
+    std::function<void(TWebService_Checker &)> PrepareWorker;
 
     // The state file that keeps a paused item's parts.
     static QString StateFileName(const QString &localFile) { return localFile.trimmed() + QStringLiteral(".Status"); }
 
 private:
     void Run(bool resume);
-    bool Prepare();
+    void Prepare(bool resume);
+    void Prepared(bool answered, const FtpStructure &account, const QString &error, bool resume);
+    void Transfer(bool resume);
+    void DropAccountRequest();
     void Connect();
     void Disconnect();
     void RequestDone(int status, const QString &reason);
@@ -87,6 +97,8 @@ private:
 
     TFtpSegmentedDownload *fTransfer = nullptr;
     FtpStructure fAccount;
+    quint64 fAccountRequest = 0;
+    QPointer<QObject> fAccountWorker;
     int fCurrentRow = 0;
 };
 

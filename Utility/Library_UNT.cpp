@@ -3,20 +3,18 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QEventLoop>
+#include <QDeadlineTimer>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkInformation>
-#include <QNetworkReply>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTcpSocket>
-#include <QTimer>
 
 #include "Utility/GlobalResource_UNT.h"
 #include "platform/font/FontText.h"
 #include "platform/font/InstalledFont.h"
+#include "platform/jobs/Job.h"
+#include "platform/net/HttpDownload.h"
 #include "platform/x11/KeyboardLayout.h"
 
 #include <grp.h>
@@ -145,61 +143,33 @@ void OpenURL(const QString &Address)
         QDesktopServices::openUrl(url);
 }
 
-bool DownloadFile(const QString &Address, const QString &FileName)
+bool DownloadFile(const QString &Address, const QString &FileName, QString *Error, qint64 MaxBytes)
 {
-    try {
-        const QUrl url(Address);
-        const QString scheme = url.scheme().toLower();
-        // Only web addresses: a file: or qrc: address would copy local files.
-        if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-            return false;
-        QNetworkAccessManager network;
-        QNetworkRequest request(url);
-        request.setTransferTimeout(60000);
-        QNetworkReply *reply = network.get(request);
-        QEventLoop loop;
-        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        if (!reply->isFinished())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
-            return false;
-        QSaveFile file(FileName);
-        if (!file.open(QIODevice::WriteOnly))
-            return false;
-        const QByteArray body = reply->readAll();
-        return file.write(body) == body.size() && file.commit();
-    } catch (...) {
-        return false;
-    }
+    QString reason;
+    const bool done = Tarkeen::Net::DownloadToFile(Address, FileName, MaxBytes, &reason);
+    if (!done && Error)
+        *Error = reason;
+    return done;
 }
 
 bool IsInternetConnected()
 {
-    if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance()
-        && QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability)) {
-        const auto reachability = QNetworkInformation::instance()->reachability();
-        if (reachability != QNetworkInformation::Reachability::Unknown)
-            return reachability == QNetworkInformation::Reachability::Online;
-    }
+    Tarkeen::Jobs::RequireWorkerThread("The connection probe");
     const QUrl site(TGlobalResources::Nirel_URL());
     if (site.host().isEmpty())
         return false;
-    // The probe, name lookup included, is over within a moment, and this thread
-    // goes on painting meanwhile.
+    // The probe, name lookup included, is over within a moment, and it gives up
+    // as soon as its job is cancelled.
     QTcpSocket probe;
-    QEventLoop loop;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&probe, &QTcpSocket::connected, &loop, &QEventLoop::quit);
-    QObject::connect(&probe, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(InternetProbeBoundMs);
     probe.connectToHost(site.host(), site.port(site.scheme() == QLatin1String("https") ? 443 : 80));
-    if (probe.state() != QAbstractSocket::ConnectedState && probe.state() != QAbstractSocket::UnconnectedState)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    return probe.state() == QAbstractSocket::ConnectedState;
+    QDeadlineTimer bound(InternetProbeBoundMs);
+    while (!bound.hasExpired() && !Tarkeen::Jobs::CurrentJobCancelled()) {
+        if (probe.waitForConnected(50))
+            return true;
+        if (probe.state() == QAbstractSocket::UnconnectedState)
+            return false;
+    }
+    return false;
 }
 
 QString FormatFileSize(qint64 Bytes)

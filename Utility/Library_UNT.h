@@ -52,14 +52,20 @@ QString UrlWithScheme(const QString &Address);
 // Opens the address in the default browser.
 void OpenURL(const QString &Address);
 
-// Downloads an http(s) address into FileName; the file is replaced only by a
-// complete download. False on any error (bad address, HTTP error, timeout,
-// unwritable file).
-bool DownloadFile(const QString &Address, const QString &FileName);
+// Bytes a download may have unless its caller says otherwise.
+constexpr qint64 DownloadBoundBytes = 64LL * 1024 * 1024;
 
-// True when the system reports being online; without a reachability backend,
-// true when the maker's web host answers a connection probe within
-// InternetProbeBoundMs (name lookup included).
+// Downloads an http(s) address into FileName. Runs inside a background job
+// (Tarkeen::Jobs), never on the GUI thread: the body streams into FileName +
+// ".part", which takes the name only when complete; an error, a body above
+// MaxBytes or a cancel of the job leaves no ".part" behind. False with the
+// reason in *Error, naming the host, the file and what failed.
+bool DownloadFile(const QString &Address, const QString &FileName, QString *Error = nullptr,
+                  qint64 MaxBytes = DownloadBoundBytes);
+
+// True when the maker's web host answers a connection probe within
+// InternetProbeBoundMs (name lookup included). Runs inside a background job,
+// never on the GUI thread; a cancel of the job ends it at once (false).
 bool IsInternetConnected();
 constexpr int InternetProbeBoundMs = 700;
 

@@ -223,37 +223,56 @@ bool TReport_FRM::ShowPreview(PreparedReport Report)
     preview.setPrintDialogEnabled(true);
     preview.showError = MsgReportError;
     preview.mailDefaults = MailDefaults;
-    // The mail handler reports for itself, so the preview is given no error text.
-    preview.sendMail = [this](const ReportMail &Mail, QString *) { return frxMailExport1SendMail(Mail); };
+    UseForMail(preview);
     RunPreview(preview);
     // The fields of a sent mail (never its password) start the next mail dialog.
     MailDefaults = preview.mailDefaults;
     return preview.printed();
 }
 
-bool TReport_FRM::frxMailExport1SendMail(const ReportMail &Mail)
+bool TReport_FRM::frxMailExport1SendMail(const ReportMail &Mail, std::function<void()> Finished)
 {
-    ShowWait(QStringLiteral("سيستم درحال ارسال پست الکترونيک مي باشد."));
-    QString error;
-    bool sent = false;
-    bool cancelled = false;
-    {
-        const auto close = qScopeGuard([&] { CloseWait(); });
-        // The transfer may take up to its time-out: it runs off this thread, so the
-        // windows keep painting, and closing the wait window stops it.
-        cancelled = RunWhileWaiting([&](const std::atomic<bool> &Cancelled) {
-            sent = SendMail(Mail, &error, &Cancelled);
+    auto error = std::make_shared<QString>();
+    auto sent = std::make_shared<bool>(false);
+    const auto send = SendMail;
+    // The transfer may take up to its time-out: it runs as a job behind the wait
+    // window, and closing the wait window stops it.
+    Jobs::TJob *job = RunBehindWaitWindow(
+        QStringLiteral("سيستم درحال ارسال پست الکترونيک مي باشد."), DialogParent(),
+        [Mail, error, sent, send](Jobs::TJobControl &Control) {
+            *sent = send && send(Mail, error.get(), &Control.CancelFlag());
+        },
+        [error, sent, Finished](const Jobs::TJobOutcome &Outcome) {
+            const auto finished = qScopeGuard([&] {
+                if (Finished)
+                    Finished();
+            });
+            if (Outcome.Cancelled) {
+                WriteLog(QStringLiteral("TReport_FRM -- mail sending cancelled"));
+                return;
+            }
+            if (*sent)
+                ShowFlashBox(QStringLiteral("ارسال پست الکترونيک با موفقیت انجام شد."));
+            else
+                ShowMessageOK(QStringLiteral("هشدار"), QStringLiteral("ارسال پست الکترونیک با مشکل مواجه شد."), mkError,
+                              Outcome.Error.isEmpty() ? *error : Outcome.Error);
         });
-    }
-    if (!sent && cancelled) {
-        WriteLog(QStringLiteral("TReport_FRM -- mail sending cancelled"));
+    if (!job) {
+        ShowMessageOK(QStringLiteral("هشدار"), QStringLiteral("ارسال پست الکترونیک با مشکل مواجه شد."), mkError,
+                      QString::fromLatin1(kMailBusyError));
+        if (Finished)
+            Finished();
         return false;
     }
-    if (sent)
-        ShowFlashBox(QStringLiteral("ارسال پست الکترونيک با موفقیت انجام شد."));
-    else
-        ShowMessageOK(QStringLiteral("هشدار"), QStringLiteral("ارسال پست الکترونیک با مشکل مواجه شد."), mkError, error);
-    return sent;
+    return true;
+}
+
+void TReport_FRM::UseForMail(ReportPreview &Preview)
+{
+    // The handler reports for itself, so the preview is given no error text.
+    Preview.sendMail = [this](const ReportMail &Mail, std::function<void()> Finished) {
+        frxMailExport1SendMail(Mail, std::move(Finished));
+    };
 }
 
 void TReport_FRM::PrintDBGridEh1BeforePrint(GridPrintOptions &Options)

@@ -54,10 +54,13 @@ public:
     // the template cannot be read.
     std::optional<QStringList> LoadReport_GetDescription(const QString &FileName, QString *Error = nullptr);
 
-    // Sends a mail with an exported report on a worker thread, showing the wait
-    // window meanwhile and the outcome as a notice or a warning box; closing the
-    // wait window cancels the sending quietly. Answers whether it was sent.
-    bool frxMailExport1SendMail(const Tarkeen::ReportMail &Mail);
+    // Starts sending a mail with an exported report as a job behind the wait
+    // window; the outcome is shown as a notice or a warning box, and closing the
+    // wait window cancels the sending quietly. Finished runs after that. Answers
+    // whether the sending started (not while another job holds the wait window).
+    bool frxMailExport1SendMail(const Tarkeen::ReportMail &Mail, std::function<void()> Finished = {});
+    // Points a preview's mail command at the handler above.
+    void UseForMail(Tarkeen::ReportPreview &Preview);
 
     // The page texts of a printed grid: the company header and today's date and time.
     void PrintDBGridEh1BeforePrint(Tarkeen::GridPrintOptions &Options);

@@ -3,15 +3,15 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QProcess>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
-#include <exception>
+#include <memory>
 
 #include "platform/x11/X11Window.h"
 
@@ -106,13 +106,10 @@ void ShowWaitWindow(const QString &Msg)
     process->start();
 }
 
-void CloseWaitWindow(QWidget *Form)
-{
-    if (QProcess *process = NewestRunning()) {
-        Started().removeLast();
-        Close(process);
-    }
+namespace {
 
+void BringToFront(QWidget *Form)
+{
     if (Form) {
         Form->show();
         Form->setFocus();
@@ -123,29 +120,132 @@ void CloseWaitWindow(QWidget *Form)
     }
 }
 
-bool RunWhileWaiting(const std::function<void(const std::atomic<bool> &Cancelled)> &Work)
-{
-    std::atomic<bool> cancelled{false};
-    QMetaObject::Connection closedByUser;
-    if (QProcess *window = NewestRunning())
-        closedByUser = QObject::connect(window, &QProcess::finished, [&cancelled] { cancelled = true; });
+}  // namespace
 
-    std::exception_ptr failure;
-    QEventLoop loop;
-    QThread *worker = QThread::create([&] {
-        try {
-            Work(cancelled);
-        } catch (...) {
-            failure = std::current_exception();
+void CloseWaitWindow(QWidget *Form)
+{
+    if (QProcess *process = NewestRunning()) {
+        Started().removeLast();
+        Close(process);
+    }
+    BringToFront(Form);
+}
+
+namespace {
+
+// Keeps the user's input away from this program's windows while a job runs
+// behind the wait window.
+class TInputRefusal : public QObject
+{
+public:
+    explicit TInputRefusal(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~TInputRefusal() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return watched->isWidgetType() || watched->isWindowType();
+        case QEvent::Close:
+            if (event->spontaneous() && watched->isWidgetType()) {
+                event->ignore();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+QPointer<Tarkeen::Jobs::TJob> &CurrentWaitJob()
+{
+    static QPointer<Tarkeen::Jobs::TJob> job;
+    return job;
+}
+
+}  // namespace
+
+Tarkeen::Jobs::TJob *RunBehindWaitWindow(const QString &Msg, QWidget *Form,
+                                         std::function<void(Tarkeen::Jobs::TJobControl &)> Work,
+                                         std::function<void(const Tarkeen::Jobs::TJobOutcome &)> Done)
+{
+    if (CurrentWaitJob())
+        return nullptr;
+    const qsizetype before = Started().size();
+    ShowWaitWindow(Msg);
+    // Only a window started for this job cancels it.
+    QPointer<QProcess> window = Started().size() > before ? Started().constLast() : nullptr;
+    const QPointer<QWidget> form(Form);
+    auto ended = std::make_shared<bool>(false);
+    auto refusal = std::make_shared<QPointer<QObject>>();
+    Tarkeen::Jobs::TJob *job = Tarkeen::Jobs::StartJob(
+        Form ? static_cast<QObject *>(Form) : QCoreApplication::instance(), std::move(Work),
+        [form, window, ended, refusal, Done = std::move(Done)](const Tarkeen::Jobs::TJobOutcome &Outcome) {
+            *ended = true;
+            CurrentWaitJob().clear();
+            // The answer may ask the user something: input is taken again first.
+            delete refusal->data();
+            if (window && window->state() != QProcess::NotRunning) {
+                Started().removeAll(window);
+                Close(window);
+            }
+            BringToFront(form);
+            if (Done)
+                Done(Outcome);
+        });
+    CurrentWaitJob() = job;
+    // Gone with the job at the latest, should its form take it away.
+    *refusal = new TInputRefusal(job);
+    if (window)
+        QObject::connect(window, &QProcess::finished, job, &Tarkeen::Jobs::TJob::Cancel);
+    QObject::connect(job, &QObject::destroyed, [window, ended] {
+        // A job taken away with its form leaves no wait window behind.
+        if (!*ended && window && window->state() != QProcess::NotRunning) {
+            Started().removeAll(window);
+            Close(window);
         }
     });
-    QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    worker->start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker->wait();
-    delete worker;
-    QObject::disconnect(closedByUser);
-    if (failure)
-        std::rethrow_exception(failure);
-    return cancelled;
+    return job;
+}
+
+Tarkeen::Jobs::TJobOutcome WaitBehindWaitWindow(const QString &Msg, QWidget *Form,
+                                                std::function<void(Tarkeen::Jobs::TJobControl &)> Work)
+{
+    Tarkeen::Jobs::TJobOutcome outcome;
+    outcome.Cancelled = true;
+    QEventLoop loop;
+    bool ended = false;
+    if (!RunBehindWaitWindow(Msg, Form, std::move(Work), [&](const Tarkeen::Jobs::TJobOutcome &Outcome) {
+            outcome = Outcome;
+            ended = true;
+            loop.quit();
+        }))
+        return outcome;
+    if (!ended)
+        loop.exec();
+    return outcome;
+}
+
+Tarkeen::Jobs::TJob *WaitJob()
+{
+    return CurrentWaitJob();
+}
+
+void CancelWaitJob()
+{
+    if (Tarkeen::Jobs::TJob *job = CurrentWaitJob())
+        job->Cancel();
 }

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-#include <atomic>
+#include "platform/jobs/Job.h"
+
 #include <functional>
 
 class QWidget;
@@ -20,11 +21,27 @@ void ShowWaitWindow(const QString &Msg);
 // window of ours nothing is closed.
 void CloseWaitWindow(QWidget *Form = nullptr);
 
-// Runs Work on a worker thread while this thread goes on painting and running its
-// timers; user input waits until Work has ended. Cancelled turns true when the user
-// closes the wait window shown last, so Work can stop early. What Work throws is
-// thrown again here. Answers whether the user cancelled.
-bool RunWhileWaiting(const std::function<void(const std::atomic<bool> &Cancelled)> &Work);
+// Shows the wait window with Msg and runs Work as a background job. Until the job
+// has ended this program's windows refuse the user's keys, clicks and close requests
+// (a command is not started, nor queued, behind the job); closing the wait window, or
+// CancelWaitJob, cancels the job. At its end the wait window is closed
+// (CloseWaitWindow with Form) and Done runs with the outcome. While another such job
+// runs nothing starts and the answer is null. The job belongs to Form (or, without
+// one, to the application): a form that goes away takes its job with it.
+Tarkeen::Jobs::TJob *RunBehindWaitWindow(const QString &Msg, QWidget *Form,
+                                         std::function<void(Tarkeen::Jobs::TJobControl &)> Work,
+                                         std::function<void(const Tarkeen::Jobs::TJobOutcome &)> Done);
+// For the one caller that needs the answer before it can go on (the scanned
+// cheque's index download, deep inside the reading of a scanned text): runs Work
+// as above and waits for its end while this thread goes on painting and running
+// its timers, the user's input refused and the wait window's close cancelling.
+// The outcome is Cancelled when another job holds the wait window.
+Tarkeen::Jobs::TJobOutcome WaitBehindWaitWindow(const QString &Msg, QWidget *Form,
+                                                std::function<void(Tarkeen::Jobs::TJobControl &)> Work);
+// The job behind the wait window, while one runs.
+Tarkeen::Jobs::TJob *WaitJob();
+// What closing the wait window does: cancels the job behind it.
+void CancelWaitJob();
 
 // The folder Holvane is started from: the running program's own folder unless set
 // otherwise (an empty text restores that).

@@ -1,12 +1,14 @@
 #include "Utility/WebBrowserWrapper_UNT.h"
 
-#include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTimer>
+
+#include <memory>
+#include <utility>
 
 namespace {
 constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
@@ -53,6 +55,7 @@ void TWebBrowserWrapper::ShowFailure(const QString &text)
 
 void TWebBrowserWrapper::NavigateToURL(const QString &URL, int TimeoutMs)
 {
+    Stop();
     const QUrl url(URL.trimmed(), QUrl::StrictMode);
     if (!IsWebAddress(url)) {
         fCurrent = QUrl();
@@ -61,34 +64,42 @@ void TWebBrowserWrapper::NavigateToURL(const QString &URL, int TimeoutMs)
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(TimeoutMs);
+    // The page arrives through the event loop; this returns at once.
     QNetworkReply *reply = fNetwork->get(request);
-    QEventLoop loop;
-    bool tooLarge = false;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+    fReply = reply;
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply, tooLarge](qint64 received, qint64 total) {
         if (received > kMaxPageBytes) {
-            tooLarge = true;
+            *tooLarge = true;
             reply->abort();
         } else if (OnProgress) {
             OnProgress(received, total);
         }
     });
-    QTimer::singleShot(TimeoutMs, &loop, [reply] { reply->abort(); });
-    if (!reply->isFinished())
-        loop.exec();
-    reply->deleteLater();
-    if (tooLarge) {
-        ShowFailure(QStringLiteral("The page is too large."));
-    } else if (reply->error() != QNetworkReply::NoError) {
-        ShowFailure(reply->error() == QNetworkReply::OperationCanceledError
-                        ? QStringLiteral("The page did not arrive in time.")
-                        : reply->errorString());
-    } else {
-        fCurrent = reply->url();
-        fWebBrowser->setHtml(DecodePage(reply->readAll()));
-        if (OnDocumentComplete)
-            OnDocumentComplete();
-    }
+    connect(reply, &QNetworkReply::finished, this, [this, reply, tooLarge] {
+        reply->deleteLater();
+        if (fReply != reply)
+            return;  // stopped, or replaced by another page
+        fReply = nullptr;
+        if (*tooLarge) {
+            ShowFailure(QStringLiteral("The page is too large."));
+        } else if (reply->error() != QNetworkReply::NoError) {
+            ShowFailure(reply->error() == QNetworkReply::OperationCanceledError
+                            ? QStringLiteral("The page did not arrive in time.")
+                            : reply->errorString());
+        } else {
+            fCurrent = reply->url();
+            fWebBrowser->setHtml(DecodePage(reply->readAll()));
+            if (OnDocumentComplete)
+                OnDocumentComplete();
+        }
+    });
+}
+
+void TWebBrowserWrapper::Stop()
+{
+    if (QNetworkReply *reply = std::exchange(fReply, nullptr))
+        reply->abort();
 }
 
 bool TWebBrowserWrapper::NavigateToLocalFile(const QString &FileName)

@@ -10,6 +10,7 @@
 
 class QIODevice;
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // The browser of the message window: it shows pages that the wrapper hands
 // it and never loads anything by itself (no local files, no images from
@@ -29,10 +30,14 @@ class TWebBrowserWrapper : public QObject
 public:
     explicit TWebBrowserWrapper(QTextBrowser *WebBrowser);
 
-    // Fetches an http or https page and shows it, waiting (with the event
-    // loop running) until it is shown or the time limit passes. Anything
-    // else, and any failure, is shown as a line of text in the browser.
+    // Starts fetching an http or https page and returns; the page is shown
+    // (and OnDocumentComplete called) when it has arrived. Anything else, and
+    // any failure or the time limit, is shown as a line of text in the browser
+    // (also followed by OnDocumentComplete). Stop, another navigation or the
+    // end of the wrapper drops a page still on its way.
     void NavigateToURL(const QString &URL, int TimeoutMs = 30000);
+    void Stop();
+    bool Loading() const { return fReply; }
     bool NavigateToLocalFile(const QString &FileName);
     void LoadFromFile(const QString &FileName);
     // Reads a page whose encoding is told by its byte-order mark or its
@@ -54,6 +59,7 @@ private:
     void ShowFailure(const QString &text);
     QTextBrowser *fWebBrowser;
     QNetworkAccessManager *fNetwork;
+    QNetworkReply *fReply = nullptr;
     QUrl fCurrent;
 };
 

@@ -3,18 +3,12 @@
 #include "Utility/DisplayMessage_UNT.h"
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/Setting_UNT.h"
+#include "Utility/WaitWindow_UNT.h"
 #include "platform/net/SoapClient.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
-#include <QSemaphore>
-
-#include <atomic>
+#include <QPointer>
 
 namespace {
-constexpr int kStopWaitMs = 3000;
-constexpr int kWindowPollMs = 50;
 
 int IdNumber(const QString &text)
 {
@@ -28,11 +22,9 @@ int IdNumber(const QString &text)
 // it fills. The main thread reads the results only after the worker ended.
 struct TWebService_Checker::Job {
     TMethodType method = mtDisplayMessage;
-    QString address, nameSpace, version, fullVersion, lastShown;
+    QString address, nameSpace, version, fullVersion;
     int applicationType = 1;
     int timeoutMs = 30000;
-    std::atomic<bool> cancel{false};
-    QSemaphore windowClosed;
 
     MessageStructure messageInfo;
     UpdateStructureNew updateInfo;
@@ -40,6 +32,8 @@ struct TWebService_Checker::Job {
     std::optional<ArrayOfString> templete;
     std::optional<QString> supportTel;
     QString error;
+    std::function<bool()> check;
+    bool offline = false;
 };
 
 QString TWebService_Checker::ParseErrorText()
@@ -56,69 +50,52 @@ TWebService_Checker::TWebService_Checker(QObject *parent) : QObject(parent)
     FullVersion = GetAppVersion(true);
     LastShownMessageID = SettingOption.NirelNotificationLastMsg;
     DisplayMessage = &::DisplayMessage;
-    if (QCoreApplication *app = QCoreApplication::instance())
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            if (fJob)
-                fJob->cancel = true;
-        });
 }
 
+// The running call is cancelled here and ends on its own; its end reaches nobody.
 TWebService_Checker::~TWebService_Checker()
 {
-    if (!fThread)
-        return;
-    fJob->cancel = true;
-    // The call notices the cancel within a few milliseconds; should it not,
-    // the thread is left to end and free itself rather than hang the caller.
-    if (!fThread->wait(kStopWaitMs))
-        qWarning("Web-service worker still running; left to end on its own");
+    Cancel();
 }
 
-void TWebService_Checker::Start()
+void TWebService_Checker::Cancel()
 {
-    if (fThread)
-        return;
+    if (fJob)
+        fJob->Cancel();
+}
+
+bool TWebService_Checker::IsRunning() const
+{
+    return fJob && fJob->IsRunning();
+}
+
+bool TWebService_Checker::Start()
+{
+    if (fJob)
+        return true;
     auto job = std::make_shared<Job>();
     job->method = MethodType;
     job->address = Address;
     job->nameSpace = NameSpace;
     job->version = Version;
     job->fullVersion = FullVersion;
-    job->lastShown = LastShownMessageID;
     job->applicationType = ApplicationType;
     job->timeoutMs = TimeoutMs;
-    fJob = job;
+    job->check = CheckConnection;
 
-    const auto display = DisplayMessage;
-    fThread = QThread::create([job, display] {
+    auto work = [job](Tarkeen::Jobs::TJobControl &control) {
+        if (job->check && !job->check()) {
+            job->offline = true;
+            return;
+        }
         try {
             auto service = GetNirel_WebServiceSoap(false, job->address, job->nameSpace, job->timeoutMs);
-            service->Transport().Cancelled = [job] { return job->cancel.load(); };
+            service->Transport().Cancelled = [&control] { return control.Cancelled(); };
             const auto type = static_cast<quint8>(job->applicationType);
             switch (job->method) {
-            case mtDisplayMessage: {
+            case mtDisplayMessage:
                 job->messageInfo = service->GetMessage(type);
-                const QString id = job->messageInfo.ID();
-                if (id != QLatin1String("Null") && IdNumber(job->lastShown) < IdNumber(id) && display) {
-                    const MessageStructure message = job->messageInfo;
-                    // The window runs on the main thread; the worker waits
-                    // for it but gives up when the call is cancelled.
-                    QMetaObject::invokeMethod(
-                        QCoreApplication::instance(), [job, display, message] {
-                            // The worker goes on even when the window fails.
-                            struct Release {
-                                QSemaphore &closed;
-                                ~Release() { closed.release(); }
-                            } release{job->windowClosed};
-                            if (!job->cancel)
-                                display(message);
-                        },
-                        Qt::QueuedConnection);
-                    while (!job->cancel && !job->windowClosed.tryAcquire(1, kWindowPollMs)) {
-                    }
-                }
                 break;
-            }
             case mtGetFtpAccount:
                 job->ftpAccount = service->GetDownloadFtpAccount(type, job->version);
                 break;
@@ -137,16 +114,29 @@ void TWebService_Checker::Start()
             }
         } catch (const ESoapError &e) {
             job->error = e.ParseError() ? ParseErrorText() : e.Message();
-        } catch (const std::exception &e) {
-            job->error = QString::fromLocal8Bit(e.what());
         }
-        if (job->error.isEmpty() && job->cancel)
-            job->error = QStringLiteral("The call was cancelled");
-    });
-    connect(fThread, &QThread::finished, fThread, &QObject::deleteLater);
-    connect(fThread, &QThread::finished, this, [this, job] { Finished(job); });
-    connect(fThread, &QObject::destroyed, this, [this] { fThread = nullptr; });
-    fThread->start(Priority);
+    };
+    const QPointer<TWebService_Checker> self(this);
+    auto done = [self, job](const Tarkeen::Jobs::TJobOutcome &outcome) {
+        if (!self)
+            return;
+        self->Cancelled = outcome.Cancelled;
+        if (outcome.Cancelled)
+            job->offline = false;
+        if (job->error.isEmpty())
+            job->error = outcome.Cancelled ? CancelledText() : outcome.Error;
+        self->Finished(job);
+    };
+    if (WaitMessage.isEmpty())
+        fJob = Tarkeen::Jobs::StartJob(this, work, done);
+    else
+        fJob = RunBehindWaitWindow(WaitMessage, WaitForm, work, done);
+    return fJob;
+}
+
+QString TWebService_Checker::CancelledText()
+{
+    return QStringLiteral("The call was cancelled");
 }
 
 void TWebService_Checker::Finished(const std::shared_ptr<Job> &job)
@@ -157,19 +147,18 @@ void TWebService_Checker::Finished(const std::shared_ptr<Job> &job)
     Result_Templete = job->templete;
     Result_SupportTel = job->supportTel;
     Result_ErrorMsg = job->error;
+    Offline = job->offline;
+    // A new server message is shown before the call counts as ended.
+    const QString id = MessageInfo.ID();
+    if (MethodType == mtDisplayMessage && Result_ErrorMsg.isEmpty() && id != QLatin1String("Null")
+        && IdNumber(LastShownMessageID) < IdNumber(id) && DisplayMessage) {
+        const QPointer<TWebService_Checker> self(this);
+        DisplayMessage(MessageInfo);
+        if (!self)
+            return;
+    }
     ImDone = true;
     emit Terminated();
-}
-
-bool TWebService_Checker::WaitDone(int ms)
-{
-    if (ImDone || !fThread)
-        return ImDone;
-    QEventLoop loop;
-    connect(this, &TWebService_Checker::Terminated, &loop, &QEventLoop::quit);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return ImDone;
 }
 
 void DisplayMessage(const MessageStructure &message)

@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 
 #include <cstdio>
+#include <memory>
 
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/GlobalResource_UNT.h"
@@ -55,14 +56,14 @@ bool DownloadMayCure(const QString &Result)
 
 // Downloads the index beside the file and moves it into place only when it is a
 // bounded XML document with a root element.
-bool FetchIndex(const QString &Target)
+bool FetchIndex(const QString &Target, QString *Error)
 {
     const QString folder = QFileInfo(Target).absolutePath();
     QTemporaryFile part(folder + QStringLiteral("/Index.XXXXXX.part"));
     if (!part.open())
         return false;
     part.close();
-    if (!DownloadFile(FenwaIndexAddress(), part.fileName()))
+    if (!DownloadFile(FenwaIndexAddress(), part.fileName(), Error, FenwaIndexMaxBytes))
         return false;
     QFile file(part.fileName());
     if (file.size() > FenwaIndexMaxBytes || !file.open(QIODevice::ReadOnly))
@@ -181,21 +182,33 @@ bool DownloadFenwaIndex()
 {
     const QString target = FenwaIndexFileName();
     QDir().mkpath(QFileInfo(target).absolutePath());
-    if (!FenwaInternetCheck() || !FenwaInternetCheck()()) {
+    // The connection check and the download run behind the wait window; closing
+    // it cancels both and leaves the index file as it was.
+    struct Outcome {
+        bool offline = false;
+        bool fetched = false;
+        QString error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const std::function<bool()> check = FenwaInternetCheck();
+    const Tarkeen::Jobs::TJobOutcome ended =
+        WaitBehindWaitWindow(DownloadWait, nullptr, [outcome, check, target](Tarkeen::Jobs::TJobControl &) {
+            if (!check || !check()) {
+                outcome->offline = true;
+                return;
+            }
+            outcome->fetched = FetchIndex(target, &outcome->error);
+        });
+    if (ended.Cancelled)
+        return false;
+    if (outcome->offline) {
         ShowMessageOK(NoInternetInstruction, NoInternetContent, mkWarning);
         return false;
     }
-    ShowWaitWindow(DownloadWait);
-    bool fetched = false;
-    try {
-        fetched = FetchIndex(target);
-    } catch (...) {
-        fetched = false;
-    }
-    CloseWaitWindow();
-    if (fetched)
+    if (outcome->fetched)
         return true;
-    ShowMessageOK(DownloadErrorInstruction, DownloadErrorContent + QLatin1Char('\n') + FenwaIndexAddress(), mkError);
+    ShowMessageOK(DownloadErrorInstruction, DownloadErrorContent + QLatin1Char('\n') + FenwaIndexAddress(), mkError,
+                  ended.Error.isEmpty() ? outcome->error : ended.Error);
     return false;
 }
 

@@ -83,5 +83,5 @@ bool DownloadFenwaIndex();
 constexpr qint64 FenwaIndexMaxBytes = 8 * 1024 * 1024;
 
 // Whether the machine is online before a download: IsInternetConnected unless a
-// test puts its own answer in place.
+// test puts its own answer in place. Asked inside the download's background job.
 std::function<bool()> &FenwaInternetCheck();

@@ -1557,6 +1557,7 @@ void TTarkeen_FRM::Preview_BTNClick()
         if (!page)
             return;
         std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, CurrentInput(), this);
+        TReport_FRM::Instance()->UseForMail(*preview);
         if (Steps.AskPrinter)
             preview->askPrinter = Steps.AskPrinter;
         if (Steps.RunPreview)
@@ -1870,6 +1871,7 @@ void TTarkeen_FRM::PrintBatchRow(int Row, bool Preview)
         const auto done = qScopeGuard([this] { m_printingRow = 0; });
         if (Preview) {
             std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, in, this);
+            TReport_FRM::Instance()->UseForMail(*preview);
             if (Steps.AskPrinter)
                 preview->askPrinter = Steps.AskPrinter;
             if (Steps.RunPreview)

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -28,6 +27,7 @@
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/WaitWindow_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
+#include "platform/jobs/Job.h"
 #include "cheque/DescriptionFormParts.h"
 #include "cheque/TemplateCatalogue_Texts.h"
 #include "controls/SmartButton_NRL_UNT.h"
@@ -44,8 +44,6 @@ namespace {
 // A package is a template database or a report template with a scanned
 // picture; far more than this is not a package.
 constexpr qint64 kMaxPackageBytes = qint64(32) * 1024 * 1024;
-// Beyond the worker's own time limit, the wait for its end.
-constexpr int kFetchWaitMarginMs = 5000;
 constexpr int kStepMarkSize = 16;
 constexpr int kStepOffset = 200;
 constexpr int kRowIndexRole = Qt::UserRole + 1;
@@ -118,6 +116,11 @@ TTemplete_Installer_FRM::TTemplete_Installer_FRM() : TBaseDock_FRM(QStringLitera
     ConnectDownloader();
     Now = [] { return QDateTime::currentDateTime(); };
     InternetConnected = [] { return IsInternetConnected(); };
+    // The downloader's account request goes to the same service as the catalogue.
+    Downloader->PrepareWorker = [this](TWebService_Checker &Worker) {
+        if (PrepareWorker)
+            PrepareWorker(Worker);
+    };
     resize(900, 620);
 }
 
@@ -399,18 +402,25 @@ void TTemplete_Installer_FRM::FormShow()
 
 void TTemplete_Installer_FRM::ShowCatalogue()
 {
-    if (CatalogueIsStale(SettingOption.LastTemplateUpdate, Now()) && InternetConnected() && FetchTemplateList()) {
-        const bool saved = SaveOfflineCatalogue();
-        ShowTemplateList(true);
-        if (!saved)
-            AddLog(QStringLiteral("فایل [%1] ذخیره نشد.").arg(OfflineCatalogueFileName()));
-    } else {
-        LoadOfflineCatalogue();
-        ShowTemplateList(true);
+    const auto show = [this](bool Fetched) {
+        if (Fetched) {
+            const bool saved = SaveOfflineCatalogue();
+            ShowTemplateList(true);
+            if (!saved)
+                AddLog(QStringLiteral("فایل [%1] ذخیره نشد.").arg(OfflineCatalogueFileName()));
+        } else {
+            LoadOfflineCatalogue();
+            ShowTemplateList(true);
+        }
+        FlushNotes();
+        if (Search_EXP->Expanded())
+            General_Search_EDT->setFocus();
+    };
+    if (!CatalogueIsStale(SettingOption.LastTemplateUpdate, Now())) {
+        show(false);
+        return;
     }
-    FlushNotes();
-    if (Search_EXP->Expanded())
-        General_Search_EDT->setFocus();
+    FetchTemplateList([show](TFetchResult Result) { show(Result == frFetched); });
 }
 
 void TTemplete_Installer_FRM::LoadOfflineCatalogue()
@@ -454,38 +464,46 @@ void TTemplete_Installer_FRM::FlushNotes()
         AddLog(n);
 }
 
-bool TTemplete_Installer_FRM::FetchTemplateList()
+void TTemplete_Installer_FRM::FetchTemplateList(std::function<void(TFetchResult)> Done)
 {
     if (m_fetching)
-        return false;
-    m_fetching = true;
-    struct Done
-    {
-        bool &flag;
-        ~Done() { flag = false; }
-    } done{m_fetching};
-
-    TWebService_Checker worker;
-    worker.MethodType = mtGetTemplete;
+        return;
+    auto *worker = new TWebService_Checker(this);
+    worker->MethodType = mtGetTemplete;
+    // The connection check and the call run behind the wait window; closing it
+    // cancels them and leaves the catalogue, its file and the settings as they were.
+    worker->WaitMessage = QStringLiteral("در حال دريافت اطلاعات از سرور");
+    worker->WaitForm = this;
+    const auto connected = InternetConnected;
+    worker->CheckConnection = [connected] { return connected ? connected() : IsInternetConnected(); };
     if (PrepareWorker)
-        PrepareWorker(worker);
-    worker.Start();
-    ShowWaitWindow(QStringLiteral("در حال دريافت اطلاعات از سرور"));
-    bool answered = worker.ImDone;
-    if (!answered) {
-        // The form takes no input meanwhile; the wait ends with the worker's own time limit.
-        QEventLoop loop;
-        connect(&worker, &TWebService_Checker::Terminated, &loop, &QEventLoop::quit);
-        QTimer::singleShot(worker.TimeoutMs + kFetchWaitMarginMs, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        answered = worker.ImDone;
+        PrepareWorker(*worker);
+    m_fetching = true;
+    connect(worker, &TWebService_Checker::Terminated, this, [this, worker, Done] {
+        worker->deleteLater();
+        m_fetching = false;
+        const TFetchResult result = FetchEnded(*worker);
+        if (Done)
+            Guarded(objectName(), [&] { Done(result); });
+    });
+    if (!worker->Start()) {
+        delete worker;
+        m_fetching = false;
+        if (Done)
+            Done(frCancelled);
     }
-    CloseWaitWindow(this);
+}
 
-    QString error = answered ? worker.Result_ErrorMsg : QStringLiteral("The web service did not answer in time");
+TTemplete_Installer_FRM::TFetchResult TTemplete_Installer_FRM::FetchEnded(const TWebService_Checker &Worker)
+{
+    if (Worker.Cancelled)
+        return frCancelled;
+    if (Worker.Offline)
+        return frOffline;
+    QString error = Worker.Result_ErrorMsg;
     QList<TCatalogueRow> rows;
     if (error.isEmpty()) {
-        const QStringList lines = worker.Result_Templete.value_or(QStringList());
+        const QStringList lines = Worker.Result_Templete.value_or(QStringList());
         for (const QString &line : lines) {
             TCatalogueRow row;
             QString reason;
@@ -500,13 +518,13 @@ bool TTemplete_Installer_FRM::FetchTemplateList()
     if (!error.isEmpty()) {
         ShowMessageOK(QStringLiteral("خطا"), QStringLiteral("خطا در برقراری ارتباط با سرویس دهنده رخ داده است."),
                       mkWarning, error);
-        return false;
+        return frFailed;
     }
     Templete_DS = rows;
     const QDateTime now = Now();
     SettingOption.LastTemplateUpdate = now;
     SaveSettingStr(8, 3, now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
-    return true;
+    return frFetched;
 }
 
 void TTemplete_Installer_FRM::ResetTemplateGrid()
@@ -721,12 +739,37 @@ void TTemplete_Installer_FRM::SelectRows(int Command)
 
 void TTemplete_Installer_FRM::Download_BTNClick()
 {
+    if (FCheckCount() == 0 || Downloader->IsWorking || m_fetching || m_checking)
+        return;
+    // The connection is checked off this thread; the commands that would
+    // conflict wait for its answer.
+    m_checking = true;
+    Download_BTN->setEnabled(false);
+    Contiune_BTN->setEnabled(false);
+    Update_BTN->setEnabled(false);
+    auto online = std::make_shared<bool>(false);
+    const auto connected = InternetConnected;
+    Tarkeen::Jobs::StartJob(
+        this, [online, connected](Tarkeen::Jobs::TJobControl &) { *online = connected ? connected() : IsInternetConnected(); },
+        [this, online](const Tarkeen::Jobs::TJobOutcome &Outcome) {
+            m_checking = false;
+            Update_BTN->setEnabled(true);
+            UpdateGates();
+            Guarded(objectName(), [&] {
+                if (!*online || !Outcome.Ok()) {
+                    if (!Outcome.Cancelled)
+                        ShowMessageOK(kNoInternet, kNoInternetText, mkWarning);
+                    return;
+                }
+                StartDownload();
+            });
+        });
+}
+
+void TTemplete_Installer_FRM::StartDownload()
+{
     if (FCheckCount() == 0 || Downloader->IsWorking || m_fetching)
         return;
-    if (!InternetConnected()) {
-        ShowMessageOK(kNoInternet, kNoInternetText, mkWarning);
-        return;
-    }
     Download_BTN->setEnabled(false);
     Contiune_BTN->setEnabled(false);
     ViewReport_DPNL->SetExpanded(true);
@@ -788,21 +831,21 @@ void TTemplete_Installer_FRM::Install_BTNClick()
 
 void TTemplete_Installer_FRM::Update_BTNClick()
 {
-    if (m_fetching)
+    if (m_fetching || m_checking)
         return;
-    if (!InternetConnected()) {
-        ShowMessageOK(kNoInternet, kNoInternetText, mkWarning);
-        return;
-    }
-    if (!FetchTemplateList()) {
+    FetchTemplateList([this](TFetchResult Result) {
+        if (Result == frOffline)
+            ShowMessageOK(kNoInternet, kNoInternetText, mkWarning);
+        if (Result != frFetched) {
+            FlushNotes();
+            return;
+        }
+        SetStep(1);
+        ShowTemplateList(true);
+        if (!SaveOfflineCatalogue())
+            AddLog(QStringLiteral("فایل [%1] ذخیره نشد.").arg(OfflineCatalogueFileName()));
         FlushNotes();
-        return;
-    }
-    SetStep(1);
-    ShowTemplateList(true);
-    if (!SaveOfflineCatalogue())
-        AddLog(QStringLiteral("فایل [%1] ذخیره نشد.").arg(OfflineCatalogueFileName()));
-    FlushNotes();
+    });
 }
 
 // ---- Keys, clicks and closing
@@ -837,7 +880,7 @@ bool TTemplete_Installer_FRM::eventFilter(QObject *Watched, QEvent *Event)
 
 bool TTemplete_Installer_FRM::FormCloseQuery(int &ModalResult)
 {
-    if (m_fetching)
+    if (m_fetching || m_checking)
         return false;
     if (Downloader->IsWorking) {
         if (!AskYesNo(QStringLiteral("ادامه عمليات"),

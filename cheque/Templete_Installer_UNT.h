@@ -74,15 +74,20 @@ public:
     // The catalogue shown in step 1.
     QList<TCatalogueRow> Templete_DS;
 
-    // Steps that tests replace: the clock, the connection check and the
-    // web-service worker's address.
+    // Steps that tests replace: the clock, the connection check (asked off the
+    // GUI thread, inside a background job) and the web-service worker's address.
     std::function<QDateTime()> Now;
     std::function<bool()> InternetConnected;
     std::function<void(TWebService_Checker &)> PrepareWorker;
 
-    // Fetches the catalogue from the web service into Templete_DS; false
-    // (Templete_DS as it was) when the service failed or gave no usable row.
-    bool FetchTemplateList();
+    enum TFetchResult { frFetched, frFailed, frOffline, frCancelled };
+    // Checks the connection and fetches the catalogue from the web service into
+    // Templete_DS, as a job behind the wait window, then calls Done. Only
+    // frFetched changes Templete_DS (and the date of the last fetch); a failure
+    // has been shown, offline and cancelled are left to the caller. Nothing
+    // starts while a fetch runs.
+    void FetchTemplateList(std::function<void(TFetchResult)> Done);
+    bool Fetching() const { return m_fetching; }
     // Fills the grid from Templete_DS through the search: every row for step 1
     // (AllRows), only the rows whose package is on disk for step 2.
     void ShowTemplateList(bool AllRows);
@@ -134,6 +139,8 @@ private:
     void DownloadEnded();
     void SearchChanged();
     void ShowCatalogue();
+    TFetchResult FetchEnded(const TWebService_Checker &Worker);
+    void StartDownload();
     void LoadOfflineCatalogue();
     bool SaveOfflineCatalogue();
     void FlushNotes();
@@ -144,6 +151,7 @@ private:
 
     int m_step = 1;
     bool m_fetching = false;
+    bool m_checking = false;
     bool m_filling = false;
     // The catalogue rows of the grid's package rows.
     QList<TCatalogueRow> m_shown;

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QNetworkInformation>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -1086,10 +1087,13 @@ bool TMain_Tarkeen_FRM::FormCloseQuery(int &)
 
 // ---------------------------------------------------------------- web service
 
-TWebService_Checker *TMain_Tarkeen_FRM::StartWorker(int Method, std::function<void(TWebService_Checker *)> Done)
+TWebService_Checker *TMain_Tarkeen_FRM::StartWorker(int Method, std::function<void(TWebService_Checker *)> Done,
+                                                   const std::function<void(TWebService_Checker &)> &Setup)
 {
     auto *worker = new TWebService_Checker(this);
     worker->MethodType = static_cast<TMethodType>(Method);
+    if (Setup)
+        Setup(*worker);
     if (PrepareWorker)
         PrepareWorker(*worker);
     FWorkers << worker;
@@ -1100,7 +1104,12 @@ TWebService_Checker *TMain_Tarkeen_FRM::StartWorker(int Method, std::function<vo
         FWorkers.removeOne(worker);
         worker->deleteLater();
     });
-    worker->Start();
+    if (!worker->Start()) {
+        // Another step holds the wait window; this one is not started.
+        FWorkers.removeOne(worker);
+        delete worker;
+        return nullptr;
+    }
     return worker;
 }
 
@@ -1111,30 +1120,40 @@ int TMain_Tarkeen_FRM::RunningWorkers() const
 
 void TMain_Tarkeen_FRM::CheckForUpdate(bool Automatic)
 {
-    if (!InternetConnected || !InternetConnected(!Automatic)) {
-        if (!Automatic)
-            ShowMessageOK(QStringLiteral("عدم دسترسي به اينترنت"),
-                          QStringLiteral("کاربر گرامي به منظور دريافت اطلاعات بايد به اينترنت متصل باشيد."), mkWarning);
+    // The automatic check asks only what the system knows at once; the manual one
+    // probes the server behind the wait window.
+    if (Automatic && (!InternetConnected || !InternetConnected(false)))
         return;
-    }
     try {
-        if (!Automatic)
-            ShowWaitWindow(QStringLiteral("در حال دريافت اطلاعات از سرور"));
-        TWebService_Checker *worker =
-            StartWorker(Automatic ? mtGetLastAvalabileVersion : mtGetLastVersion,
-                        [this, Automatic](TWebService_Checker *w) { OnInternateUpdateThreadTerminate(w, Automatic); });
-        worker->RunType = Automatic ? rtAutomatic : rtManual;
+        const auto connected = InternetConnected;
+        StartWorker(
+            Automatic ? mtGetLastAvalabileVersion : mtGetLastVersion,
+            [this, Automatic](TWebService_Checker *w) { OnInternateUpdateThreadTerminate(w, Automatic); },
+            [this, Automatic, connected](TWebService_Checker &w) {
+                w.RunType = Automatic ? rtAutomatic : rtManual;
+                if (Automatic)
+                    return;
+                w.WaitMessage = QStringLiteral("در حال دريافت اطلاعات از سرور");
+                w.WaitForm = this;
+                w.CheckConnection = [connected] { return connected && connected(true); };
+            });
     } catch (const std::exception &e) {
-        if (!Automatic)
-            CloseWaitWindow(this);
         WriteFormLog(QString::fromLocal8Bit(e.what()) + QStringLiteral("\nMethod : InternetUpdate"));
     }
 }
 
 void TMain_Tarkeen_FRM::OnInternateUpdateThreadTerminate(TWebService_Checker *Worker, bool Automatic)
 {
-    if (!Automatic)
-        CloseWaitWindow(this);
+    // The wait window of a manual check has closed with the job; a check the
+    // user cancelled leaves the window as it was.
+    if (Worker->Cancelled)
+        return;
+    if (Worker->Offline) {
+        if (!Automatic)
+            ShowMessageOK(QStringLiteral("عدم دسترسي به اينترنت"),
+                          QStringLiteral("کاربر گرامي به منظور دريافت اطلاعات بايد به اينترنت متصل باشيد."), mkWarning);
+        return;
+    }
     if (!Worker->Result_ErrorMsg.isEmpty()) {
         if (!Automatic)
             ShowMessageOK(QStringLiteral("خطا"), QStringLiteral("خطا در برقراری ارتباط با سرویس دهنده رخ داده است."),
@@ -1217,17 +1236,49 @@ void TMain_Tarkeen_FRM::StartRemoteSupport()
             return;
         }
     }
-    if (!InternetConnected || !InternetConnected(true)) {
+    // The probe and the download run behind the wait window; closing it cancels
+    // both and leaves nothing of the file behind.
+    struct Outcome {
+        bool offline = false;
+        bool downloaded = false;
+        QString error;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    const auto connected = InternetConnected;
+    const QString address = RemoteSupportAddress();
+    const QString file = RemoteSupportFile();
+    const QPointer<TMain_Tarkeen_FRM> self(this);
+    RunBehindWaitWindow(
+        QStringLiteral("در حال دانلود نرم افزار پشتیبانی از راه دور"), nullptr,
+        [outcome, connected, address, file](Tarkeen::Jobs::TJobControl &) {
+            if (!connected || !connected(true)) {
+                outcome->offline = true;
+                return;
+            }
+            outcome->downloaded = DownloadFile(address, file, &outcome->error);
+        },
+        [self, outcome](const Tarkeen::Jobs::TJobOutcome &Result) {
+            if (!self || Result.Cancelled)
+                return;
+            Guarded(self->objectName(), [&] { self->RemoteSupportDownloaded(outcome->offline, outcome->downloaded,
+                                                                              Result.Error.isEmpty() ? outcome->error
+                                                                                                     : Result.Error); });
+        });
+}
+
+void TMain_Tarkeen_FRM::RemoteSupportDownloaded(bool Offline, bool Downloaded, const QString &Error)
+{
+    using Runner = Tarkeen::Sign::TSignedProgramRunner;
+    if (Offline) {
         ShowMessageOK(QStringLiteral("عدم دسترسي به اينترنت"),
                       QStringLiteral("کاربر گرامی به منظور دانلود فایل می بایست به اینترنت دسترسی داشته باشید."),
                       mkWarning);
         return;
     }
-    ShowWaitWindow(QStringLiteral("در حال دانلود نرم افزار پشتیبانی از راه دور"));
-    const bool downloaded = DownloadFile(RemoteSupportAddress(), RemoteSupportFile());
-    CloseWaitWindow();
-    if (downloaded && RunRemoteSupportTool() == Runner::rsStarted)
+    if (Downloaded && RunRemoteSupportTool() == Runner::rsStarted)
         return;
+    if (!Error.isEmpty())
+        WriteFormLog(Error);
     ShowMessageOK(QStringLiteral("خطای دانلود فایل"), QStringLiteral("دانلود فایل پشتیبانی از راه دور نا موفق بود"),
-                  mkError);
+                  mkError, Error);
 }

@@ -93,7 +93,8 @@ public:
     int RunningWorkers() const;
 
     // Whether the machine is online. With MayProbe false it must answer at once
-    // (the check at showing, so this thread never waits on the network).
+    // (the automatic check, on this thread); with MayProbe true it is asked
+    // inside a background job, off this thread, and may probe the server.
     std::function<bool(bool MayProbe)> InternetConnected;
     // Opens the update form for an accepted offer.
     std::function<void(const UpdateStructureNew &Offer)> OpenUpdateForm;
@@ -217,7 +218,11 @@ private:
     void RunCommandLine();
     void DoBackup();
     void DoRestore();
-    TWebService_Checker *StartWorker(int Method, std::function<void(TWebService_Checker *)> Done);
+    // Starts a web-service worker set up by Setup (then PrepareWorker); null when
+    // it could not start.
+    TWebService_Checker *StartWorker(int Method, std::function<void(TWebService_Checker *)> Done,
+                                     const std::function<void(TWebService_Checker &)> &Setup = {});
+    void RemoteSupportDownloaded(bool Offline, bool Downloaded, const QString &Error);
     Tarkeen::Sign::TSignedProgramRunner::TResult RunRemoteSupportTool();
 
     TCommandTable FCommands;

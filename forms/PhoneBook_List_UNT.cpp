@@ -21,6 +21,7 @@
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
 #include "platform/db/QueryModel.h"
+#include "Utility/Report_FRM_UNT.h"
 #include "platform/report/ReportPreview.h"
 #include "forms/PhoneBook_DM_UNT.h"
 #include "forms/PhoneBook_Get_UNT.h"
@@ -30,6 +31,7 @@ TPhoneBook_List_FRM *PhoneBook_List_FRM = nullptr;
 std::function<void(Tarkeen::PreparedReport &)> TPhoneBook_List_FRM::ShowBook = [](Tarkeen::PreparedReport &Report) {
     Tarkeen::ReportPreview preview(std::move(Report));
     preview.setLayoutDirection(Qt::RightToLeft);
+    TReport_FRM::Instance()->UseForMail(preview);
     preview.exec();
 };
 

@@ -1,5 +1,7 @@
 #include "platform/net/SoapClient.h"
 
+#include "platform/jobs/Job.h"
+
 #include <QDomDocument>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -79,6 +81,8 @@ QDomElement TSoapClient::ReadEnvelope(const QByteArray &answer, const QString &n
 
 QDomElement TSoapClient::Call(const QString &operation, const Parameters &parameters)
 {
+    // The local event loop below waits for the answer: only ever on a job's worker.
+    Tarkeen::Jobs::RequireWorkerThread("A web-service call");
     const QString scheme = fEndpoint.scheme().toLower();
     if (!fEndpoint.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         throw ESoapError(QStringLiteral("Invalid service address"), false);

@@ -28,8 +28,9 @@ private:
 };
 
 // SOAP 1.2, document-literal wrapped, UTF-8, over QNetworkAccessManager.
-// A call runs on the calling thread with a local event loop and ends within
-// the time limit; it never follows redirects and refuses oversized answers.
+// A call runs on the calling thread, which must be a job's worker (Jobs), with a
+// local event loop and ends within the time limit or soon after Cancelled
+// turns true; it never follows redirects and refuses oversized answers.
 class TSoapClient
 {
 public:

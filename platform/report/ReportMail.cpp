@@ -1,5 +1,7 @@
 #include "platform/report/ReportMail.h"
 
+#include "platform/jobs/Job.h"
+
 #include "platform/net/CurlGlobal.h"
 
 #include <QDateTime>
@@ -76,6 +78,8 @@ int CancelCheck(void *cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 
 bool SendReportMail(const ReportMail &mail, QString *error, const std::atomic<bool> *cancel)
 {
+    // The transfer blocks until the server has answered: only ever on a job's worker.
+    Jobs::RequireWorkerThread("Sending a mail");
 
     // Checked before anything is sent: no header may be split by a line break.
     const QStringList to = Addresses(mail.to);
@@ -157,7 +161,7 @@ bool SendReportMail(const ReportMail &mail, QString *error, const std::atomic<bo
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     if (g_busy.exchange(true)) return Fail(error, QString::fromLatin1(kMailBusyError));
-    const CURLcode result = curl_easy_perform(c);
+    const CURLcode result = Net::PerformTransfer(c, cancel);
     g_busy = false;
     if (result == CURLE_ABORTED_BY_CALLBACK) return Fail(error, QStringLiteral("sending cancelled"));
     if (result != CURLE_OK) {

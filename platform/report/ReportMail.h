@@ -25,8 +25,8 @@ struct ReportMail {
 inline constexpr const char *kMailBusyError = "Message sending / retrieving is in progress";
 
 // Sends the mail over SMTP, with TLS when the server offers it. On failure *error says
-// why; the text never holds the password. May run on any thread; the transfer ends
-// early, as a failure, once *cancel turns true.
+// why; the text never holds the password. Runs on a background job's worker, never on
+// the GUI thread; the transfer ends early, as a failure, soon after *cancel turns true.
 bool SendReportMail(const ReportMail &mail, QString *error = nullptr, const std::atomic<bool> *cancel = nullptr);
 
 }  // namespace Tarkeen

@@ -21,6 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/jobs/Job.h"
 #include "platform/report/ReportRender.h"
 #include "platform/report/ReportToolBar.h"
 
@@ -114,7 +115,7 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent) : QDialog(p
                                             QLatin1String(info.filter));
     };
     askMail = [this](const ReportMail &defaults) { return AskMailFields(defaults, this); };
-    sendMail = [](const ReportMail &mail, QString *error) { return SendReportMail(mail, error); };
+    sendMail = [this](const ReportMail &mail, std::function<void()> finished) { sendInBackground(mail, finished); };
     showError = [this](const QString &message) { QMessageBox::warning(this, windowTitle(), message); };
 
     auto *layout = new QVBoxLayout(this);
@@ -262,13 +263,28 @@ void ReportPreview::exportAs(ReportExportFormat format)
 
 bool ReportPreview::mail(ReportMail mail, QString *error)
 {
-    QTemporaryDir dir;
+    auto dir = std::make_shared<QTemporaryDir>();
     QString name = m_report.name.isEmpty() ? QStringLiteral("Report") : m_report.name;
     name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
-    if (!dir.isValid() || !ExportPdf(m_report, pdf, error)) return false;
+    const QString pdf = dir->filePath(name + QStringLiteral(".pdf"));
+    if (!dir->isValid() || !ExportPdf(m_report, pdf, error)) return false;
     mail.attachments = {pdf};
-    return sendMail(mail, error);
+    sendMail(mail, [dir] {});
+    return true;
+}
+
+void ReportPreview::sendInBackground(const ReportMail &mail, std::function<void()> finished)
+{
+    auto error = std::make_shared<QString>();
+    auto sent = std::make_shared<bool>(false);
+    setEnabled(false);
+    Jobs::StartJob(
+        this, [mail, error, sent](Jobs::TJobControl &control) { *sent = SendReportMail(mail, error.get(), &control.CancelFlag()); },
+        [this, error, sent, finished](const Jobs::TJobOutcome &outcome) {
+            setEnabled(true);
+            if (finished) finished();
+            if (!outcome.Cancelled && !*sent) fail(outcome.Error.isEmpty() ? *error : outcome.Error);
+        });
 }
 
 void ReportPreview::mailFromDialog()

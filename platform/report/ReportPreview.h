@@ -45,14 +45,18 @@ public:
 
     bool print();
     bool exportTo(ReportExportFormat format, const QString &path, QString *error = nullptr);
-    // Exports the report to a PDF and sends it as the mail's attachment.
+    // Exports the report to a PDF and starts sending it as the mail's attachment;
+    // false (with the reason) when the export failed and nothing was sent.
     bool mail(ReportMail mail, QString *error = nullptr);
 
     // Replaceable steps, so callers and tests decide how questions are asked.
     std::function<bool(QPrinter &)> askPrinter;                              // default: the print dialog
     std::function<QString(ReportExportFormat)> askExportFile;                // default: a save dialog
     std::function<std::optional<ReportMail>(const ReportMail &)> askMail;    // default: AskMailFields
-    std::function<bool(const ReportMail &, QString *)> sendMail;              // default: SendReportMail
+    // Starts sending and returns; finished is called once the sending has ended (the
+    // attachment is kept until then). The default sends as a background job while the
+    // preview takes no input, and shows a failure through showError.
+    std::function<void(const ReportMail &, std::function<void()> finished)> sendMail;
     std::function<void(const QString &)> showError;                          // default: a warning box
     // When set, gives the report to print in place of the one shown, so a page set up
     // for the printer can differ from the page on screen.
@@ -66,6 +70,7 @@ private:
     void showPage();
     void exportAs(ReportExportFormat format);
     void mailFromDialog();
+    void sendInBackground(const ReportMail &mail, std::function<void()> finished);
     void fail(const QString &message);
 
     PreparedReport m_report;

@@ -99,10 +99,9 @@ protected:
     {
         server = std::make_unique<FtpTestServer>(remote.path(), kUser, kPassword, bytesPerSecond);
         ASSERT_GT(server->port, 0);
-        d.RequestAccount = [this, password](FtpStructure &account, QString &) {
+        d.RequestAccount = [this, password](TDownloader::TAccountAnswer Answer) {
             ++accountRequests;
-            account = server->Account(password);
-            return true;
+            Answer(true, server->Account(password), QString());
         };
     }
 
@@ -302,10 +301,9 @@ TEST_F(DownloaderTest, RefusedLoginNeverShowsThePassword)
 TEST_F(DownloaderTest, WithoutAnAccountEveryItemFailsToStart)
 {
     int requests = 0;
-    d.RequestAccount = [&](FtpStructure &, QString &error) {
+    d.RequestAccount = [&](TDownloader::TAccountAnswer Answer) {
         ++requests;
-        error = QStringLiteral("service down");
-        return false;
+        Answer(false, FtpStructure(), QStringLiteral("service down"));
     };
     d.ServerFiles = {{QStringLiteral("a"), 1}, {QStringLiteral("b"), 2}};
     d.LocalFiles = {Local(QStringLiteral("a")), Local(QStringLiteral("b"))};
@@ -323,18 +321,33 @@ TEST_F(DownloaderTest, FreedWhileAskingForTheAccount)
 {
     auto *doomed = new TDownloader;
     int finished = 0;
+    TDownloader::TAccountAnswer later;
     doomed->OnFinish = [&](QObject *) { ++finished; };
-    doomed->RequestAccount = [doomed](FtpStructure &, QString &error) {
-        // The owner closes while the request keeps the event loop running.
-        QTimer::singleShot(0, doomed, [doomed] { delete doomed; });
-        QTest::qWait(50);
-        error = QStringLiteral("closed");
-        return false;
-    };
+    doomed->RequestAccount = [&later](TDownloader::TAccountAnswer Answer) { later = Answer; };
     doomed->ServerFiles = {{QStringLiteral("a"), 1}};
     doomed->LocalFiles = {Local(QStringLiteral("a"))};
     doomed->Start();
+    ASSERT_TRUE(later);
+    // The owner closes while the account is on its way; the late answer reaches nobody.
+    delete doomed;
+    later(false, FtpStructure(), QStringLiteral("closed"));
     EXPECT_EQ(finished, 0);
+}
+
+TEST_F(DownloaderTest, AStopWhileAskingForTheAccountDropsTheAnswer)
+{
+    TDownloader::TAccountAnswer later;
+    d.RequestAccount = [&later](TDownloader::TAccountAnswer Answer) { later = Answer; };
+    d.ServerFiles = {{QStringLiteral("a"), 1}};
+    d.LocalFiles = {Local(QStringLiteral("a"))};
+    d.Start();
+    EXPECT_TRUE(d.IsWorking);  // the start returned at once, the account still on its way
+    ASSERT_TRUE(later);
+    d.Stop();
+    later(true, server->Account(QString()), QString());
+    EXPECT_TRUE(r.started.isEmpty());
+    EXPECT_FALSE(d.IsWorking);
+    EXPECT_FALSE(QFile::exists(Local(QStringLiteral("a")) + QStringLiteral(".part")));
 }
 
 TEST(LocalFileInFolder, OnlyPlainNamesStayInside)

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <QTest>
+
+#include "platform/jobs/Job.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -206,25 +209,48 @@ private:
     QByteArray FReply;
 };
 
+// DownloadFile as the program runs it: inside a job, its end awaited here.
+bool Download(const QString &url, const QString &file, QString *error = nullptr)
+{
+    QObject context;
+    bool ended = false, done = false;
+    QString reason;
+    Tarkeen::Jobs::StartJob(
+        &context, [&](Tarkeen::Jobs::TJobControl &) { done = DownloadFile(url, file, &reason); },
+        [&](const Tarkeen::Jobs::TJobOutcome &) { ended = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 20000));
+    if (error)
+        *error = reason;
+    return done;
+}
+
 TEST(UrlDownload, WritesTheFileOnlyOnSuccess)
 {
     QTemporaryDir dir;
     const QString target = dir.filePath("Offline.dat");
     OneReplyServer ok("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello");
-    ASSERT_TRUE(DownloadFile(ok.Url("/Offline.dat"), target));
+    ASSERT_TRUE(Download(ok.Url("/Offline.dat"), target));
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "hello");
     file.close();
 
     OneReplyServer missing("HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\nConnection: close\r\n\r\nno!");
-    EXPECT_FALSE(DownloadFile(missing.Url("/Offline.dat"), target));
+    QString error;
+    EXPECT_FALSE(Download(missing.Url("/Offline.dat"), target, &error));
+    EXPECT_TRUE(error.contains("/Offline.dat") && error.contains("127.0.0.1") && error.contains("404"))
+        << error.toStdString();
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "hello");  // the earlier file is kept
 
-    EXPECT_FALSE(DownloadFile("file://" + target, dir.filePath("copy")));
-    EXPECT_FALSE(DownloadFile(ok.Url("/x"), dir.filePath("none/x")));
+    EXPECT_FALSE(Download("file://" + target, dir.filePath("copy")));
+    EXPECT_FALSE(Download(ok.Url("/x"), dir.filePath("none/x")));
     EXPECT_FALSE(QFile::exists(dir.filePath("copy")));
+    EXPECT_FALSE(QFile::exists(target + ".part"));
+
+    // On the GUI thread it refuses to wait at all.
+    EXPECT_THROW(DownloadFile(ok.Url("/Offline.dat"), target), std::logic_error);
+    EXPECT_THROW(IsInternetConnected(), std::logic_error);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "support/HttpTestServer.h"
+#include "support/WaitFor.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -17,6 +20,7 @@
 #include "Utility/FastReport_Function_UNT.h"
 #include "Utility/Logs_UNT.h"
 #include "Utility/Report_FRM_UNT.h"
+#include "Utility/WaitWindow_UNT.h"
 #include "Utility/Report_Interface_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
@@ -634,6 +638,7 @@ class ReportMailing : public ReportForm {};
 
 TEST_F(ReportMailing, AnExportedReportArrivesAndTheUserIsTold)
 {
+    bool behindWaitWindow = false;
     ReportTest::SmtpSink sink(QStringLiteral("nirel"), QStringLiteral("s3cret-Pa55"));
     ASSERT_GT(sink.port, 0);
     onPreview = [&](ReportPreview &Preview) {
@@ -646,9 +651,12 @@ TEST_F(ReportMailing, AnExportedReportArrivesAndTheUserIsTold)
             return std::optional<ReportMail>(mail);
         };
         Preview.findChild<QAction *>(QStringLiteral("mail"))->trigger();
+        behindWaitWindow = WaitJob() != nullptr;
     };
     EXPECT_FALSE(frm.Call_Print(nullptr, QStringLiteral("SampleList_FR"), 0, ormPerview, QStringList{"1402/05/01"}, {}));
-    EXPECT_EQ(events, (QStringList{"preview", QStringLiteral("show:") + SendingText, "close"}));
+    EXPECT_EQ(events, QStringList{"preview"});
+    EXPECT_TRUE(behindWaitWindow);
+    ASSERT_TRUE(WaitFor([&] { return !WaitJob() && !presenter.Shown.isEmpty(); }, 30000));
     ASSERT_EQ(presenter.Shown.size(), 1);
     EXPECT_EQ(presenter.Shown[0].Form, TShownMessage::TForm::Notice);
     EXPECT_EQ(presenter.Shown[0].Notice, QStringLiteral("ارسال پست الکترونيک با موفقیت انجام شد."));
@@ -675,21 +683,43 @@ TEST_F(ReportMailing, AFailedSendingIsShownWithoutThePassword)
     mail.timeoutSeconds = 3;
     // The server holds back its answer to the bad login for a while; meanwhile
     // this thread keeps running its timers (and so painting its windows).
-    int ticks = 0;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start(20);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(frm.frxMailExport1SendMail(mail));
-    timer.stop();
-    ASSERT_GE(clock.elapsed(), 500) << "the server answered at once";
-    EXPECT_GE(ticks, clock.elapsed() / 20 / 4);
-    EXPECT_EQ(events, (QStringList{QStringLiteral("show:") + SendingText, "close"}));
+    GuiTickWatch watch;
+    bool finished = false;
+    EXPECT_TRUE(frm.frxMailExport1SendMail(mail, [&] { finished = true; }));
+    EXPECT_NE(WaitJob(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return finished; }, 30000));
+    EXPECT_LT(watch.LongestPauseMs(), 100);
+    EXPECT_TRUE(events.isEmpty());
     ASSERT_EQ(Boxes().size(), 1);
     EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("هشدار"));
     EXPECT_EQ(Boxes()[0].first, QStringLiteral("ارسال پست الکترونیک با مشکل مواجه شد."));
     EXPECT_FALSE(Boxes()[0].second.isEmpty());
     EXPECT_FALSE(Boxes()[0].second.contains(QStringLiteral("s3cret")));
     EXPECT_FALSE(FileBytes(LogFileName()).contains("s3cret"));
+}
+
+TEST_F(ReportMailing, AStalledServerKeepsTheWindowsLiveAndClosingTheWaitWindowCancels)
+{
+    ReportTest::SmtpSink sink(QStringLiteral("nirel"), QStringLiteral("s3cret-Pa55"), true);
+    ASSERT_GT(sink.port, 0);
+    const QString attachment = out.filePath(QStringLiteral("report.pdf"));
+    ASSERT_TRUE(WriteBytes(attachment, "%PDF-1.4"));
+    ReportMail mail = ReportTest::BaseMail(sink.port);
+    mail.attachments = {attachment};
+    GuiTickWatch watch;
+    bool finished = false;
+    ASSERT_TRUE(frm.frxMailExport1SendMail(mail, [&] { finished = true; }));
+    QTest::qWait(1000);
+    ASSERT_FALSE(finished) << "the stalled server answered";
+    // A second mail while the first one waits is not started inside it.
+    EXPECT_FALSE(frm.frxMailExport1SendMail(mail));
+    presenter.Shown.clear();
+    QElapsedTimer clock;
+    clock.start();
+    CancelWaitJob();
+    ASSERT_TRUE(WaitFor([&] { return finished; }, 3000));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(watch.LongestPauseMs(), 100);
+    EXPECT_TRUE(presenter.Shown.isEmpty());  // a cancel is quiet
+    EXPECT_TRUE(FileBytes(LogFileName()).contains("mail sending cancelled"));
 }

@@ -131,39 +131,89 @@ TEST_F(WaitWindowTest, ClosedWhileStartingItStillGoes)
     EXPECT_TRUE(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).empty());
 }
 
-TEST_F(WaitWindowTest, WorkRunsOffThisThreadAndClosingTheWindowCancelsIt)
+TEST_F(WaitWindowTest, AJobRunsOffThisThreadAndClosingTheWindowCancelsIt)
 {
-    const qint64 pid = ShowAndFind(QStringLiteral("long step"));
-    ASSERT_GT(pid, 0);
+    QWidget form;
+    form.show();
+    int keys = 0;
+    struct KeyCounter : QObject {
+        int &count;
+        explicit KeyCounter(int &c) : count(c) {}
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                ++count;
+            return false;
+        }
+    } counter(keys);
+    form.installEventFilter(&counter);
+
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(20);
-    // The user closes the wait window with its close button a moment later.
-    QTimer::singleShot(600, [pid] {
-        for (const auto window : Tarkeen::X11::FindWindowsByTitle(HolvaneCaption))
-            if (Tarkeen::X11::WindowProcessId(window) == pid)
-                Tarkeen::X11::RequestClose(window);
-    });
     std::thread::id workThread;
-    const bool cancelled = RunWhileWaiting([&](const std::atomic<bool> &Cancelled) {
-        workThread = std::this_thread::get_id();
-        const QDeadlineTimer bound(20000);
-        while (!Cancelled && !bound.hasExpired())
-            QThread::msleep(10);
-    });
-    EXPECT_TRUE(cancelled);
+    Tarkeen::Jobs::TJobOutcome outcome;
+    bool ended = false;
+    Tarkeen::Jobs::TJob *job = RunBehindWaitWindow(
+        QStringLiteral("long step"), &form,
+        [&](Tarkeen::Jobs::TJobControl &Control) {
+            workThread = std::this_thread::get_id();
+            const QDeadlineTimer bound(20000);
+            while (!Control.Cancelled() && !bound.hasExpired())
+                QThread::msleep(10);
+        },
+        [&](const Tarkeen::Jobs::TJobOutcome &Outcome) {
+            outcome = Outcome;
+            ended = true;
+        });
+    ASSERT_TRUE(job);
+    EXPECT_EQ(WaitJob(), job);
+    const auto windows = X11Test::WaitForWindows(HolvaneCaption, 1);
+    ASSERT_EQ(windows.size(), 1u);
+    const qint64 pid = Tarkeen::X11::WindowProcessId(windows.back());
+
+    // Meanwhile the program's own windows take no keys, and no second job starts.
+    QTest::keyClick(&form, Qt::Key_F3);
+    EXPECT_EQ(keys, 0);
+    bool secondRan = false;
+    EXPECT_EQ(RunBehindWaitWindow(QStringLiteral("second"), &form, [&](Tarkeen::Jobs::TJobControl &) { secondRan = true; },
+                                  {}),
+              nullptr);
+
+    // The user closes the wait window with its close button.
+    QElapsedTimer clock;
+    clock.start();
+    Tarkeen::X11::RequestClose(windows.back());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_TRUE(outcome.Cancelled);
     EXPECT_NE(workThread, std::this_thread::get_id());
-    EXPECT_GE(ticks, 10);  // this thread kept running its timers meanwhile
-    CloseWaitWindow();
-    EXPECT_TRUE(X11Test::ProcessEnded(pid));
+    EXPECT_GE(ticks, 5);  // this thread kept running its timers meanwhile
+    EXPECT_FALSE(secondRan);
+    EXPECT_EQ(WaitJob(), nullptr);
+    EXPECT_TRUE(X11Test::WaitUntil([pid] { return X11Test::ProcessEnded(pid); }, ClosingMs));
+
+    // Input reaches the window again.
+    QTest::keyClick(&form, Qt::Key_F3);
+    EXPECT_EQ(keys, 1);
 }
 
-TEST_F(WaitWindowTest, WhatTheWorkThrowsIsThrownAgain)
+TEST_F(WaitWindowTest, WhatTheJobThrowsArrivesAsItsErrorAndTheWindowCloses)
 {
-    EXPECT_THROW(RunWhileWaiting([](const std::atomic<bool> &) { throw std::runtime_error("step failed"); }),
-                 std::runtime_error);
-    EXPECT_FALSE(RunWhileWaiting([](const std::atomic<bool> &) {}));
+    Tarkeen::Jobs::TJobOutcome outcome;
+    bool ended = false;
+    ASSERT_TRUE(RunBehindWaitWindow(
+        QStringLiteral("failing step"), nullptr,
+        [](Tarkeen::Jobs::TJobControl &) { throw std::runtime_error("step failed"); },
+        [&](const Tarkeen::Jobs::TJobOutcome &Outcome) {
+            outcome = Outcome;
+            ended = true;
+        }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended; }, 5000));
+    EXPECT_FALSE(outcome.Cancelled);
+    EXPECT_EQ(outcome.Error, QStringLiteral("step failed"));
+    EXPECT_TRUE(X11Test::WaitUntil([] { return Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).empty(); }, ClosingMs));
 }
 
 TEST_F(WaitWindowTest, ProgramThatCannotStartShowsNothing)

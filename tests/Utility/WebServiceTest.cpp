@@ -92,7 +92,7 @@ protected:
         int terminated = 0;
         QObject::connect(checker.get(), &TWebService_Checker::Terminated, [&terminated] { ++terminated; });
         checker->Start();
-        EXPECT_TRUE(checker->WaitDone(20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return checker->ImDone; }, 20000));
         EXPECT_EQ(terminated, 1);
         return checker;
     }
@@ -217,10 +217,9 @@ TEST_F(WebServiceTest, AServiceThatDoesNotAnswerTimesOut)
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
-TEST_F(WebServiceTest, DestroyingARunningCallNeitherHangsNorCrashes)
+TEST_F(WebServiceTest, DestroyingARunningCallReturnsAtOnce)
 {
     QElapsedTimer clock;
-    clock.start();
     {
         TWebService_Checker checker;
         checker.MethodType = mtGetTemplete;
@@ -229,9 +228,28 @@ TEST_F(WebServiceTest, DestroyingARunningCallNeitherHangsNorCrashes)
         checker.Start();
         QTest::qWait(300);
         EXPECT_FALSE(checker.ImDone);
+        clock.start();
     }
-    EXPECT_LT(clock.elapsed(), 5000);
-    QTest::qWait(100);  // the worker's late events find nothing to touch
+    EXPECT_LT(clock.elapsed(), 50);
+    QTest::qWait(200);  // the worker's late end finds nothing to touch
+}
+
+TEST_F(WebServiceTest, ACancelEndsAHangingCallWithinMoments)
+{
+    TWebService_Checker checker;
+    checker.MethodType = mtGetSupportTel;
+    checker.Address = server->Address(QStringLiteral("hang"));
+    checker.NameSpace = kNamespace;
+    checker.Start();
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    checker.Cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker.ImDone; }, 3000));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_TRUE(checker.Cancelled);
+    EXPECT_FALSE(checker.Result_SupportTel.has_value());
+    EXPECT_EQ(checker.Result_ErrorMsg, TWebService_Checker::CancelledText());
 }
 
 TEST_F(WebServiceTest, TheStoredIdComesFromTheSettingsRecord)
@@ -249,7 +267,7 @@ TEST_F(WebServiceTest, ANonWebAddressIsRefused)
     checker.MethodType = mtGetSupportTel;
     checker.Address = QStringLiteral("file:///etc/passwd");
     checker.Start();
-    ASSERT_TRUE(checker.WaitDone(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker.ImDone; }, 5000));
     EXPECT_EQ(checker.Result_ErrorMsg, QStringLiteral("Invalid service address"));
 }
 

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include "support/HttpTestServer.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -104,19 +106,6 @@ protected:
             Worker.NameSpace = kNamespace;
             Worker.TimeoutMs = 8000;
         };
-        form->Downloader->RequestAccount = [address](FtpStructure &Account, QString &Error) {
-            TWebService_Checker worker;
-            worker.MethodType = mtGetFtpAccount;
-            worker.Address = address;
-            worker.NameSpace = kNamespace;
-            worker.Start();
-            if (!worker.WaitDone(10000) || !worker.Result_ErrorMsg.isEmpty()) {
-                Error = worker.Result_ErrorMsg;
-                return false;
-            }
-            Account = worker.Result_ftpAccount.value_or(FtpStructure());
-            return true;
-        };
         form->init(fmNone, QString());
     }
 
@@ -152,6 +141,12 @@ protected:
         QTest::qWait(50);
     }
     QStringList Log() const { return form->Logs_MEM->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    // Presses the update button and waits for the fetch behind it to end.
+    void ClickUpdate()
+    {
+        ClickUpdate();
+        EXPECT_TRUE(WaitFor([&] { return !form->Fetching(); }, 20000));
+    }
     QStringList Names() const
     {
         QStringList names;
@@ -312,7 +307,7 @@ TEST_F(InstallerForm, ServerLinesAreCheckedAndTheBadOnesLogged)
             QStringLiteral("1^g^17^seven^1.0^1403/01/02^templete\\b.zip"),
             QStringLiteral("x^g^17^not a group^1.0^1403/01/02^templete\\c.zip^1"),
             Line(1, QStringLiteral("leaves"), QStringLiteral("..\\x"))});
-    QTest::mouseClick(form->Update_BTN, Qt::LeftButton);
+    ClickUpdate();
     ASSERT_EQ(CatalogueCalls(), 1);
     EXPECT_EQ(Names(), QStringList{QStringLiteral("فیش ملت")});
     EXPECT_EQ(Groups(), QStringList{kDeposit});
@@ -331,7 +326,7 @@ TEST_F(InstallerForm, ServerLinesAreCheckedAndTheBadOnesLogged)
     // An answer without one usable row is a failed fetch: the list and the file stay.
     const QByteArray saved = ReadAll(OfflineCatalogueFileName());
     Answer({QStringLiteral("1^g^17^seven^1.0^1403/01/02^templete\\b.zip")});
-    QTest::mouseClick(form->Update_BTN, Qt::LeftButton);
+    ClickUpdate();
     EXPECT_EQ(CatalogueCalls(), 2);
     EXPECT_EQ(Instructions().last(), QStringLiteral("خطا"));
     EXPECT_EQ(Names(), QStringList{QStringLiteral("فیش ملت")});
@@ -473,7 +468,7 @@ TEST_F(InstallerForm, PopupCommandsTickTheirRowsAndUpdateOfflineChangesNothing)
     const int calls = CatalogueCalls();
     online = false;
     Answer({Line(1, QStringLiteral("other"), QStringLiteral("templete\\o.zip"))});
-    QTest::mouseClick(form->Update_BTN, Qt::LeftButton);
+    ClickUpdate();
     ASSERT_EQ(presenter.Shown.size(), 1);
     EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("عدم دسترسي به اينترنت"));
     EXPECT_EQ(presenter.Shown[0].Request.Kind, mkWarning);
@@ -609,8 +604,11 @@ TEST_F(InstallerForm, ClosingDuringADownloadAsksAndYesLeavesNoPartialFile)
     SettingOption.LastTemplateUpdate = now.addDays(-60);
     Show();
     Tick(QStringLiteral("کند"));
+    GuiTickWatch watch;
     QTest::mouseClick(form->Download_BTN, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !PartialFiles().isEmpty() && form->ItemDownload_PB->value() > 0; }, 20000)) << Log().join('\n').toStdString();
+    QTest::qWait(500);
+    EXPECT_LT(watch.LongestPauseMs(), 100);  // the transfer never holds up this thread
     EXPECT_TRUE(form->DownloadStatus_LBL->text().contains(QStringLiteral("دریافت شده")));
     EXPECT_FALSE(form->Download_BTN->isEnabled());
 
@@ -627,9 +625,70 @@ TEST_F(InstallerForm, ClosingDuringADownloadAsksAndYesLeavesNoPartialFile)
     EXPECT_TRUE(form->Downloader->IsWorking);
 
     presenter.Answer(mrYes);
+    QElapsedTimer clock;
+    clock.start();
     form->close();
+    EXPECT_LT(clock.elapsed(), 500);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->Downloader->IsWorking);
     EXPECT_EQ(PartialFiles(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(Package(QStringLiteral("slow.zip"))));
+}
+
+namespace {
+
+class InstallerHangingService : public InstallerForm
+{
+protected:
+    void SetUp() override
+    {
+        InstallerForm::SetUp();
+        form.reset();
+        const QString address = QStringLiteral("http://127.0.0.1:%1/hang/WebService.asmx").arg(soap->port);
+        form = std::make_unique<TTemplete_Installer_FRM>();
+        form->Now = [this] { return now; };
+        form->InternetConnected = [] { return true; };
+        form->PrepareWorker = [address](TWebService_Checker &Worker) {
+            Worker.Address = address;
+            Worker.NameSpace = kNamespace;
+        };
+        form->init(fmNone, QString());
+    }
+};
+
+}  // namespace
+
+TEST_F(InstallerHangingService, TheCatalogueFetchKeepsTheWindowLiveAndClosingTheWaitWindowCancelsIt)
+{
+    WriteAll(OfflineCatalogueFileName(), ReadAll(QStringLiteral(TARKEEN_FIXTURES_DIR "/catalogue/Offline.dat")));
+    const QByteArray cached = ReadAll(OfflineCatalogueFileName());
+    const QStringList settings = ShellRows(QStringLiteral("SELECT Category, Code, Value3 FROM Settings ORDER BY 1, 2"));
+    SettingOption.LastTemplateUpdate = now.addDays(-40);
+    Activate(*form);
+    ASSERT_TRUE(WaitFor([&] { return form->Fetching(); }, 5000));
+    GuiTickWatch watch;
+    QTest::qWait(700);
+    EXPECT_TRUE(form->Fetching());
+    EXPECT_NE(WaitJob(), nullptr);
+
+    // A second command meanwhile does not run inside the fetch.
+    QTest::mouseClick(form->Update_BTN, Qt::LeftButton);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->findChildren<TWebService_Checker *>().size(), 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    CancelWaitJob();
+    ASSERT_TRUE(WaitFor([&] { return !form->Fetching(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(watch.LongestPauseMs(), 100);
+    // Back where it was: the cached catalogue, no message, nothing written.
+    EXPECT_TRUE(presenter.Shown.isEmpty());
+    EXPECT_EQ(Names(), (QStringList{QStringLiteral("بانک ملی & سپه"), QStringLiteral("فیش \"ملت\"")}));
+    EXPECT_EQ(ReadAll(OfflineCatalogueFileName()), cached);
+    EXPECT_EQ(ShellRows(QStringLiteral("SELECT Category, Code, Value3 FROM Settings ORDER BY 1, 2")), settings);
+    EXPECT_EQ(SettingOption.LastTemplateUpdate, now.addDays(-40));
+    EXPECT_EQ(PartialFiles(), QStringList());
+    EXPECT_TRUE(form->isVisible());
 }

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "support/HttpTestServer.h"
+#include "Utility/Library_UNT.h"
 #include "Utility/WaitWindow_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
 #include "support/SignTestSupport.h"
@@ -81,6 +83,12 @@ protected:
         };
     }
     bool WorkersDone() { return WaitFor([&] { return form->RunningWorkers() == 0; }, 20000); }
+    // Runs a command and waits for the job it may have left behind the wait window.
+    void RunAndWait(int Id)
+    {
+        form->RunCommand(Id);
+        EXPECT_TRUE(WaitFor([] { return !WaitJob(); }, 20000));
+    }
 
     QTemporaryDir noWaitWindow;
     ProgramRoot root;
@@ -200,7 +208,7 @@ TEST_F(MainWindowWeb, RemoteSupportStartsOnlyASignedToolAndSaysWhyNot)
 
     // Offline and missing: a warning, nothing downloaded.
     connected = false;
-    form->RunCommand(504);
+    RunAndWait(504);
     ASSERT_EQ(presenter.Shown.size(), 1);
     EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("عدم دسترسي به اينترنت"));
     EXPECT_FALSE(QFileInfo::exists(local));
@@ -211,7 +219,7 @@ TEST_F(MainWindowWeb, RemoteSupportStartsOnlyASignedToolAndSaysWhyNot)
     bad[1] = 'X';
     ASSERT_TRUE(WriteBytes(served.filePath(QStringLiteral("RemoteSupport.exe")), bad));
     presenter.Shown.clear();
-    form->RunCommand(504);
+    RunAndWait(504);
     ASSERT_EQ(presenter.Shown.size(), 1);
     EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("خطای دانلود فایل"));
     EXPECT_EQ(presenter.Shown[0].Request.Kind, mkError);
@@ -221,7 +229,7 @@ TEST_F(MainWindowWeb, RemoteSupportStartsOnlyASignedToolAndSaysWhyNot)
     // Missing: downloaded, checked and started.
     ASSERT_TRUE(WriteBytes(served.filePath(QStringLiteral("RemoteSupport.exe")), signer.Signed(tool)));
     presenter.Shown.clear();
-    form->RunCommand(504);
+    RunAndWait(504);
     EXPECT_TRUE(presenter.Shown.isEmpty());
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started[0], tool);
@@ -229,12 +237,12 @@ TEST_F(MainWindowWeb, RemoteSupportStartsOnlyASignedToolAndSaysWhyNot)
 
     // An installed tool that fails the check is removed and told, so the next run fetches it again.
     ASSERT_TRUE(WriteBytes(local, tool));
-    form->RunCommand(504);
+    RunAndWait(504);
     ASSERT_EQ(presenter.Shown.size(), 1);
     EXPECT_EQ(presenter.Shown[0].Request.Kind, mkError);
     EXPECT_FALSE(QFileInfo::exists(local));
     EXPECT_EQ(started.size(), 1);
-    form->RunCommand(504);
+    RunAndWait(504);
     EXPECT_EQ(started.size(), 2);
 }
 
@@ -249,4 +257,92 @@ TEST_F(MainWindowWeb, QuittingWhileQueriesRunEndsPromptly)
     clock.start();
     program.reset();
     EXPECT_LT(clock.elapsed(), 2500);
+}
+
+TEST_F(MainWindowWeb, AManualUpdateCheckOnAStalledServiceIsCancelledByClosingTheWaitWindow)
+{
+    ASSERT_GT(soap.port, 0);
+    form->InternetConnected = [](bool) { return true; };
+    UseService(QStringLiteral("hang"));
+    form->CheckForUpdate(false);
+    ASSERT_NE(WaitJob(), nullptr);
+    GuiTickWatch watch;
+    QTest::qWait(700);
+    EXPECT_EQ(form->RunningWorkers(), 1);
+    // A second check meanwhile is not started inside the first.
+    form->CheckForUpdate(false);
+    EXPECT_EQ(form->RunningWorkers(), 1);
+    QElapsedTimer clock;
+    clock.start();
+    CancelWaitJob();
+    ASSERT_TRUE(WaitFor([&] { return form->RunningWorkers() == 0; }, 3000));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(watch.LongestPauseMs(), 100);
+    EXPECT_TRUE(presenter.Shown.isEmpty());
+    EXPECT_TRUE(offers.isEmpty());
+}
+
+TEST_F(MainWindowWeb, ASupportTelephoneQueryOnAStalledServiceWritesNothingAndEndsWithTheWindow)
+{
+    ASSERT_GT(soap.port, 0);
+    UseService(QStringLiteral("hang"));
+    const QString before = form->Tel1_LBL->text();
+    GuiTickWatch watch;
+    form->QuerySupportTel();
+    QTest::qWait(700);
+    EXPECT_EQ(form->RunningWorkers(), 1);
+    EXPECT_LT(watch.LongestPauseMs(), 100);
+    EXPECT_EQ(form->Tel1_LBL->text(), before);
+    QElapsedTimer clock;
+    clock.start();
+    program.reset();  // the window goes, and its query with it
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_EQ(ReadRegistryString(TarkeenRegistryKey, QStringLiteral("SupportTel")), QString());
+}
+
+TEST_F(MainWindowWeb, ARemoteSupportDownloadOnAStalledServerTakesNoCommandsAndClosingTheWaitWindowCancelsIt)
+{
+    QTemporaryDir served, tools;
+    HttpTestServer files(served.path());
+    ASSERT_GT(files.port, 0);
+    WriteRegistryString(TarkeenRegistryKey, QStringLiteral("RemoteSupport_URL"), files.Url(QStringLiteral("stall")));
+    form->ToolsFolder = tools.filePath(QStringLiteral("Tools/"));
+    form->InternetConnected = [](bool) { return true; };
+    QList<int> ran;
+    TMain_Tarkeen_FRM::TCommandTable table;
+    table[504] = [this] { form->StartRemoteSupport(); };
+    table[302] = [&ran] { ran << 302; };
+    form->SetCommandTable(table);
+    form->activateWindow();
+    const QString local = form->RemoteSupportFile();
+
+    form->RunCommand(504);
+    ASSERT_NE(WaitJob(), nullptr);
+    GuiTickWatch watch;
+    QTest::qWait(700);
+    // A key of the window meanwhile runs nothing, neither now nor later.
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_F3);
+    QTest::qWait(100);
+    EXPECT_TRUE(ran.isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    CancelWaitJob();
+    ASSERT_TRUE(WaitFor([] { return !WaitJob(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(watch.LongestPauseMs(), 100);
+    EXPECT_TRUE(presenter.Shown.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(local));
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral(".part")));
+    QTest::qWait(100);
+    EXPECT_TRUE(ran.isEmpty());
+
+    // A tool above the bound fails with a message that names the bound.
+    WriteRegistryString(TarkeenRegistryKey, QStringLiteral("RemoteSupport_URL"),
+                        files.Url(QStringLiteral("big/%1").arg(DownloadBoundBytes + 1)));
+    RunAndWait(504);
+    ASSERT_EQ(presenter.Shown.size(), 1);
+    EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("خطای دانلود فایل"));
+    EXPECT_TRUE(presenter.Shown[0].Request.Details.contains(QString::number(DownloadBoundBytes)))
+        << presenter.Shown[0].Request.Details.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral(".part")));
 }

@@ -21,6 +21,19 @@ using namespace Tarkeen;
 using ReportTest::BaseMail;
 using ReportTest::SmtpSink;
 
+namespace {
+
+// Sending waits on the server, so it runs off this (the GUI) thread, as in a job.
+bool Send(const ReportMail &mail, QString *error, const std::atomic<bool> *cancel = nullptr)
+{
+    bool sent = false;
+    std::thread sender([&] { sent = SendReportMail(mail, error, cancel); });
+    sender.join();
+    return sent;
+}
+
+}  // namespace
+
 
 TEST(ReportMail, ArrivesWithSubjectTextAndAttachment)
 {
@@ -37,7 +50,7 @@ TEST(ReportMail, ArrivesWithSubjectTextAndAttachment)
     mail.subject += QStringLiteral(" - فهرست چک های دریافتی و پرداختی شرکت در ماه گذشته");
     mail.attachments = {attachment};
     QString error;
-    ASSERT_TRUE(SendReportMail(mail, &error)) << error.toStdString();
+    ASSERT_TRUE(Send(mail, &error)) << error.toStdString();
 
     const QJsonObject got = sink.waitForMail();
     EXPECT_EQ(got[QStringLiteral("subject")].toString(), mail.subject);
@@ -58,7 +71,7 @@ TEST(ReportMail, RefusedLoginFailsWithoutShowingThePassword)
     ReportMail mail = BaseMail(sink.port);
     mail.timeoutSeconds = 3;   // the server holds back its answer to a bad login
     QString error;
-    EXPECT_FALSE(SendReportMail(mail, &error));
+    EXPECT_FALSE(Send(mail, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(error.contains(QStringLiteral("s3cret"))) << error.toStdString();
 }
@@ -73,7 +86,7 @@ TEST(ReportMail, ASilentServerTimesOut)
     QElapsedTimer timer;
     timer.start();
     QString error;
-    EXPECT_FALSE(SendReportMail(mail, &error));
+    EXPECT_FALSE(Send(mail, &error));
     EXPECT_LT(timer.elapsed(), 15000);
 }
 
@@ -86,15 +99,20 @@ TEST(ReportMail, ACancelledSendingEndsBeforeItsTimeOut)
     std::atomic<bool> cancel{false};
     QString error;
     bool sent = true;
-    QElapsedTimer timer;
-    timer.start();
     std::thread sender([&] { sent = SendReportMail(mail, &error, &cancel); });
     QThread::msleep(300);
+    QElapsedTimer timer;
+    timer.start();
     cancel = true;
     sender.join();
     EXPECT_FALSE(sent);
     EXPECT_EQ(error, QStringLiteral("sending cancelled"));
-    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_LT(timer.elapsed(), 500);
+}
+
+TEST(ReportMail, OnTheGuiThreadItRefusesToWait)
+{
+    EXPECT_THROW(SendReportMail(BaseMail(1)), std::logic_error);
 }
 
 TEST(ReportMail, BadFieldsAreRefusedBeforeConnecting)
@@ -112,7 +130,7 @@ TEST(ReportMail, BadFieldsAreRefusedBeforeConnecting)
         ReportMail mail = BaseMail(1);
         c.change(mail);
         QString error;
-        EXPECT_FALSE(SendReportMail(mail, &error)) << c.why;
+        EXPECT_FALSE(Send(mail, &error)) << c.why;
         EXPECT_TRUE(error.contains(QLatin1String(c.why))) << error.toStdString();
     }
 }

@@ -22,10 +22,12 @@ namespace ReportTest {
 // The loopback SMTP server of the fixtures, for the life of one test.
 class SmtpSink {
 public:
-    SmtpSink(const QString &user, const QString &password)
+    // With stall, the server takes the message's envelope and then never answers.
+    SmtpSink(const QString &user, const QString &password, bool stall = false)
     {
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(TARKEEN_FIXTURES_DIR "/report/smtp_sink.py"), m_dir.path(), user, password});
+        QStringList args{QStringLiteral(TARKEEN_FIXTURES_DIR "/report/smtp_sink.py"), m_dir.path(), user, password};
+        if (stall) args << QStringLiteral("stall");
+        m_process.start(QStringLiteral("/usr/bin/python3"), args);
         if (m_process.waitForReadyRead(20000)) port = m_process.readLine().trimmed().toInt();
     }
     ~SmtpSink()

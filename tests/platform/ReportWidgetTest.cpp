@@ -142,10 +142,10 @@ TEST(ReportPreview, ExportsAndMailsTheReport)
         m.password = QStringLiteral("pw");
         return std::optional<ReportMail>(m);
     };
-    preview.sendMail = [&](const ReportMail &m, QString *) {
+    preview.sendMail = [&](const ReportMail &m, std::function<void()> finished) {
         sent = m;
         attachmentSize = m.attachments.isEmpty() ? 0 : QFileInfo(m.attachments[0]).size();
-        return true;
+        finished();
     };
     Click(preview, "mail");
     EXPECT_EQ(sent.server, QStringLiteral("mail.example.com"));
