@@ -68,6 +68,12 @@ bool Fail(QString *error, const QString &message)
     return false;
 }
 
+// libcurl asks now and then during a transfer; a non-zero answer ends it.
+int CancelCheck(void *cancel, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return cancel && static_cast<const std::atomic<bool> *>(cancel)->load() ? 1 : 0;
+}
+
 }  // namespace
 
 bool SendReportMail(const ReportMail &mail, QString *error, const std::atomic<bool> *cancel)
@@ -150,6 +156,9 @@ bool SendReportMail(const ReportMail &mail, QString *error, const std::atomic<bo
         curl_mime_encoder(part, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &CancelCheck);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool> *>(cancel));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
     if (g_busy.exchange(true)) return Fail(error, QString::fromLatin1(kMailBusyError));
     const CURLcode result = Net::PerformTransfer(c, cancel);
