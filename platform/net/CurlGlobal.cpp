@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include <sys/socket.h>
+
 namespace Tarkeen::Net {
 
 void EnsureCurlGlobal()
@@ -29,6 +31,11 @@ CURLcode PerformTransfer(CURL *easy, const std::atomic<bool> *cancel)
     bool done = false;
     while (!done) {
         if (cancel && cancel->load()) {
+            // The connection is cut first, so that closing it sends nothing (a
+            // mail server's goodbye) and waits for no answer.
+            curl_socket_t socket = CURL_SOCKET_BAD;
+            if (curl_easy_getinfo(easy, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK && socket != CURL_SOCKET_BAD)
+                ::shutdown(socket, SHUT_RDWR);
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }

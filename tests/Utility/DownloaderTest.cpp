@@ -344,7 +344,10 @@ TEST_F(DownloaderTest, AStopWhileAskingForTheAccountDropsTheAnswer)
     EXPECT_TRUE(d.IsWorking);  // the start returned at once, the account still on its way
     ASSERT_TRUE(later);
     d.Stop();
-    later(true, server->Account(QString()), QString());
+    FtpStructure account;
+    account.SetHostName(QStringLiteral("127.0.0.1:1"));
+    account.SetUserName(kUser);
+    later(true, account, QString());
     EXPECT_TRUE(r.started.isEmpty());
     EXPECT_FALSE(d.IsWorking);
     EXPECT_FALSE(QFile::exists(Local(QStringLiteral("a")) + QStringLiteral(".part")));

@@ -144,7 +144,7 @@ protected:
     // Presses the update button and waits for the fetch behind it to end.
     void ClickUpdate()
     {
-        ClickUpdate();
+        QTest::mouseClick(form->Update_BTN, Qt::LeftButton);
         EXPECT_TRUE(WaitFor([&] { return !form->Fetching(); }, 20000));
     }
     QStringList Names() const

@@ -55,10 +55,9 @@ protected:
         ASSERT_TRUE(WriteBytes(remote.filePath(QStringLiteral("files/setup.bin")), Bytes));
         server = std::make_unique<FtpTestServer>(remote.path(), kUser, kPassword, BytesPerSecond);
         ASSERT_GT(server->port, 0);
-        form->Downloader->RequestAccount = [this](FtpStructure &Account, QString &) {
+        form->Downloader->RequestAccount = [this](TDownloader::TAccountAnswer Answer) {
             ++accountRequests;
-            Account = server->Account();
-            return true;
+            Answer(true, server->Account(), QString());
         };
     }
     QStringList Report() const { return form->Report_MEM->toPlainText().split(QLatin1Char('\n')); }
