@@ -1,7 +1,6 @@
 #include "forms/Startup_Tarkeen_UNT.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <exception>
@@ -164,9 +163,9 @@ int RunTarkeen(const QStringList &Arguments)
         if (!program.Start()) {
             // The page on installing Persian support stays until the user closes it.
             if (THelpWindow *help = THelpWindow::Instance(false); help && help->isVisible()) {
-                QEventLoop untilClosed;
-                QObject::connect(help, &QObject::destroyed, &untilClosed, &QEventLoop::quit);
-                untilClosed.exec();
+                // No other window runs yet: this is the program's one event loop.
+                QObject::connect(help, &QObject::destroyed, QCoreApplication::instance(), &QCoreApplication::quit);
+                QCoreApplication::exec();
             }
             return 1;
         }

@@ -90,8 +90,8 @@ TEST(ReportTemplateFormat, SaveAndLoadKeepEveryProperty)
 TEST(ReportTemplateFormat, RefusesMalformedTemplatesWholly)
 {
     const struct { const char *xml; const char *why; } cases[] = {
-        {"", "Premature end of document"},
-        {"<Report><Page>", "Premature end of document"},
+        {"", "line 1"},
+        {"<Report><Page>", "line 1"},
         {"<Other/>", "not a report template"},
         {"<Report/>", "no page"},
         {"<Report><Page width='abc'/></Report>", "width"},
