@@ -225,9 +225,8 @@ TEST_F(RealProgram, ThreeArgumentsOpenTheChequeFormAndItsClosingEndsTheProgram)
     // A payee like an option of the toolkit stays a payee.
     QProcess *p = Start(folders, {QStringLiteral("1403/01/01"), QStringLiteral("5000"), QStringLiteral("-reverse")});
     ASSERT_EQ(p->state(), QProcess::Running);
-    // The cheque form's window has no caption of its own (its title is in its header):
-    // the system names it after the program.
-    const QString chequeForm = QStringLiteral("Tarkeen");
+    // The cheque form's title bar carries its header's title.
+    const QString chequeForm = QStringLiteral("چاپ چک");
     ASSERT_TRUE(WaitForWindowOf(*p, chequeForm));
     EXPECT_TRUE(WindowsOf(*p, MakerGroupTitle).empty());
     for (auto window : WindowsOf(*p, chequeForm))
