@@ -85,3 +85,6 @@ constexpr qint64 FenwaIndexMaxBytes = 8 * 1024 * 1024;
 // Whether the machine is online before a download: IsInternetConnected unless a
 // test puts its own answer in place. Asked inside the download's background job.
 std::function<bool()> &FenwaInternetCheck();
+// How a lookup that missed fetches the index anew: DownloadFenwaIndex (behind the
+// wait window) unless a harness without windows puts its own in place.
+std::function<bool()> &FenwaIndexDownload();

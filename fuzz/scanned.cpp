@@ -12,6 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     static TScriptedMessagePresenter presenter;
     static const bool offline = [] {
         FenwaInternetCheck() = [] { return false; };
+        FenwaIndexDownload() = [] { return false; };  // no windows here
         return true;
     }();
     (void)offline;
