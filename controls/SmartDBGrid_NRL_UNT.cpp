@@ -1097,6 +1097,9 @@ Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList(QString *Warning) const
     options.footerText = TFaDate::CreateByGregorianDate(QDateTime::currentDateTime()).ToDateString() +
                          QStringLiteral(" - ") + QTime::currentTime().toString(QStringLiteral("HH:mm"));
     options.pageText = ListPageText();
+    // The footer's sums and counts, as the grid shows them.
+    for (int c = 0; c < visible.columnCount(); ++c)
+        options.totals << FooterText(visible.LogicalColumn(c));
     if (BeforePrintList)
         BeforePrintList(options);
     Tarkeen::PreparedReport report = Tarkeen::PrepareGridReport(visible, options, Warning);

@@ -97,6 +97,7 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    int LogicalColumn(int section) const { return m_columns.at(section); }
 
 private:
     const TSmartDBGrid_NRL &m_grid;

@@ -71,7 +71,7 @@ ReportFont Scaled(ReportFont font, double factor)
 }
 
 std::vector<ColumnRoom> MeasureColumns(const QAbstractItemModel &model, const ReportFont &titleFont,
-                                       const ReportFont &cellFont)
+                                       const ReportFont &cellFont, const QStringList &totals)
 {
     const QFontMetricsF titleMetrics(titleFont.toQFont(), &MeasureDevice());
     const QFontMetricsF cellMetrics(cellFont.toQFont(), &MeasureDevice());
@@ -97,6 +97,12 @@ std::vector<ColumnRoom> MeasureColumns(const QAbstractItemModel &model, const Re
             } else {
                 widestFixed = std::max(widestFixed, width);
             }
+        }
+        // A total prints in the titles' face and is never cut either.
+        if (c < totals.size() && !totals.at(c).isEmpty()) {
+            const double width = TextWidthMm(titleMetrics, totals.at(c));
+            room.natural = std::max(room.natural, width);
+            widestFixed = std::max(widestFixed, width);
         }
         room.minimum = std::max({room.minimum, widestFixed, widestWord});
         room.natural = std::max(5.0, room.natural + pad);
@@ -177,7 +183,7 @@ ReportTemplate GridReportTemplate(const QAbstractItemModel &model, const GridPri
             probe.landscape = t.landscape;
             probe.margins = asked.margins;
             const ReportFont title = Scaled(asked.titleFont, t.factor), cell = Scaled(asked.cellFont, t.factor);
-            const std::vector<ColumnRoom> rooms = MeasureColumns(model, title, cell);
+            const std::vector<ColumnRoom> rooms = MeasureColumns(model, title, cell, asked.totals);
             if (const auto w = ColumnWidths(rooms, probe.contentWidth())) {
                 widths = *w;
                 options.landscape = t.landscape;
@@ -278,6 +284,27 @@ ReportTemplate GridReportTemplate(const QAbstractItemModel &model, const GridPri
     header.height = y + (columns > 0 ? kTitleHeight : 0);
     page.bands.push_back(header);
     page.bands.push_back(rows);
+
+    if (std::any_of(options.totals.begin(), options.totals.end(), [](const QString &t) { return !t.isEmpty(); })) {
+        ReportBand totals;
+        totals.type = ReportBandType::Summary;
+        totals.name = QStringLiteral("Totals");
+        totals.height = kTitleHeight;
+        for (const ReportObject &cell : rows.objects) {
+            const int c = int(&cell - rows.objects.data());
+            ReportObject o = text(QStringLiteral("Total%1").arg(c), options.titleFont, cell.hAlign);
+            o.text = c < options.totals.size() ? OneLineBreak(options.totals.at(c)) : QString();
+            o.expressions = false;
+            o.wordWrap = false;
+            o.left = cell.left;
+            o.width = cell.width;
+            o.height = kTitleHeight;
+            o.frame = FrameAll;
+            o.fill = options.titleFill;
+            totals.objects.push_back(o);
+        }
+        page.bands.push_back(totals);
+    }
 
     if (!options.footerText.isEmpty() || !options.pageText.isEmpty()) {
         ReportBand footer;

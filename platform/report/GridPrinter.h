@@ -2,6 +2,7 @@
 
 #include <QMarginsF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +16,7 @@ struct GridPrintOptions {
     QString headerText;   // centred above the columns on every page
     QString footerText;   // at the left of every page's foot
     QString pageText;     // at the right of every page's foot; may hold [Page] and [TotalPages]
+    QStringList totals;   // by column: the total row under the last row (none when all are empty)
     double paperWidth = 210, paperHeight = 297;
     bool landscape = false;
     QMarginsF margins{10, 10, 10, 10};
@@ -27,7 +29,7 @@ struct GridPrintOptions {
 
 // A list template for a model: the page header holds the header text and the column
 // titles, one row band per model row with cells that grow with their text, the footer
-// text at the foot.
+// text at the foot, and the totals in a row of their own after the last row.
 // Numbers, dates and codes (values without letters) and the words of titles and texts
 // are never cut: such a column is at least as wide as its widest value or word. Free
 // texts give up room and wrap inside their column, so rows grow. When even that does

@@ -238,3 +238,40 @@ TEST(GridPrinter, PageCountGrowsAsRowsGrow)
     };
     EXPECT_GT(pages(true), pages(false));
 }
+
+// The grid's footer sums print once, in a row of their own under the last row, each
+// whole under its column, even when a total is wider than every value above it.
+TEST(GridPrinter, TotalsPrintOnceUnderTheLastRowInsideTheirColumns)
+{
+    QStandardItemModel model(80, 3);
+    model.setHorizontalHeaderLabels({QStringLiteral("ردیف"), QStringLiteral("شرح"), QStringLiteral("مبلغ")});
+    for (int r = 0; r < 80; ++r) {
+        model.setItem(r, 0, new QStandardItem(QString::number(r + 1)));
+        model.setItem(r, 1, new QStandardItem(ListValue(Kind::FreeText, r, r % 7 == 0)));
+        model.setItem(r, 2, new QStandardItem(QStringLiteral("1,000")));
+    }
+    GridPrintOptions options;
+    options.totals = {QStringLiteral("80"), QString(), QStringLiteral("98,765,432,100,000")};
+    const ReportTemplate t = GridReportTemplate(model, options);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("totals.pdf"));
+    ASSERT_TRUE(ExportPdf(PrepareGridReport(model, options), pdf));
+    const int pages = ReportTest::PdfPageCount(pdf);
+    ASSERT_GE(pages, 2);
+    const auto words = ReportTest::PdfWords(pdf);
+    std::vector<ReportTest::PdfWord> totals;
+    double lastRow = 0;
+    for (const auto &w : words) {
+        if (w.text == QStringLiteral("98,765,432,100,000"))
+            totals.push_back(w);
+        if (w.text == QStringLiteral("1,000") && w.page == pages)
+            lastRow = std::max(lastRow, w.top);
+    }
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(totals[0].page, pages);
+    EXPECT_GT(totals[0].top, lastRow);
+    const std::vector<ColumnBox> boxes = Boxes(t);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_GE(totals[0].left, boxes[2].left);
+    EXPECT_LE(totals[0].right, boxes[2].right);
+}
