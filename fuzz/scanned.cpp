@@ -1,5 +1,5 @@
 // Scanned cheque strings: a text the firm's standard does not allow is refused
-// before any lookup and leaves the cheque as it was (so does an empty one); an
+// and leaves the cheque as it was (so does an empty one); an
 // accepted one has a real
 // date, an amount above 0 and its fields from the text.
 #include "FuzzSupport.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     TFenwaChequeInfo info;
     info.Serial = QStringLiteral("before");
     try {
-        ParseFenwaChequeString(text, info);
+        ReadFenwaChequeFields(text, info);
     } catch (const EFenwaChequeError &) {
         FUZZ_CHECK(info.Serial == QStringLiteral("before") && info.Date.isEmpty() && info.BankCode.isEmpty());
         return 0;
