@@ -308,10 +308,21 @@ void TBaseDock_FRM::init(TFormMode AMode, const QVariant &Param, const QString &
     LoadControls(this);
     // Tabs and their pages draw their own light face: their texts keep the dark colour
     // that goes with it.
+    // Each colour is set role by role: a copy of the application's palette marks none
+    // as set, and the form's own dark colours would flow into the pages again.
+    const auto ownFace = [](QWidget *widget) {
+        const QPalette app = QApplication::palette(widget);
+        QPalette pal = widget->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (const auto role : {QPalette::Window, QPalette::WindowText, QPalette::Base, QPalette::Text,
+                                    QPalette::Button, QPalette::ButtonText, QPalette::Link, QPalette::LinkVisited})
+                pal.setColor(group, role, app.color(group, role));
+        widget->setPalette(pal);
+    };
     for (QTabWidget *pages : findChildren<QTabWidget *>())
-        pages->setPalette(QApplication::palette(pages));
+        ownFace(pages);
     for (QTabBar *tabs : findChildren<QTabBar *>())
-        tabs->setPalette(QApplication::palette(tabs));
+        ownFace(tabs);
     findSearchManager();
     if (AMode == fmNone)
         return;

@@ -161,7 +161,8 @@ bool TryNormalizePersianDate(const QString &Text, QString &Normalized)
     int year = text.left(first).toInt(&okYear);
     const int month = text.mid(first + 1, last - first - 1).toInt(&okMonth);
     const int day = text.mid(last + 1).toInt(&okDay);
-    if (!okYear || !okMonth || !okDay || year < 0)
+    // A year of five digits would give a text no date field holds.
+    if (!okYear || !okMonth || !okDay || year < 0 || year > 9999)
         return false;
     // Two-digit years are of the thirteen-hundreds.
     if (year < 99)

@@ -15,6 +15,7 @@
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/Message_UNT.h"
+#include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UtilityClasses_UNT.h"
 #include "Utility/WaitWindow_UNT.h"
@@ -239,8 +240,12 @@ bool ReadFenwaChequeFields(const QString &Text, TFenwaChequeInfo &Info)
 
     static const QRegularExpression dateDigits(QStringLiteral("^[0-9]{8}$"));
     const QString &date = fields.at(2);
+    const QString slashed = date.left(4) + QLatin1Char('/') + date.mid(4, 2) + QLatin1Char('/') + date.mid(6, 2);
+    // A year with a leading zero would be stored unlike every other date of the program.
+    QString normalized;
     if (!dateDigits.match(date).hasMatch() ||
-        !TFaDate::IsValidPersianDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt()))
+        !TFaDate::IsValidPersianDate(date.left(4).toInt(), date.mid(4, 2).toInt(), date.mid(6, 2).toInt()) ||
+        !TryNormalizePersianDate(slashed, normalized) || normalized != slashed)
         throw EFenwaChequeError("the date of a scanned cheque is eight digits of a real day");
     static const QRegularExpression amountDigits(QStringLiteral("^[0-9]{1,%1}$").arg(kMaxAmountDigits));
     const QString &amount = fields.at(3);
@@ -252,7 +257,7 @@ bool ReadFenwaChequeFields(const QString &Text, TFenwaChequeInfo &Info)
     TFenwaChequeInfo info;
     info.BankCode = fields.at(0);
     info.Serial = fields.at(1);
-    info.Date = date.left(4) + QLatin1Char('/') + date.mid(4, 2) + QLatin1Char('/') + date.mid(6, 2);
+    info.Date = slashed;
     info.Price = *price;
     info.ToNameCode = fields.at(4);
     info.BankBranch = fields.at(5);

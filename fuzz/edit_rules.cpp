@@ -23,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         const char16_t key = keys[i].unicode();
         const KeyOutcome out = key == u'\x01' ? SmartEditInsert(config, state, calc, keys.mid(i + 1, 8))
                                               : SmartEditKey(config, state, calc, key);
-        if (out.refused)
+        // A calculator's operator key works the sum and is then dropped itself.
+        const bool calculatorKey = config.calculator && config.editType != etString
+                                   && QStringLiteral("%*+-/=Cc").contains(QChar(key));
+        // On a whole-number edit "." types "00": at the start of a new number, that is "0".
+        const bool zeroStart = key == u'.' && out.state.text == QStringLiteral("0");
+        if (out.refused && !calculatorKey && !zeroStart)
             FUZZ_CHECK(out.state.text == state.text);
         if (config.maxLength > 0 && out.state.text.size() > state.text.size())
             FUZZ_CHECK(out.state.text.size() <= config.maxLength);

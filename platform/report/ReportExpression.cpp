@@ -311,8 +311,9 @@ ReportText ReportText::compile(const QString &text, const ReportScope &scope, bo
         literal += text.mid(i, open - i);
         Parser parser(text.mid(open + 1, close - open - 1), scope, faults);
         auto node = std::make_shared<Node>(parser.parse(&out.m_usesPageCount, &out.m_constant));
-        // A fixed value needs no evaluation later.
-        if (node->kind == Node::Literal || node->kind == Node::Empty) {
+        // A fixed text needs no evaluation later; a fixed number or sum stays a value,
+        // so the object's display format still applies to it.
+        if (node->kind == Node::Empty || (node->kind == Node::Literal && node->value.typeId() == QMetaType::QString)) {
             literal += ReportValueText(node->value);
         } else {
             out.m_segments.push_back({literal, std::move(node)});

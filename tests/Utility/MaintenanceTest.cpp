@@ -342,7 +342,9 @@ TEST_F(DatabaseMaintenance, AnArchiveEntryPastTheBoundIsRefusedWithLittleWritten
         "        open(path, 'wb').write(data)\n");
     RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, dir});
     const QByteArray before = FileHash(GetDatabaseFileName());
-    const QStringList tempBefore = QDir(QDir::tempPath()).entryList({QStringLiteral("Nirel-*")}, QDir::Dirs);
+    // This process's own temporary folders: other test programs make theirs meanwhile.
+    const QString ours = QStringLiteral("Nirel-%1-*").arg(QCoreApplication::applicationPid());
+    const QStringList tempBefore = QDir(QDir::tempPath()).entryList({ours}, QDir::Dirs);
     for (const char *name : {"honest", "liar"}) {
         const QString archive = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".zip");
         ASSERT_LT(QFileInfo(archive).size(), 2 << 20) << name;
@@ -354,7 +356,7 @@ TEST_F(DatabaseMaintenance, AnArchiveEntryPastTheBoundIsRefusedWithLittleWritten
         EXPECT_TRUE(presenter.Shown.last().Request.Details.contains(QLatin1String("unpacks to more than"))) << name;
         EXPECT_EQ(FileHash(GetDatabaseFileName()), before) << name;
     }
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("Nirel-*")}, QDir::Dirs), tempBefore) << "nothing left behind";
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({ours}, QDir::Dirs), tempBefore) << "nothing left behind";
     // The bound of the routine itself, below the stated size and while writing.
     for (const char *name : {"honest", "liar"}) {
         QString folder = dir + QStringLiteral("/out-") + QLatin1String(name), error;

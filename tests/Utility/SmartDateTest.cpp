@@ -143,6 +143,7 @@ TEST(SmartDate, NormalizePersianDate)
         {"1403/07/31", nullptr},        {"1403/13/01", nullptr},  {"1403/01/00", nullptr},
         {"1403/1/1/1", nullptr},        {"12345", nullptr},       {"1403/01/001", nullptr},
         {"1403/0/10", nullptr},         {"1403/a/10", nullptr},   {"-5/1/1", nullptr},
+        {"14002/1-1", nullptr},
     };
     for (const auto &c : cases) {
         QString normalized;

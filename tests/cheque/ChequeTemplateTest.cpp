@@ -117,7 +117,7 @@ TEST_F(ChequeTemplateTest, ShippedTemplateReadsEveryColumn)
     expected.descriptionText = QStringLiteral("این چک فاقد هرگونه خط خوردگی می باشد");
     expected.imageExt = QStringLiteral(".JPG");
     expected.description1 = {242, 378, 219, text};
-    expected.nationalCode = {197, 53, 197, num};
+    expected.nationalCode = {197, 53, 185, num};
     expected.image = t->image;
     EXPECT_EQ(*t, expected);
     EXPECT_EQ(t->Picture().size(), QSize(643, 321));

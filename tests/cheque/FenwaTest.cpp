@@ -177,6 +177,7 @@ TEST_F(Fenwa, ParserFillsEveryFieldOfAGoodScanAndLeavesInfoAsItWasOnABadOne)
         {"month 13", withDate("14021301"), false, {}},
         {"1400 is no leap year", withDate("14001230"), false, {}},
         {"date with separators", withDate("1394/01/15"), false, {}},
+        {"year with a leading zero", withDate("07010502"), false, {}},
     };
     TFenwaChequeInfo before;
     before.BankCode = QStringLiteral("earlier");

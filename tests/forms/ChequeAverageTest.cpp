@@ -579,7 +579,7 @@ TEST_F(ChequeAverageForm, TheReportPrintsTheLinesAndTheRowsInTheGridsOrder)
         {QStringLiteral("1403/01/11"), QStringLiteral("first"), QStringLiteral("1,000,000"), QStringLiteral("10"),
          QStringLiteral("10,000,000"), QStringLiteral("8,333")},  // whole Rials, as the list shows them
         {QStringLiteral("1402/12/15"), QStringLiteral("third"), QStringLiteral("700,000"), QStringLiteral("-15"),
-         QStringLiteral("-10,500,000"), QStringLiteral("-8,750")},
+         QStringLiteral("(10,500,000)"), QStringLiteral("(8,750)")},  // negatives in brackets, as in the list
     };
     double previous = 0;
     std::vector<const ReportTest::PdfWord *> firstRow;
@@ -604,7 +604,7 @@ TEST_F(ChequeAverageForm, TheReportPrintsTheLinesAndTheRowsInTheGridsOrder)
     const QString sums[] = {QStringLiteral("4,700,000"), QStringLiteral("25"), QStringLiteral("89,500,000"), QStringLiteral("74,583")};
     for (int i = 0; i < 4; ++i) {
         const ReportTest::PdfWord *sum = word(sums[i], previous, true);
-        ASSERT_NE(sum, nullptr) << sums[i].toStdString();
+        ASSERT_NE(sum, nullptr) << sums[i].toStdString() << "\n" << text.toStdString();
         EXPECT_NEAR(sum->right, firstRow.at(i + 2)->right, 1.0) << sums[i].toStdString();
     }
     presenter.Answer(mrNo);

@@ -9,6 +9,7 @@
 
 #include "ProgramTestSupport.h"
 #include "Utility/Help_UNT.h"
+#include "Utility/WaitWindow_UNT.h"
 #include "cheque/DescriptionGroup_Get_UNT.h"
 #include "cheque/DescriptionGroup_List_UNT.h"
 #include "cheque/Description_Get_UNT.h"
@@ -67,6 +68,8 @@ protected:
         Form.show();
         QApplication::setActiveWindow(&Form);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&Form));
+        // What a form asks a server for on showing runs first; input waits for it.
+        EXPECT_TRUE(WaitFor([] { return WaitJob() == nullptr; }, 20000));
         QWidget *target = QApplication::focusWidget();
         QTest::keyClick(target && target->window() == &Form ? target : &Form, Qt::Key_F1);
         THelpWindow *help = THelpWindow::Instance(false);

@@ -6,6 +6,8 @@
 
 #include <map>
 
+#include <unistd.h>
+
 #include "support/X11TestSupport.h"
 #include "Utility/Message_UNT.h"
 
@@ -145,6 +147,9 @@ protected:
     {
         if (!Tarkeen::X11::DisplayAvailable())
             GTEST_SKIP() << "no X server";
+        // Its windows and clicks would land on other tests' windows, and theirs on it.
+        turn = X11Test::TakeTurnOnDisplay();
+        ASSERT_GE(turn, 0) << "no turn on the X server";
     }
     void TearDown() override
     {
@@ -155,7 +160,10 @@ protected:
             }
             delete p;
         }
+        if (turn >= 0)
+            ::close(turn);
     }
+    int turn = -1;
     QProcess *Start(UserFolders &folders, const QStringList &arguments, const QString &errorFile = QString())
     {
         started << folders.Start(arguments, errorFile);
@@ -225,9 +233,8 @@ TEST_F(RealProgram, ThreeArgumentsOpenTheChequeFormAndItsClosingEndsTheProgram)
     // A payee like an option of the toolkit stays a payee.
     QProcess *p = Start(folders, {QStringLiteral("1403/01/01"), QStringLiteral("5000"), QStringLiteral("-reverse")});
     ASSERT_EQ(p->state(), QProcess::Running);
-    // The cheque form's window has no caption of its own (its title is in its header):
-    // the system names it after the program.
-    const QString chequeForm = QStringLiteral("Tarkeen");
+    // The cheque form's title bar carries its header's title.
+    const QString chequeForm = QStringLiteral("چاپ چک");
     ASSERT_TRUE(WaitForWindowOf(*p, chequeForm));
     EXPECT_TRUE(WindowsOf(*p, MakerGroupTitle).empty());
     for (auto window : WindowsOf(*p, chequeForm))

@@ -7,6 +7,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -134,6 +135,22 @@ QRect DifferingRegion(const QImage &a, const QImage &b)
     return region;
 }
 
+int TakeTurnOnDisplay()
+{
+    QString name = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
+    const QByteArray path = QDir::temp().filePath(QStringLiteral("tarkeen-x11%1.lock").arg(name)).toLocal8Bit();
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_EX) != 0)
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    return fd;
+}
+
 }  // namespace X11Test
 
 void WaitWindowX11Test::SetUp()
@@ -143,12 +160,8 @@ void WaitWindowX11Test::SetUp()
     hold = X11Test::Connect();
     ASSERT_TRUE(hold) << "no X server answers on DISPLAY=" << display.constData();
 
-    QString name = QString::fromLocal8Bit(display);
-    name.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char(':'), QLatin1Char('_'));
-    const QByteArray path = QDir::temp().filePath(QStringLiteral("tarkeen-x11%1.lock").arg(name)).toLocal8Bit();
-    lockFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ASSERT_GE(lockFd, 0) << path.constData();
-    ASSERT_EQ(::flock(lockFd, LOCK_EX), 0);
+    lockFd = X11Test::TakeTurnOnDisplay();
+    ASSERT_GE(lockFd, 0) << "no turn on the X server";
     ASSERT_TRUE(Tarkeen::X11::FindWindowsByTitle(X11Test::HolvaneCaption).empty())
         << "a wait window is already open on this X server";
 }

@@ -44,6 +44,11 @@ QImage GrabWindow(Tarkeen::X11::WindowId window);
 // The smallest rectangle holding every pixel in which two images of one size differ.
 QRect DifferingRegion(const QImage &a, const QImage &b);
 
+// Tests that show windows on the shared X server or send it input take turns:
+// this waits for the turn (a lock file per display) and holds it until the
+// returned descriptor is closed; -1 when the lock file cannot be had.
+int TakeTurnOnDisplay();
+
 }  // namespace X11Test
 
 // Every wait window has one title and one place on the screen, so tests that show wait
