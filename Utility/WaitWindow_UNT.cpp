@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QList>
 #include <QPointer>
 #include <QProcess>
@@ -219,24 +218,6 @@ Tarkeen::Jobs::TJob *RunBehindWaitWindow(const QString &Msg, QWidget *Form,
         }
     });
     return job;
-}
-
-Tarkeen::Jobs::TJobOutcome WaitBehindWaitWindow(const QString &Msg, QWidget *Form,
-                                                std::function<void(Tarkeen::Jobs::TJobControl &)> Work)
-{
-    Tarkeen::Jobs::TJobOutcome outcome;
-    outcome.Cancelled = true;
-    QEventLoop loop;
-    bool ended = false;
-    if (!RunBehindWaitWindow(Msg, Form, std::move(Work), [&](const Tarkeen::Jobs::TJobOutcome &Outcome) {
-            outcome = Outcome;
-            ended = true;
-            loop.quit();
-        }))
-        return outcome;
-    if (!ended)
-        loop.exec();
-    return outcome;
 }
 
 Tarkeen::Jobs::TJob *WaitJob()

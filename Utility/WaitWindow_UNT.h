@@ -31,13 +31,6 @@ void CloseWaitWindow(QWidget *Form = nullptr);
 Tarkeen::Jobs::TJob *RunBehindWaitWindow(const QString &Msg, QWidget *Form,
                                          std::function<void(Tarkeen::Jobs::TJobControl &)> Work,
                                          std::function<void(const Tarkeen::Jobs::TJobOutcome &)> Done);
-// For the one caller that needs the answer before it can go on (the scanned
-// cheque's index download, deep inside the reading of a scanned text): runs Work
-// as above and waits for its end while this thread goes on painting and running
-// its timers, the user's input refused and the wait window's close cancelling.
-// The outcome is Cancelled when another job holds the wait window.
-Tarkeen::Jobs::TJobOutcome WaitBehindWaitWindow(const QString &Msg, QWidget *Form,
-                                                std::function<void(Tarkeen::Jobs::TJobControl &)> Work);
 // The job behind the wait window, while one runs.
 Tarkeen::Jobs::TJob *WaitJob();
 // What closing the wait window does: cancels the job behind it.

@@ -89,12 +89,6 @@ std::function<bool()> &FenwaInternetCheck()
     return check;
 }
 
-std::function<bool()> &FenwaIndexDownload()
-{
-    static std::function<bool()> download = [] { return DownloadFenwaIndex(); };
-    return download;
-}
-
 QString FenwaIndexFileName()
 {
     return GetDataPath() + QStringLiteral("Fenwa/Index.xml");
@@ -171,21 +165,27 @@ void FindFenwaIndexTitle(const QString &List, const QString &Code, QString &Titl
     }
 }
 
-void GetFenwaIndexTitle(const QString &List, const QString &Code, QString &Title)
+void GetFenwaIndexTitle(const QString &List, const QString &Code, const QString &Title, QWidget *Form,
+                        std::function<void(const QString &)> Done)
 {
     QString result;
     FindFenwaIndexTitle(List, Code, result);
     if (!DownloadMayCure(result)) {
-        Title = result;
+        Done(result);
         return;
     }
-    if (!FenwaIndexDownload()())
-        return;
-    FindFenwaIndexTitle(List, Code, result);
-    Title = DownloadMayCure(result) ? Unidentified : result;
+    DownloadFenwaIndex(Form, [List, Code, Title, Done](bool Fetched) {
+        if (!Fetched) {
+            Done(Title);
+            return;
+        }
+        QString again;
+        FindFenwaIndexTitle(List, Code, again);
+        Done(DownloadMayCure(again) ? Unidentified : again);
+    });
 }
 
-bool DownloadFenwaIndex()
+void DownloadFenwaIndex(QWidget *Form, std::function<void(bool)> Done)
 {
     const QString target = FenwaIndexFileName();
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -198,32 +198,40 @@ bool DownloadFenwaIndex()
     };
     auto outcome = std::make_shared<Outcome>();
     const std::function<bool()> check = FenwaInternetCheck();
-    const Tarkeen::Jobs::TJobOutcome ended =
-        WaitBehindWaitWindow(DownloadWait, nullptr, [outcome, check, target](Tarkeen::Jobs::TJobControl &) {
-            if (!check || !check()) {
-                outcome->offline = true;
-                return;
-            }
-            outcome->fetched = FetchIndex(target, &outcome->error);
-        });
-    if (ended.Cancelled)
-        return false;
-    if (outcome->offline) {
-        ShowMessageOK(NoInternetInstruction, NoInternetContent, mkWarning);
-        return false;
-    }
-    if (outcome->fetched)
-        return true;
-    ShowMessageOK(DownloadErrorInstruction, DownloadErrorContent + QLatin1Char('\n') + FenwaIndexAddress(), mkError,
-                  ended.Error.isEmpty() ? outcome->error : ended.Error);
-    return false;
+    const auto work = [outcome, check, target](Tarkeen::Jobs::TJobControl &) {
+        if (!check || !check()) {
+            outcome->offline = true;
+            return;
+        }
+        outcome->fetched = FetchIndex(target, &outcome->error);
+    };
+    const auto ended = [outcome, Done](const Tarkeen::Jobs::TJobOutcome &Ended) {
+        // The user stopped the scan: nothing more happens.
+        if (Ended.Cancelled)
+            return;
+        if (outcome->offline) {
+            ShowMessageOK(NoInternetInstruction, NoInternetContent, mkWarning);
+            Done(false);
+            return;
+        }
+        if (outcome->fetched) {
+            Done(true);
+            return;
+        }
+        ShowMessageOK(DownloadErrorInstruction, DownloadErrorContent + QLatin1Char('\n') + FenwaIndexAddress(), mkError,
+                      Ended.Error.isEmpty() ? outcome->error : Ended.Error);
+        Done(false);
+    };
+    // Another step holds the wait window: the index stays as it is.
+    if (!RunBehindWaitWindow(DownloadWait, Form, work, ended))
+        Done(false);
 }
 
-void ParseFenwaChequeString(const QString &Text, TFenwaChequeInfo &Info)
+bool ReadFenwaChequeFields(const QString &Text, TFenwaChequeInfo &Info)
 {
     const TCustomParam param(Text, QStringLiteral("#"));
     if (param.Count() == 0)
-        return;
+        return false;
     if (!Text.contains(QLatin1Char('#')) || param.Count() != kFieldCount)
         throw EFenwaChequeError("a scanned cheque holds twelve fields separated by #");
     QStringList fields;
@@ -248,12 +256,10 @@ void ParseFenwaChequeString(const QString &Text, TFenwaChequeInfo &Info)
 
     TFenwaChequeInfo info;
     info.BankCode = fields.at(0);
-    GetFenwaIndexTitle(QStringLiteral("TBankName"), info.BankCode, info.BankName);
     info.Serial = fields.at(1);
     info.Date = slashed;
     info.Price = *price;
     info.ToNameCode = fields.at(4);
-    GetFenwaIndexTitle(QStringLiteral("TToName"), info.ToNameCode, info.ToName);
     info.BankBranch = fields.at(5);
     info.PreSerial = fields.at(6);
     info.BankAccount = fields.at(7);
@@ -262,4 +268,25 @@ void ParseFenwaChequeString(const QString &Text, TFenwaChequeInfo &Info)
     info.ReceptionNo = fields.at(10);
     info.ControlNo = fields.at(11);
     Info = info;
+    return true;
+}
+
+void ParseFenwaChequeString(const QString &Text, QWidget *Form, std::function<void(const TFenwaChequeInfo &)> Done)
+{
+    auto info = std::make_shared<TFenwaChequeInfo>();
+    if (!ReadFenwaChequeFields(Text, *info)) {
+        Done(*info);
+        return;
+    }
+    // The bank first, then the payee, each with its own download when needed.
+    // Form outlives both: a download's end never reaches a form that went.
+    GetFenwaIndexTitle(QStringLiteral("TBankName"), info->BankCode, info->BankName, Form,
+                       [info, Form, Done](const QString &BankName) {
+                           info->BankName = BankName;
+                           GetFenwaIndexTitle(QStringLiteral("TToName"), info->ToNameCode, info->ToName, Form,
+                                              [info, Done](const QString &ToName) {
+                                                  info->ToName = ToName;
+                                                  Done(*info);
+                                              });
+                       });
 }

@@ -2024,13 +2024,19 @@ bool TTarkeen_FRM::CollectScannedKey(QKeyEvent *Key)
 
 void TTarkeen_FRM::ReadScannedCheque(const QString &Text)
 {
-    TFenwaChequeInfo info;
+    // The names may need the index from the web site: the cheque is entered once
+    // they have answered, and the form takes no keys meanwhile.
     try {
-        ParseFenwaChequeString(Text, info);
+        ParseFenwaChequeString(Text, this, [this](const TFenwaChequeInfo &Info) {
+            Guarded(objectName(), [&] { EnterScannedCheque(Info); });
+        });
     } catch (const EFenwaChequeError &) {
         ShowMessageOK(FenwaTexts::InvalidInputInstruction, FenwaTexts::InvalidInputContent, mkError);
-        return;
     }
+}
+
+void TTarkeen_FRM::EnterScannedCheque(const TFenwaChequeInfo &info)
+{
     // A status word or an empty name must never become the locked payee.
     if (!IsFenwaNameIdentified(info.ToName)) {
         ShowMessageOK(FenwaTexts::InvalidInputInstruction,

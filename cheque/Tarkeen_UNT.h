@@ -235,6 +235,8 @@ public:
     // Parses a scanned cheque text and puts the cheque on the form (single) or into
     // the batch; a malformed text or an unknown payee changes nothing.
     void ReadScannedCheque(const QString &Text);
+    // Puts a scanned cheque, its names looked up, on the form or into the batch.
+    void EnterScannedCheque(const TFenwaChequeInfo &Info);
 
 protected:
     void SetBaseControls() override {}

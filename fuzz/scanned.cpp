@@ -1,26 +1,18 @@
-// Scanned cheque strings: a text the firm's standard does not allow is refused
-// before any lookup and leaves the cheque as it was (so does an empty one); an
-// accepted one has a real
-// date, an amount above 0 and its fields from the text.
+// Scanned cheque strings, read without their name lookups: a text the firm's
+// standard does not allow is refused and leaves the cheque as it was (so does an
+// empty one); an accepted one has a real date, an amount above 0 and its fields
+// from the text.
 #include "FuzzSupport.h"
 #include "Utility/SmartDate_UNT.h"
 #include "cheque/Fenwa_UNT.h"
-#include "support/ScriptedMessagePresenter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
-    static TScriptedMessagePresenter presenter;
-    static const bool offline = [] {
-        FenwaInternetCheck() = [] { return false; };
-        FenwaIndexDownload() = [] { return false; };  // no windows here
-        return true;
-    }();
-    (void)offline;
     const QString text = FuzzText(Data, Size);
     TFenwaChequeInfo info;
     info.Serial = QStringLiteral("before");
     try {
-        ParseFenwaChequeString(text, info);
+        ReadFenwaChequeFields(text, info);
     } catch (const EFenwaChequeError &) {
         FUZZ_CHECK(info.Serial == QStringLiteral("before") && info.Date.isEmpty() && info.BankCode.isEmpty());
         return 0;

@@ -11,9 +11,9 @@ namespace Tarkeen::Net {
 void EnsureCurlGlobal();
 
 // Runs one transfer to its end on this thread, which must be a background
-// job's worker. It waits in short slices and looks at *cancel between them, so
-// a cancel ends even a stalled transfer within moments, as
-// CURLE_ABORTED_BY_CALLBACK.
+// job's worker. A cancel (*cancel turning true) cuts the transfer's
+// connections within moments, even while libcurl waits inside a protocol
+// step, and the transfer ends as CURLE_ABORTED_BY_CALLBACK.
 CURLcode PerformTransfer(CURL *easy, const std::atomic<bool> *cancel);
 
 }  // namespace Tarkeen::Net

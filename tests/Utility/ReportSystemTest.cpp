@@ -70,12 +70,15 @@ QString ListSql(int Count)
 
 // A report form whose every outside step is recorded instead of run: the wait
 // window, the preview and designer loops, the printer (a PDF file) and the mail.
+// The wait window behind a mail's job is not started either: only the tests that
+// take turns on the X server show real wait windows.
 class ReportForm : public ProgramDatabase
 {
 protected:
     void SetUp() override
     {
         ProgramDatabase::SetUp();
+        SetWaitWindowFolder(noWaitWindow.path());
         pdf = out.filePath(QStringLiteral("printed.pdf"));
         frm.ShowWait = [this](const QString &Msg) { events << QStringLiteral("show:") + Msg; };
         frm.CloseWait = [this] { events << QStringLiteral("close"); };
@@ -132,6 +135,13 @@ protected:
                                {Name, Tel, Address, Logo});
     }
 
+    void TearDown() override
+    {
+        SetWaitWindowFolder(QString());
+        ProgramDatabase::TearDown();
+    }
+
+    QTemporaryDir noWaitWindow;
     TReport_FRM frm;
     QTemporaryDir out;
     QString pdf;
@@ -709,7 +719,7 @@ TEST_F(ReportMailing, AStalledServerKeepsTheWindowsLiveAndClosingTheWaitWindowCa
     GuiTickWatch watch;
     bool finished = false;
     ASSERT_TRUE(frm.frxMailExport1SendMail(mail, [&] { finished = true; }));
-    QTest::qWait(1000);
+    ASSERT_TRUE(WaitFor([&] { return sink.stalled(); }, 20000));
     ASSERT_FALSE(finished) << "the stalled server answered";
     // A second mail while the first one waits is not started inside it.
     EXPECT_FALSE(frm.frxMailExport1SendMail(mail));

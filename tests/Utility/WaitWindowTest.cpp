@@ -181,6 +181,10 @@ TEST_F(WaitWindowTest, AJobRunsOffThisThreadAndClosingTheWindowCancelsIt)
                                   {}),
               nullptr);
 
+    // This thread goes on running its timers while the job runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 5; }, 5000));
+    EXPECT_FALSE(ended);
+
     // The user closes the wait window with its close button.
     QElapsedTimer clock;
     clock.start();
@@ -189,7 +193,6 @@ TEST_F(WaitWindowTest, AJobRunsOffThisThreadAndClosingTheWindowCancelsIt)
     EXPECT_LT(clock.elapsed(), 1500);
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_NE(workThread, std::this_thread::get_id());
-    EXPECT_GE(ticks, 5);  // this thread kept running its timers meanwhile
     EXPECT_FALSE(secondRan);
     EXPECT_EQ(WaitJob(), nullptr);
     EXPECT_TRUE(X11Test::WaitUntil([pid] { return X11Test::ProcessEnded(pid); }, ClosingMs));

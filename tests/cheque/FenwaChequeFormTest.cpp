@@ -20,6 +20,7 @@
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "support/TypeText.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -223,6 +224,8 @@ TEST_F(FenwaChequeForm, AMalformedScanOrAnUnknownPayeeChangesNothing)
         TypeIntoFocus(QStringLiteral("علی"));
         const QStringList before = SingleState(*form);
         TypeIntoFocus(QLatin1Char('$') + c.scan + QLatin1Char('$'));
+        // An unknown payee asks for the index first (the machine is offline here).
+        ASSERT_TRUE(WaitFor([] { return !WaitJob(); }, 20000));
         EXPECT_EQ(SingleState(*form), before);
         EXPECT_FALSE(form->FenwaPreview_FRM);
         EXPECT_TRUE(form->DayName_CHK->isChecked());

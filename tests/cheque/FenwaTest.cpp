@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,6 +12,11 @@
 #include "Utility/WaitWindow_UNT.h"
 #include "cheque/Fenwa_Texts.h"
 #include "cheque/Fenwa_UNT.h"
+#include "support/HttpTestServer.h"
+#include "support/WaitFor.h"
+
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -58,6 +64,8 @@ public:
                 if (!socket->readAll().contains("\r\n\r\n"))
                     return;
                 ++requests;
+                if (stall)
+                    return;
                 socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(Body.size()) +
                               "\r\nConnection: close\r\n\r\n" + Body);
                 socket->disconnectFromHost();
@@ -68,6 +76,7 @@ public:
 
     QByteArray Body;
     int requests = 0;
+    bool stall = false;  // takes requests and never answers
 
 private:
     QTcpServer server;
@@ -90,6 +99,22 @@ protected:
         FenwaInternetCheck() = [] { return IsInternetConnected(); };
     }
     void UseIndex(const QByteArray &Bytes) { ASSERT_TRUE(WriteAll(FenwaIndexFileName(), Bytes)); }
+    // A scan read with its lookups, once they (and their downloads) have answered.
+    TFenwaChequeInfo Parse(const QString &Text)
+    {
+        auto got = std::make_shared<std::optional<TFenwaChequeInfo>>();
+        ParseFenwaChequeString(Text, nullptr, [got](const TFenwaChequeInfo &Info) { *got = Info; });
+        EXPECT_TRUE(WaitFor([got] { return got->has_value(); }, 20000));
+        return got->value_or(TFenwaChequeInfo());
+    }
+    // One lookup's answer, Passed being the title as passed.
+    QString Title(const QString &List, const QString &Code, const QString &Passed)
+    {
+        auto got = std::make_shared<std::optional<QString>>();
+        GetFenwaIndexTitle(List, Code, Passed, nullptr, [got](const QString &Title) { *got = Title; });
+        EXPECT_TRUE(WaitFor([got] { return got->has_value(); }, 20000));
+        return got->value_or(QStringLiteral("no answer"));
+    }
     QStringList Boxes() const
     {
         QStringList boxes;
@@ -113,8 +138,7 @@ TEST_F(Fenwa, ParserFillsEveryFieldOfAGoodScanAndLeavesInfoAsItWasOnABadOne)
     const QString bank = QStringLiteral("B017"), payee = QStringLiteral("P2001");
     const QString good = Scan(bank, QStringLiteral("13940115"), QStringLiteral("18203000"), payee);
 
-    TFenwaChequeInfo info;
-    ParseFenwaChequeString(good, info);
+    const TFenwaChequeInfo info = Parse(good);
     EXPECT_EQ(Fields(info), (QStringList{"B017", "بانک ملی ایران", "0452", "0105123456001", "7654321", "92/11",
                                          "1394/01/15", "18203000", "P2001", "شرکت پخش فنوا", "0061234567", "",
                                          "A17", "R-55", "CTRL123456789"}));
@@ -164,19 +188,23 @@ TEST_F(Fenwa, ParserFillsEveryFieldOfAGoodScanAndLeavesInfoAsItWasOnABadOne)
         SCOPED_TRACE(c.what);
         TFenwaChequeInfo out = before;
         if (c.valid) {
-            ASSERT_NO_THROW(ParseFenwaChequeString(c.text, out));
+            ASSERT_NO_THROW(out = Parse(c.text));
             EXPECT_EQ(out.Date, c.date);
             EXPECT_GT(out.Price.Raw(), 0);
             EXPECT_EQ(out.ToName, QStringLiteral("شرکت پخش فنوا"));
         } else {
-            EXPECT_THROW(ParseFenwaChequeString(c.text, out), EFenwaChequeError);
+            EXPECT_THROW(ReadFenwaChequeFields(c.text, out), EFenwaChequeError);
             EXPECT_EQ(Fields(out), Fields(before));
+            bool answered = false;
+            EXPECT_THROW(ParseFenwaChequeString(c.text, nullptr, [&](const TFenwaChequeInfo &) { answered = true; }),
+                         EFenwaChequeError);
+            EXPECT_FALSE(answered);
         }
     }
     EXPECT_EQ(server.requests, 0);  // a malformed scan looks nothing up
 
     TFenwaChequeInfo untouched = before;
-    ParseFenwaChequeString(QString(), untouched);
+    EXPECT_FALSE(ReadFenwaChequeFields(QString(), untouched));
     EXPECT_EQ(Fields(untouched), Fields(before));
 }
 
@@ -231,12 +259,10 @@ TEST_F(Fenwa, AFailingLookupDownloadsOnceThenGivesTheTitleOrUnidentified)
 {
     server.Body = ReadAll(kFixtureIndex);
     ASSERT_FALSE(QFile::exists(FenwaIndexFileName()));
-    TFenwaChequeInfo info;
     // The bank finds no file: one download, then its name. The payee is not in the
     // new file either: one more download, then "unidentified".
-    ParseFenwaChequeString(Scan(QStringLiteral("B012"), QStringLiteral("14020523"), QStringLiteral("5000"),
-                                QStringLiteral("P9999")),
-                           info);
+    const TFenwaChequeInfo info =
+        Parse(Scan(QStringLiteral("B012"), QStringLiteral("14020523"), QStringLiteral("5000"), QStringLiteral("P9999")));
     EXPECT_EQ(server.requests, 2);
     EXPECT_EQ(info.BankName, QStringLiteral("بانک ملت"));
     EXPECT_EQ(info.ToName, FenwaTexts::Unidentified);
@@ -248,15 +274,12 @@ TEST_F(Fenwa, AFailingLookupDownloadsOnceThenGivesTheTitleOrUnidentified)
     newer.replace("ver=\"4.05\"", "ver=\"9.0\"");
     UseIndex(newer);
     server.Body = newer;
-    QString title;
-    GetFenwaIndexTitle(QStringLiteral("TBankName"), QStringLiteral("B012"), title);
+    EXPECT_EQ(Title(QStringLiteral("TBankName"), QStringLiteral("B012"), QString()), FenwaTexts::Unidentified);
     EXPECT_EQ(server.requests, 3);
-    EXPECT_EQ(title, FenwaTexts::Unidentified);
 
     // Words that a new file cannot cure start no download.
     UseIndex("<FenwaIndex><broken></FenwaIndex>");
-    GetFenwaIndexTitle(QStringLiteral("TBankName"), QStringLiteral("B012"), title);
-    EXPECT_EQ(title, QStringLiteral("EXCEPTION"));
+    EXPECT_EQ(Title(QStringLiteral("TBankName"), QStringLiteral("B012"), QString()), QStringLiteral("EXCEPTION"));
     EXPECT_EQ(server.requests, 3);
 }
 
@@ -265,8 +288,7 @@ TEST_F(Fenwa, AnUnreachableSiteGivesOneBoxPerLookupAndEmptyNames)
     const QString scan = Scan(QStringLiteral("B012"), QStringLiteral("14020523"), QStringLiteral("5000"),
                               QStringLiteral("P2001"));
     online = false;
-    TFenwaChequeInfo info;
-    ParseFenwaChequeString(scan, info);
+    const TFenwaChequeInfo info = Parse(scan);
     EXPECT_EQ(info.BankName, QString());
     EXPECT_EQ(info.ToName, QString());
     EXPECT_EQ(info.Date, QStringLiteral("1402/05/23"));
@@ -282,8 +304,7 @@ TEST_F(Fenwa, AnUnreachableSiteGivesOneBoxPerLookupAndEmptyNames)
     const quint16 port = closed.serverPort();
     closed.close();
     WriteRegistryString(TarkeenRegistryKey, QStringLiteral("Nirel_URL"), QStringLiteral("http://127.0.0.1:%1").arg(port));
-    TFenwaChequeInfo second;
-    ParseFenwaChequeString(scan, second);
+    const TFenwaChequeInfo second = Parse(scan);
     EXPECT_EQ(second.BankName, QString());
     EXPECT_EQ(second.ToName, QString());
     ASSERT_EQ(Boxes(), QStringList(2, FenwaTexts::DownloadErrorInstruction));
@@ -292,6 +313,34 @@ TEST_F(Fenwa, AnUnreachableSiteGivesOneBoxPerLookupAndEmptyNames)
                   QStringLiteral("http://127.0.0.1:%1/Downloads/Fenwa/Index.xml").arg(port));
     EXPECT_EQ(presenter.Shown[0].Request.Kind, int(mkError));
     EXPECT_FALSE(QFile::exists(FenwaIndexFileName()));
+}
+
+TEST_F(Fenwa, AStalledDownloadKeepsThisThreadLiveAndItsCancelEndsTheScanQuietly)
+{
+    const QByteArray old = ReadAll(kFixtureIndex);
+    UseIndex(old);
+    server.stall = true;
+    GuiTickWatch watch;
+    auto answered = std::make_shared<bool>(false);
+    // The bank is not in the file: the index is asked for, and the site never answers.
+    ParseFenwaChequeString(Scan(QStringLiteral("B999"), QStringLiteral("14020523"), QStringLiteral("5000"),
+                                QStringLiteral("P2001")),
+                           nullptr, [answered](const TFenwaChequeInfo &) { *answered = true; });
+    ASSERT_NE(WaitJob(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return server.requests == 1; }, 10000));
+    QElapsedTimer clock;
+    clock.start();
+    CancelWaitJob();
+    ASSERT_TRUE(WaitFor([] { return !WaitJob(); }, 3000));
+    EXPECT_LT(clock.elapsed(), 500);
+    EXPECT_LT(watch.LongestPauseMs(), 100);
+    // No answer, no payee lookup, no message; the file as it was and nothing beside it.
+    EXPECT_FALSE(*answered);
+    EXPECT_EQ(server.requests, 1);
+    EXPECT_TRUE(presenter.Shown.isEmpty());
+    EXPECT_EQ(ReadAll(FenwaIndexFileName()), old);
+    EXPECT_EQ(QDir(QFileInfo(FenwaIndexFileName()).absolutePath()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Index.xml")});
 }
 
 TEST_F(Fenwa, AServedFileThatIsNoUsableIndexLeavesTheOldFileByteEqual)
@@ -314,10 +363,9 @@ TEST_F(Fenwa, AServedFileThatIsNoUsableIndexLeavesTheOldFileByteEqual)
         presenter.Shown.clear();
         server.Body = s.body;
         const int before = server.requests;
-        QString title = QStringLiteral("as passed");
-        GetFenwaIndexTitle(QStringLiteral("TBankName"), QStringLiteral("B999"), title);
+        EXPECT_EQ(Title(QStringLiteral("TBankName"), QStringLiteral("B999"), QStringLiteral("as passed")),
+                  QStringLiteral("as passed"));
         EXPECT_EQ(server.requests, before + 1);
-        EXPECT_EQ(title, QStringLiteral("as passed"));
         EXPECT_EQ(ReadAll(FenwaIndexFileName()), old);
         EXPECT_EQ(Boxes(), QStringList{FenwaTexts::DownloadErrorInstruction});
         // No partial download is left beside the index.

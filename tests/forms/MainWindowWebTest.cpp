@@ -63,8 +63,17 @@ protected:
         program = std::make_unique<TTarkeenProgram>(QStringList());
         ASSERT_TRUE(program->Start());
         form = program->MainForm();
-        // The queries of the first showing go to a closed port and end at once.
-        ASSERT_TRUE(WaitFor([&] { return form->RunningWorkers() == 0; }, 20000));
+        // The queries of the first showing start once the window's event loop
+        // runs; they go to a closed port and end at once, before a test sets its
+        // service.
+        form->PrepareWorker = [this](TWebService_Checker &Worker) { firstQueries << Worker.MethodType; };
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return firstQueries.contains(mtDisplayMessage) && firstQueries.contains(mtGetSupportTel)
+                       && form->RunningWorkers() == 0;
+            },
+            20000));
+        form->PrepareWorker = nullptr;
         presenter.Shown.clear();
         form->OpenUpdateForm = [this](const UpdateStructureNew &Offer) { offers << Offer.Version(); };
     }
@@ -76,11 +85,24 @@ protected:
     void UseService(const QString &Mode)
     {
         const QString address = soap.Url(Mode + QStringLiteral("/WebService.asmx"));
-        form->PrepareWorker = [address](TWebService_Checker &Worker) {
+        form->PrepareWorker = [this, address](TWebService_Checker &Worker) {
             Worker.Address = address;
             Worker.NameSpace = kNamespace;
             Worker.TimeoutMs = 8000;
+            // A server message would open the modal message window: noted instead.
+            Worker.DisplayMessage = [this](const MessageStructure &Message) { serverMessages << Message.ID(); };
         };
+    }
+    // Once the service has taken a call of Operation (it logs a call before it answers or stalls).
+    bool ServiceCalled(const char *Operation)
+    {
+        return WaitFor(
+            [&] {
+                QFile log(soap.dir.filePath(QStringLiteral("requests.jsonl")));
+                return log.open(QIODevice::ReadOnly)
+                       && log.readAll().contains(QByteArray("\"op\": \"") + Operation + '"');
+            },
+            10000);
     }
     bool WorkersDone() { return WaitFor([&] { return form->RunningWorkers() == 0; }, 20000); }
     // Runs a command and waits for the job it may have left behind the wait window.
@@ -96,7 +118,9 @@ protected:
     LoopbackServer soap;
     std::unique_ptr<TTarkeenProgram> program;
     TMain_Tarkeen_FRM *form = nullptr;
+    QList<int> firstQueries;
     QStringList offers;
+    QStringList serverMessages;
 };
 
 }  // namespace
@@ -267,7 +291,7 @@ TEST_F(MainWindowWeb, AManualUpdateCheckOnAStalledServiceIsCancelledByClosingThe
     form->CheckForUpdate(false);
     ASSERT_NE(WaitJob(), nullptr);
     GuiTickWatch watch;
-    QTest::qWait(700);
+    ASSERT_TRUE(ServiceCalled("GetLastAvalabileVersion"));
     EXPECT_EQ(form->RunningWorkers(), 1);
     // A second check meanwhile is not started inside the first.
     form->CheckForUpdate(false);
@@ -289,7 +313,7 @@ TEST_F(MainWindowWeb, ASupportTelephoneQueryOnAStalledServiceWritesNothingAndEnd
     const QString before = form->Tel1_LBL->text();
     GuiTickWatch watch;
     form->QuerySupportTel();
-    QTest::qWait(700);
+    ASSERT_TRUE(ServiceCalled("GetSupportTel"));
     EXPECT_EQ(form->RunningWorkers(), 1);
     EXPECT_LT(watch.LongestPauseMs(), 100);
     EXPECT_EQ(form->Tel1_LBL->text(), before);

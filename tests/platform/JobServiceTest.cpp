@@ -186,8 +186,8 @@ TEST(JobService, NoWaitOnTheGuiThreadOutsideTheJobService)
     const QDir source(QStringLiteral(TARKEEN_SOURCE_DIR));
     const QStringList folders{QStringLiteral("platform"), QStringLiteral("controls"), QStringLiteral("Utility"),
                               QStringLiteral("cheque"), QStringLiteral("forms"), QStringLiteral("waitwindow")};
-    // The job service: the pool and the wait window it runs behind.
-    const QStringList service{QStringLiteral("platform/jobs/Job.cpp"), QStringLiteral("Utility/WaitWindow_UNT.cpp")};
+    // The job service's pool; the wait window a job runs behind waits on nothing either.
+    const QStringList service{QStringLiteral("platform/jobs/Job.cpp")};
     const QRegularExpression waits(
         QStringLiteral(R"(QEventLoop\b|processEvents\s*\(|curl_easy_perform\s*\(|\.exec\(\s*QEventLoop)"));
     QStringList offenders;

@@ -100,7 +100,8 @@ TEST(ReportMail, ACancelledSendingEndsBeforeItsTimeOut)
     QString error;
     bool sent = true;
     std::thread sender([&] { sent = SendReportMail(mail, &error, &cancel); });
-    QThread::msleep(300);
+    // Cancelled once connected, while the client waits for the greeting.
+    EXPECT_TRUE(silent.waitForNewConnection(10000));
     QElapsedTimer timer;
     timer.start();
     cancel = true;

@@ -36,6 +36,8 @@ public:
         if (!m_process.waitForFinished(5000)) m_process.kill();
         m_process.waitForFinished(2000);
     }
+    // True once a stalling server holds the whole message and keeps its answer back.
+    bool stalled() const { return QFile::exists(m_dir.filePath(QStringLiteral("stalled"))); }
     QJsonObject waitForMail(int number = 1)
     {
         QFile file(m_dir.filePath(QStringLiteral("mail%1.json").arg(number)));
