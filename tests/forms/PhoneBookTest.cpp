@@ -28,6 +28,7 @@
 #include "forms/Select_Entity_Frame_UNT.h"
 #include "platform/ReportTestSupport.h"
 #include "platform/report/ReportRender.h"
+#include "support/ModelCheck.h"
 
 namespace {
 
@@ -647,4 +648,27 @@ TEST_F(PhoneBookTest, PrintedBookListsEveryContactWithItsNumbersInFiveColumns)
     EXPECT_TRUE(std::any_of(tabrizLines.begin(), tabrizLines.end(), [&](const PrintedLine &l) {
         return l.text.contains(QStringLiteral("تعداد:%1").arg(expected.size()));
     }));
+}
+
+// The contact's numbers stay a sound model for the grid through adding, changing,
+// the deletion filter and starting afresh.
+TEST(PhoneNumberSet, PassesQtsModelTesterThroughEveryChange)
+{
+    TPhoneNumberSet numbers;
+    const TModelCheck check(&numbers);
+    numbers.Recreate();
+    for (int i = 0; i < 4; ++i)
+        numbers.Append({0, 7, 1, QStringLiteral("همراه"), QStringLiteral("0912000000%1").arg(i), false, false});
+    numbers.SetRecNo(1);
+    TPhoneNumberRow changed = numbers.Current();
+    changed.IsDelete = true;
+    numbers.SetCurrent(changed);
+    numbers.SetDeletionFilter(true);
+    EXPECT_EQ(numbers.RecordCount(), 3);
+    numbers.SetDeletionFilter(false);
+    EXPECT_EQ(numbers.RecordCount(), 4);
+    numbers.Close();
+    numbers.Recreate();
+    EXPECT_EQ(numbers.RecordCount(), 0);
+    EXPECT_TRUE(check.Faults().isEmpty()) << check.Faults().join(QLatin1Char('\n')).toStdString();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
+#include "support/ModelCheck.h"
 
 #include <QFile>
 #include <QProcess>
@@ -460,4 +461,29 @@ TEST_F(Dataset, AReadOnlyOpeningChangesNothingAndABoundStopsEndlessWork)
     EXPECT_EQ(r.Scalar(QStringLiteral("SELECT count(*) FROM P")).toInt(), 4);
     r.Close();
     EXPECT_EQ(Shell(path, QStringLiteral("PRAGMA key='%1';\n.dump\n").arg(Key)), before);
+}
+
+// The grid's model stays a sound model through everything a list does to its query.
+TEST_F(Dataset, TheQueryModelPassesQtsModelTesterThroughEveryChange)
+{
+    Query q(&c);
+    q.SetSQL(QStringLiteral("SELECT ID, Name, Price FROM P"));
+    QueryModel model(&q);
+    const TModelCheck check(&model);
+    q.Open();
+    model.SetCaption(QStringLiteral("Name"), QStringLiteral("نام"));
+    q.SetSort(QStringLiteral("Name DESC"));
+    q.SetFilter([](const Record &r) { return r.FieldByName(QStringLiteral("ID")).AsInteger() % 2 == 0; });
+    EXPECT_EQ(model.rowCount(), 2);
+    q.SetFilter({});
+    c.Exec(QStringLiteral("INSERT INTO P VALUES (9, 'Dara', 90)"));
+    q.Requery();
+    EXPECT_EQ(model.rowCount(), 5);
+    model.SetCurrentRow(3);
+    q.SetCachedValue(3, 1, QStringLiteral("Nima"));
+    c.Exec(QStringLiteral("DELETE FROM P"));
+    q.Requery();
+    EXPECT_EQ(model.rowCount(), 0);
+    q.Close();
+    EXPECT_TRUE(check.Faults().isEmpty()) << check.Faults().join(QLatin1Char('\n')).toStdString();
 }
