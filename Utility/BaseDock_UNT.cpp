@@ -22,6 +22,7 @@
 #include "Utility/INI_Utility.h"
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/Report_Interface_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
@@ -278,7 +279,9 @@ void TBaseDock_FRM::findSearchManager()
     const int saved = ReadSearchHistory(SettingFileName());
     try {
         search->SetItemIndex(RestoredSearchIndex(saved, search->ItemIndex(), search->SearchItems().Count()));
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // A search history that no longer fits the form leaves the first item chosen.
+        WriteFormLog(QStringLiteral("search history: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -118,10 +118,7 @@ void InitListSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip, TSmart
     Strip->init();
     if (Manager && !SearchKey.isEmpty())
         Manager->SetSearchKey(SearchKey);
-    try {
-        FocusFirstSearch(Expander, Strip);
-    } catch (...) {
-    }
+    FocusFirstSearch(Expander, Strip);
 }
 
 }  // namespace DescriptionFormParts

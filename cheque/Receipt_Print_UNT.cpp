@@ -15,6 +15,7 @@
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/INI_Utility.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/PrintTemplateMenu.h"
 #include "Utility/Report_FRM_UNT.h"
@@ -344,7 +345,8 @@ void TReceipt_Print_FRM::ReadParameters()
         bool withoutDate = false;
         try {
             withoutDate = TCustomParamValue(item(2)).AsBoolean();
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            WriteFormLog(QStringLiteral("last values: ") + QString::fromUtf8(e.what()));
         }
         WithoutDate_CHK->setChecked(withoutDate);
         try {

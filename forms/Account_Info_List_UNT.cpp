@@ -103,10 +103,7 @@ void TAccount_Info_List_FRM::InitSearch(const QString &SearchKey)
     General_Search->init();
     if (FFormMode == fmSelective && !SearchKey.isEmpty())
         SearchManager_SSM->SetSearchKey(SearchKey);
-    try {
-        General_Search->General_SmartSearch->SetFocus();
-    } catch (const std::exception &) {
-    }
+    General_Search->General_SmartSearch->SetFocus();
 }
 
 void TAccount_Info_List_FRM::InitSelective()

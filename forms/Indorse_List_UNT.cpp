@@ -183,10 +183,7 @@ void TIndorse_List_FRM::RefreshData()
 void TIndorse_List_FRM::InitSearch(const QString &)
 {
     General_Search->init();
-    try {
-        General_Search->General_SmartSearch->SetFocus();
-    } catch (const std::exception &) {
-    }
+    General_Search->General_SmartSearch->SetFocus();
 }
 
 void TIndorse_List_FRM::SearchChanged(QObject *Sender)

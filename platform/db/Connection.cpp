@@ -316,7 +316,11 @@ Transaction::~Transaction()
         return;
     try {
         m_c.ExecScript(QStringLiteral("ROLLBACK TO unit_of_work; RELEASE unit_of_work"));
+    } catch (const std::exception &e) {
+        // A destructor must not throw; the connection's own error stays for its next use.
+        qWarning("rolling back a unit of work failed: %s", e.what());
     } catch (...) {
+        qWarning("rolling back a unit of work failed");
     }
 }
 
