@@ -97,7 +97,7 @@ public:
 private:
     CompiledBand compile(const ReportBand &band)
     {
-        CompiledBand c{&band, {}, nullptr};
+        CompiledBand c{&band, {}, nullptr, {}};
         if (band.type == ReportBandType::MasterData || band.type == ReportBandType::DetailData) {
             c.dataset = m_scope.dataset(band.dataset);
             if (!c.dataset && m_errors) *m_errors << QStringLiteral("%1: unknown dataset %2").arg(band.name, band.dataset);
