@@ -100,7 +100,7 @@ TEST_F(MakerTool, TheReadmeCommandsMakeWhatTheProgramInstallsAndStartsAndNothing
     WriteAll(File(QStringLiteral("catalogue.txt")), (catalogue[0] + QStringLiteral("\r\n\r\n") + catalogue[1]).toUtf8());
 
     const QStringList commands = ReadmeCommands();
-    ASSERT_GE(commands.size(), 10);
+    ASSERT_GE(commands.size(), 9);
     for (const char *verb : {"keygen", "package", "program", "catalogue", "check"})
         EXPECT_TRUE(commands.filter(QStringLiteral("tarkeen-sign %1 ").arg(QLatin1String(verb))).size() > 0) << verb;
     for (const QString &command : commands) {

@@ -350,7 +350,7 @@ TEST_F(InstallerForm, TheCatalogueShownOnlineIsShownTheSameOffline)
     for (int i = 0; i < names.size(); ++i)
         lines << Line(1 + i % 3, names[i], QStringLiteral("templete\\p%1\u200F.zip").arg(i), 10 + i);
     Answer(lines);
-    QTest::mouseClick(form->Update_BTN, Qt::LeftButton);
+    ClickUpdate();
     ASSERT_EQ(CatalogueCalls(), 1);
     // Every column of every row, as the grid shows it.
     const auto shown = [&] {
@@ -540,7 +540,8 @@ TEST_F(InstallerForm, DownloadsAndInstallsSignedPackagesAndRefusesTheRest)
 
     form->SelectAll_MNU->trigger();
     QTest::mouseClick(form->Download_BTN, Qt::LeftButton);
-    EXPECT_TRUE(form->ViewReport_DPNL->Expanded());
+    // The download starts once the connection check behind the button has answered.
+    EXPECT_TRUE(WaitFor([&] { return form->ViewReport_DPNL->Expanded(); }, 20000));
     ASSERT_TRUE(WaitFor([&] { return Log().contains(QStringLiteral("دانلود قالب (ها) با اتمام رسيد.")); }, 60000)) << Log().join('\n').toStdString();
     EXPECT_FALSE(form->Downloader->IsWorking);
     EXPECT_FALSE(form->ItemDownload_PB->isVisible());
