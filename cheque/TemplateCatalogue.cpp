@@ -7,9 +7,11 @@
 #include "Utility/Database_Utility_UNT.h"
 #include "Utility/Downloader_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/ProductSignature.h"
 #include "cheque/Installer_UNT.h"
 #include "cheque/TemplateCatalogue_Texts.h"
 #include "controls/SmartFaDate_NRL_UNT.h"
+#include "platform/sign/SignedProgram.h"
 
 namespace {
 
@@ -231,4 +233,28 @@ void InstallCataloguePackages(const QList<TCatalogueRow> &Rows, const std::funct
         }
         Log(text);
     }
+}
+
+bool VerifyCatalogueLines(const QStringList &Answer, QStringList &Lines, QString &Reason)
+{
+    Lines.clear();
+    const QLatin1String marker(Tarkeen::Sign::Marker, Tarkeen::Sign::MarkerSize);
+    if (Answer.isEmpty() || !Answer.last().startsWith(marker)) {
+        Reason = QStringLiteral("فهرست امضا ندارد.");
+        return false;
+    }
+    const QByteArray encoded = Answer.last().mid(marker.size()).trimmed().toLatin1();
+    const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        Reason = QStringLiteral("امضای فهرست خوانا نیست.");
+        return false;
+    }
+    const QStringList signedLines = Answer.first(Answer.size() - 1);
+    QByteArray data;
+    for (const QString &line : signedLines)
+        data += line.toUtf8() + '\n';
+    if (!VerifyProductSignature(data, *decoded, Reason))
+        return false;
+    Lines = signedLines;
+    return true;
 }

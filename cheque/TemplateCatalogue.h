@@ -43,6 +43,12 @@ bool CheckCatalogueRow(const TCatalogueRow &Row, QString &Reason);
 // not a row to keep.
 bool ParseServerTemplateLine(const QString &Line, int RowNumber, TCatalogueRow &Row, QString &Reason);
 
+// The web service's answer carries the maker's signature as its last line:
+// "TRKSIG01" and the base64 of the product key's Ed25519 signature over the
+// UTF-8 of the lines before it, each ended by a line feed. Lines gets those
+// lines when the signature checks; false with the reason otherwise.
+bool VerifyCatalogueLines(const QStringList &Answer, QStringList &Lines, QString &Reason);
+
 // The catalogue as the client-dataset XML packet of Offline.dat, in UTF-8.
 QByteArray CatalogueToPacket(const QList<TCatalogueRow> &Rows);
 // The rows of a packet; a packet that is not one gives false with the reason,

@@ -11,5 +11,7 @@ inline const QString CashSlipGroup = QStringLiteral("قالب فيش واريز 
 inline const QString KilobyteSuffix = QStringLiteral(" کيلوبايت");
 inline const QString FilePresent = QStringLiteral("فايل موجود است");
 inline const QString FileMissing = QStringLiteral("فايل موجود نيست");
+inline const QString UnsignedCatalogue =
+    QStringLiteral("فهرست قالب های دریافتی امضای سازنده برنامه را ندارد و نمایش داده نمی شود.");
 
 }  // namespace CatalogueTexts

@@ -503,7 +503,13 @@ TTemplete_Installer_FRM::TFetchResult TTemplete_Installer_FRM::FetchEnded(const 
     QString error = Worker.Result_ErrorMsg;
     QList<TCatalogueRow> rows;
     if (error.isEmpty()) {
-        const QStringList lines = Worker.Result_Templete.value_or(QStringList());
+        QStringList lines;
+        QString reason;
+        if (!VerifyCatalogueLines(Worker.Result_Templete.value_or(QStringList()), lines, reason)) {
+            m_notes << QStringLiteral("%1 [دلیل : %2]").arg(CatalogueTexts::UnsignedCatalogue, reason);
+            ShowMessageOK(QStringLiteral("خطا"), CatalogueTexts::UnsignedCatalogue, mkWarning, reason);
+            return frFailed;
+        }
         for (const QString &line : lines) {
             TCatalogueRow row;
             QString reason;

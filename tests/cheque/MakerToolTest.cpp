@@ -9,6 +9,7 @@
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/ProductSignature.h"
 #include "cheque/Installer_UNT.h"
+#include "cheque/TemplateCatalogue.h"
 #include "platform/sign/SignedProgram.h"
 
 namespace {
@@ -92,10 +93,15 @@ TEST_F(MakerTool, TheReadmeCommandsMakeWhatTheProgramInstallsAndStartsAndNothing
     const QByteArray tool("#!/bin/sh\necho remote support\n");
     WriteAll(File(QStringLiteral("Tarkeen-4.06")), update);
     WriteAll(File(QStringLiteral("RemoteSupport")), tool);
+    // A catalogue as an editor on another system may leave it: carriage returns and a blank line.
+    const QStringList catalogue{
+        QStringLiteral("1^قالب چک^7^ملی^1.0^1403/01/02^Download\\templete\\melli.zip^12"),
+        QStringLiteral("2^قالب فيش واگذاري چک^8^واگذاری^1.0^1403/01/02^templete\\deposit.zip^3")};
+    WriteAll(File(QStringLiteral("catalogue.txt")), (catalogue[0] + QStringLiteral("\r\n\r\n") + catalogue[1]).toUtf8());
 
     const QStringList commands = ReadmeCommands();
-    ASSERT_GE(commands.size(), 7);
-    for (const char *verb : {"keygen", "package", "program", "check"})
+    ASSERT_GE(commands.size(), 9);
+    for (const char *verb : {"keygen", "package", "program", "catalogue", "check"})
         EXPECT_TRUE(commands.filter(QStringLiteral("tarkeen-sign %1 ").arg(QLatin1String(verb))).size() > 0) << verb;
     for (const QString &command : commands) {
         QString out;
@@ -117,6 +123,10 @@ TEST_F(MakerTool, TheReadmeCommandsMakeWhatTheProgramInstallsAndStartsAndNothing
     const QString deposit = File(QStringLiteral("site/ftp/templete/deposit.zip"));
     const QString updateFile = File(QStringLiteral("site/ftp/Tarkeen-4.06"));
     const QString toolFile = File(QStringLiteral("site/www/Downloads/Tools/RemoteSupport.exe"));
+    const QString catalogueFile = File(QStringLiteral("site/catalogue.txt"));
+    // The signed catalogue as the web service answers it: one item a line.
+    const QStringList answer = QString::fromUtf8(ReadAll(catalogueFile)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines;
 
     // The program's own checks take them under the maker's key ...
     OverrideProductPublicKey(product);
@@ -130,6 +140,8 @@ TEST_F(MakerTool, TheReadmeCommandsMakeWhatTheProgramInstallsAndStartsAndNothing
     EXPECT_TRUE(ImportDepositSlipTemplate(deposit, QStringLiteral("واگذاری"), text, 900, true)) << text.toStdString();
     EXPECT_EQ(Tarkeen::Sign::VerifiedProgram(ReadAll(updateFile), Key(product)).value_or(QByteArray()), update);
     EXPECT_EQ(Tarkeen::Sign::VerifiedProgram(ReadAll(toolFile), Key(product)).value_or(QByteArray()), tool);
+    EXPECT_TRUE(VerifyCatalogueLines(answer, lines, reason)) << reason.toStdString();
+    EXPECT_EQ(lines, catalogue);
 
     // ... and refuse them under any other key, as the tool's own check does.
     OverrideProductPublicKey(other);
@@ -139,7 +151,9 @@ TEST_F(MakerTool, TheReadmeCommandsMakeWhatTheProgramInstallsAndStartsAndNothing
     EXPECT_FALSE(CheckTemplatePackageSignature(deposit, pkDepositSlip, reason));
     EXPECT_FALSE(Tarkeen::Sign::VerifiedProgram(ReadAll(updateFile), Key(other)).has_value());
     EXPECT_FALSE(Tarkeen::Sign::VerifiedProgram(ReadAll(toolFile), Key(other)).has_value());
-    for (const QString &signed_ : {melli, deposit, updateFile, toolFile})
+    EXPECT_FALSE(VerifyCatalogueLines(answer, lines, reason));
+    EXPECT_TRUE(lines.isEmpty());
+    for (const QString &signed_ : {melli, deposit, updateFile, toolFile, catalogueFile})
         EXPECT_NE(Shell(QStringLiteral("scripts/tarkeen-sign check other/product-public.pem '%1'").arg(signed_)), 0)
             << signed_.toStdString();
 
@@ -148,6 +162,12 @@ TEST_F(MakerTool, TheReadmeCommandsMakeWhatTheProgramInstallsAndStartsAndNothing
     changed[3] = char(changed[3] ^ 1);
     WriteAll(File(QStringLiteral("changed")), changed);
     EXPECT_NE(Shell(QStringLiteral("scripts/tarkeen-sign check ~/tarkeen-keys/product-public.pem changed")), 0);
+    OverrideProductPublicKey(product);
+    QStringList renamed = answer;
+    renamed[0].replace(QStringLiteral("ملی"), QStringLiteral("ملت"));
+    WriteAll(File(QStringLiteral("renamed.txt")), renamed.join(QLatin1Char('\n')).toUtf8());
+    EXPECT_FALSE(VerifyCatalogueLines(renamed, lines, reason));
+    EXPECT_NE(Shell(QStringLiteral("scripts/tarkeen-sign check ~/tarkeen-keys/product-public.pem renamed.txt")), 0);
     // The tool never writes over a key pair.
     EXPECT_NE(Shell(QStringLiteral("scripts/tarkeen-sign keygen other")), 0);
 }

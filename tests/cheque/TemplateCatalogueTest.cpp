@@ -34,6 +34,48 @@ QByteArray Resource(const QString &Name)
 
 }  // namespace
 
+TEST(TemplateCatalogue, OnlyTheLinesTheProductKeySignedAreTaken)
+{
+    PackageSupport::SigningKey product, other;
+    OverrideProductPublicKey(product.PublicKey);
+    const QStringList lines{QStringLiteral("1^قالب چک^7^ملی^1.0^1403/01/02^templete\\a.zip^12"),
+                            QStringLiteral("2^قالب فيش واگذاري چک^8^واگذاری^1.0^1403/01/02^templete\\b.zip^3")};
+    const auto signature = [](PackageSupport::SigningKey &Key, const QStringList &Lines) {
+        QByteArray data;
+        for (const QString &l : Lines)
+            data += l.toUtf8() + '\n';
+        return QStringLiteral("TRKSIG01") + QString::fromLatin1(Key.Sign(data).toBase64());
+    };
+    const QString good = signature(product, lines);
+    struct Case
+    {
+        const char *what;
+        QStringList answer;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"signed by the product key", lines + QStringList{good}, true},
+        {"signed by another key", lines + QStringList{signature(other, lines)}, false},
+        {"no signature line", lines, false},
+        {"nothing at all", {}, false},
+        {"the marker without a signature", lines + QStringList{QStringLiteral("TRKSIG01")}, false},
+        {"a line changed", QStringList{lines[0], lines[1] + QLatin1Char('0'), good}, false},
+        {"the lines in another order", QStringList{lines[1], lines[0], good}, false},
+        {"a line left out", QStringList{lines[1], good}, false},
+        {"a line after the signature", lines + QStringList{good, lines[0]}, false},
+        {"a signature cut short", lines + QStringList{good.chopped(4)}, false},
+        {"a signature that is not base64", lines + QStringList{QStringLiteral("TRKSIG01") + QString(88, QLatin1Char('*'))}, false},
+    };
+    for (const Case &c : cases) {
+        QStringList taken{QStringLiteral("left over")};
+        QString reason;
+        EXPECT_EQ(VerifyCatalogueLines(c.answer, taken, reason), c.taken) << c.what;
+        EXPECT_EQ(taken, c.taken ? c.answer.first(c.answer.size() - 1) : QStringList()) << c.what;
+        EXPECT_EQ(reason.isEmpty(), c.taken) << c.what;
+    }
+    OverrideProductPublicKey({});
+}
+
 TEST(TemplateCatalogue, LocalFileNameTakesOnlyAPlainFolderAndFileName)
 {
     DataRootScope root;

@@ -84,6 +84,7 @@ protected:
                                                       service.filePath(QStringLiteral("answers.json"))});
         ASSERT_GT(soap->port, 0);
         SettingOption.LastTemplateUpdate = now.addDays(-1);
+        OverrideProductPublicKey(product.PublicKey);
         MakeForm();
     }
     void TearDown() override
@@ -109,10 +110,15 @@ protected:
         form->init(fmNone, QString());
     }
 
-    // The web service answers Lines for the catalogue; the FTP account names the server when one runs.
+    // The web service answers Lines for the catalogue, signed by the product key; the FTP account
+    // names the server when one runs.
     void Answer(const QStringList &Lines)
     {
-        QJsonObject answers{{QStringLiteral("templates"), QJsonArray::fromStringList(Lines)}};
+        QByteArray data;
+        for (const QString &line : Lines)
+            data += line.toUtf8() + '\n';
+        const QStringList answer = Lines + QStringList{QStringLiteral("TRKSIG01") + QString::fromLatin1(product.Sign(data).toBase64())};
+        QJsonObject answers{{QStringLiteral("templates"), QJsonArray::fromStringList(answer)}};
         if (ftp) {
             const FtpStructure a = ftp->Account();
             answers[QStringLiteral("ftp")] = QJsonObject{{QStringLiteral("HostName"), a.HostName()},
@@ -199,6 +205,7 @@ protected:
     QDateTime now = QDateTime(QDate(2026, 12, 17), QTime(10, 0));
     bool online = true;
     QTemporaryDir noWaitWindow, remote, service;
+    SigningKey product;
     std::unique_ptr<Loopback> soap;
     std::unique_ptr<FtpTestServer> ftp;
     std::unique_ptr<TTemplete_Installer_FRM> form;
@@ -501,8 +508,7 @@ TEST_F(InstallerForm, APackageFromAnEarlierRunIsListedInStepTwo)
 
 TEST_F(InstallerForm, DownloadsAndInstallsSignedPackagesAndRefusesTheRest)
 {
-    SigningKey product, other;
-    OverrideProductPublicKey(product.PublicKey);
+    SigningKey other;
     QTemporaryDir staging;
     const QString served = remote.filePath(QStringLiteral("files/templete/"));
     const auto chequePackage = [&](const QString &Name, int Templates) {
