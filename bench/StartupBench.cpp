@@ -159,6 +159,7 @@ QString PrepareLocale(const QString &Folder)
         return {};
     }
     QProcess localedef;
+    QDir().mkpath(Folder);
     localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("fa_IR"), QStringLiteral("-f"),
                                                   QStringLiteral("UTF-8"), Folder + QLatin1Char('/') + kLocale});
     if (!localedef.waitForFinished(120000) || localedef.exitStatus() != QProcess::NormalExit
@@ -203,10 +204,14 @@ int main(int argc, char **argv)
     for (const QString &missing : {PrepareLocale(folders.filePath(QStringLiteral("locale"))), StartXServer(server)})
         if (!missing.isEmpty()) {
             std::fprintf(stderr, "cannot run the start-up benchmark: %s\n", qPrintable(missing));
+            server.kill();
+            server.waitForFinished(5000);
             return 1;
         }
     if (!PrepareFolders()) {
         std::fprintf(stderr, "could not prepare the data root\n");
+        server.kill();
+        server.waitForFinished(5000);
         return 1;
     }
     benchmark::Initialize(&argc, argv);

@@ -1,11 +1,12 @@
 // One drag step of the template designer over a 300 dpi scan of a 170 x 85 mm cheque:
-// a mouse move of the frame, then a full repaint of the design area, that is the
-// picture, all ten items (text and dotted outline), the frame round the dragged item and
-// the four rulers with their ticks and numbers. The peer is a plain widget that paints
-// the same things at the same places every step: the picture (already scaled), ten
-// texts with dotted outlines, one frame and four rulers with a tick each millimetre and
-// a number each centimetre. The designer's paints per step are counted and printed, so
-// a step that paints less than the peer shows.
+// a mouse move of the frame, then the whole design area drawn afresh into an image,
+// that is the picture, all ten items (text and dotted outline), the frame round the
+// dragged item and the four rulers with their ticks and numbers. A plain repaint would
+// not do: the toolkit keeps what opaque children drew and paints only what the move
+// uncovered. The peer is a plain widget drawn into an image of the same size the same
+// way: the picture (already scaled), ten texts with dotted outlines, one frame and four
+// rulers with a tick each millimetre and a number each centimetre. The designer's paints
+// per step are counted and printed, so a step that draws less than the peer shows.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -56,6 +57,13 @@ const QStringList &Texts()
 }
 
 constexpr int kSurfaceWidth = 643, kSurfaceHeight = 321, kRuler = 30, kGap = 5, kMargin = kRuler + kGap + 10;
+
+// Both sides draw into this image each step.
+QImage &AreaImage()
+{
+    static QImage image(kSurfaceWidth + 2 * kMargin, kSurfaceHeight + 2 * kMargin, QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
 
 // The peer: the picture scaled once, ten outlined texts at fixed places, the frame round
 // the dragged one and four millimetre rulers round the picture.
@@ -167,17 +175,19 @@ void BM_DesignerDragStep(benchmark::State &state)
     QMouseEvent press(QEvent::MouseButtonPress, shape->mapFromGlobal(start), shape->mapFromGlobal(start), start,
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(shape, &press);
-    // The whole design area is in view, so the repaint below paints all of it.
+    // The whole design area is in view, as while a user drags.
     if (auto *scroll = qobject_cast<QScrollArea *>(form.pnlContainer->parentWidget()->parentWidget()))
         scroll->ensureWidgetVisible(form.pnlDesiner, 0, 0);
     PaintCounter counter;
     for (QWidget *w : form.pnlContainer->findChildren<QWidget *>())
         w->installEventFilter(&counter);
+    // The part of the container the peer also draws: the surface, its rulers and a margin.
+    const QRect area(form.pnlDesiner->pos() - QPoint(kMargin, kMargin), AreaImage().size());
     int step = 0, steps = 0;
     for (auto _ : state) {
         step = (step + 1) % 40;
         Move(form.Resizer, start + QPoint(step, 0));
-        form.pnlContainer->repaint();
+        form.pnlContainer->render(&AreaImage(), QPoint(), QRegion(area));
         ++steps;
     }
     for (const auto &[name, count] : counter.counts)
@@ -199,7 +209,7 @@ void BM_PlainWidgetStep(benchmark::State &state)
     for (auto _ : state) {
         step = (step + 1) % 40;
         plain.offset = step;
-        plain.repaint();
+        plain.render(&AreaImage());
     }
 }
 

@@ -1,9 +1,12 @@
 #include "forms/Startup_Tarkeen_UNT.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include <exception>
+#include <future>
 
 #include "cheque/Feature_DM_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
@@ -11,6 +14,7 @@
 #include "forms/ChequeCommandLine.h"
 #include "forms/Main_Tarkeen_UNT.h"
 #include "forms/PhoneBook_DM_UNT.h"
+#include "platform/font/InstalledFont.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/Data_Module.h"
 #include "Utility/Database_Utility_UNT.h"
@@ -32,6 +36,21 @@ QString ExceptionText(std::exception_ptr error)
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+// The font system reads every installed face on its first use, and looks up the
+// fallbacks of a Persian face on its first Persian text: together a good part of the
+// start on a machine with many fonts. A worker does both while the database key is
+// derived; what it learns is shared, and the window's own first texts wait for it.
+std::future<void> PrepareFonts()
+{
+    return std::async(std::launch::async, [] {
+        QFontDatabase::families();
+        QFont menu(Tarkeen::Font::ProductFace());
+        menu.setPixelSize(12);
+        menu.setBold(true);
+        QFontMetrics(menu).horizontalAdvance(QStringLiteral("پشتیبان گیری 1403/01/01"));
+    });
 }
 
 }  // namespace
@@ -81,6 +100,8 @@ bool TTarkeenProgram::Start()
         // 3: the template database on the first start, the folder "Update".
         PrepareDataBaseFile();
         after(3);
+        // Waited for when Start ends, whichever way it ends.
+        const std::future<void> fonts = PrepareFonts();
         // 4: the data module and its connection.
         FDM = std::make_unique<TDM>();
         Track(FDM.get(), QStringLiteral("DM"));
