@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QTest>
@@ -117,5 +118,27 @@ TEST(Help, TheWindowShowsTheTopicRightToLeftAndMovesByIndexLinksAndHistory)
     EXPECT_EQ(THelpWindow::Instance(false), help) << "one window serves every topic";
     help->Home_BTN->click();
     EXPECT_EQ(help->CurrentTopic(), QStringLiteral("Index"));
+    CloseHelp();
+}
+
+// Three pages as the user sees them, kept beside the form gallery for a look.
+TEST(Help, ThreePagesAreGrabbedForALook)
+{
+    CloseHelp();
+    TScriptedMessagePresenter presenter;
+    const QString dir = QStringLiteral(TARKEEN_BIN_DIR "/../gallery/help");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    for (const char *topic : {"Index", "Tarkeen", "PersianInstall"}) {
+        ShowHelp(QString::fromUtf8(topic));
+        THelpWindow *help = THelpWindow::Instance(false);
+        ASSERT_NE(help, nullptr);
+        help->resize(760, 560);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        EXPECT_EQ(help->CurrentTopic(), QString::fromUtf8(topic));
+        const QImage grab = help->grab().toImage();
+        EXPECT_TRUE(grab.save(dir + QLatin1Char('/') + QString::fromUtf8(topic) + QStringLiteral(".png")));
+        // A page that shows text, not an empty window.
+        EXPECT_FALSE(help->Page_BRW->toPlainText().trimmed().isEmpty()) << topic;
+    }
     CloseHelp();
 }
