@@ -432,6 +432,9 @@ void TMain_Tarkeen_FRM::FillMenus()
         auto *item = new QListWidgetItem(QIcon(command.Icon), command.Caption, ListOfMenu(command.Menu));
         item->setData(Qt::UserRole, command.Id);
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // The whole cell: measured by its text alone, a caption of three lines
+        // would lose its last one to an ellipsis.
+        item->setSizeHint(item->listWidget()->gridSize());
     }
 }
 
