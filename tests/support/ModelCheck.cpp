@@ -31,15 +31,14 @@ void Collect(QtMsgType Type, const QMessageLogContext &Context, const QString &M
 TModelCheck::TModelCheck(QAbstractItemModel *Model)
 {
     Collected().clear();
-    m_previous = qInstallMessageHandler(Collect);
-    Previous() = m_previous;
+    Previous() = qInstallMessageHandler(Collect);
     m_tester = std::make_unique<QAbstractItemModelTester>(Model, QAbstractItemModelTester::FailureReportingMode::Warning);
 }
 
 TModelCheck::~TModelCheck()
 {
     m_tester.reset();
-    qInstallMessageHandler(m_previous);
+    qInstallMessageHandler(Previous());
 }
 
 const QStringList &TModelCheck::Faults() const

@@ -16,6 +16,5 @@ public:
     const QStringList &Faults() const;
 
 private:
-    QtMessageHandler m_previous;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
