@@ -18,7 +18,7 @@
 TDisplayMessage_FRM *DisplayMessage_FRM = nullptr;
 
 TDisplayMessage_FRM::TDisplayMessage_FRM(QWidget *Parent)
-    : TBaseDock_FRM(QStringLiteral("DisplayMessage_FRM"), Parent)
+    : TWorkForm_FRM(QStringLiteral("DisplayMessage_FRM"), Parent)
 {
     auto *border = new QFrame(Content_PNL);
     border->setFrameShape(QFrame::StyledPanel);

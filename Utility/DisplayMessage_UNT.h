@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QProgressBar;
 class TMessageBrowser;
@@ -12,7 +12,7 @@ class TWebBrowserWrapper;
 // its parameter text holds the message ID, the subject and the page address.
 // Links in the page open in the user's own browser, and only when they are
 // http or https addresses.
-class TDisplayMessage_FRM : public TBaseDock_FRM
+class TDisplayMessage_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -31,14 +31,6 @@ public:
     int PageTimeoutMs = 30000;
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
 

@@ -5,15 +5,13 @@
 
 #include "Utility/Database_Utility_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Description_Texts.h"
 #include "cheque/Feature_DM_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-
-using DescriptionFormParts::CodeNumber;
 
 TDescriptionGroup_Get_FRM *DescriptionGroup_Get_FRM = nullptr;
 
@@ -23,27 +21,24 @@ const QString kRecordSql = QStringLiteral("SELECT * FROM [Description_Groups] WH
 
 }  // namespace
 
-TDescriptionGroup_Get_FRM::TDescriptionGroup_Get_FRM() : TBaseGet_FRM(QStringLiteral("DescriptionGroup_Get_FRM"))
+TDescriptionGroup_Get_FRM::TDescriptionGroup_Get_FRM() : TBaseDataGet_FRM(QStringLiteral("DescriptionGroup_Get_FRM"))
 {
     HelpKeyword = QStringLiteral("PersonGroup");
     Title_LBL->setText(DescriptionTexts::GroupDialogTitle);
     FTitle = DescriptionTexts::GroupWord;
 
-    QGridLayout *grid = DescriptionFormParts::BuildEditorGrid(Content_PNL, Code_LBL, Code_EDT);
-    Name_LBL = DescriptionFormParts::EditorLabel(DescriptionTexts::GroupNameWord, Content_PNL);
+    QGridLayout *grid = BuildEditorGrid(Content_PNL, DescriptionTexts::CodeWord, Code_LBL, Code_EDT);
+    Name_LBL = EditorLabel(DescriptionTexts::GroupNameWord, Content_PNL);
     Name_EDT = new TSmartEdit_NRL(Content_PNL);
     Name_EDT->setObjectName(QStringLiteral("Name_EDT"));
     Name_EDT->SetMaxLength(255);
     grid->addWidget(Name_LBL, 1, 0);
     grid->addWidget(Name_EDT, 1, 1);
     grid->setRowStretch(2, 1);
-    Name_EDT->OnChange = [this] {
-        if (!m_loading)
-            SetIsSaved(false);
-    };
+    Name_EDT->OnChange = [this] { EditorChanged(); };
 
-    Save_BTN = DescriptionFormParts::AddFooterButton(*this, "Save_BTN", btSave);
-    Close_BTN = DescriptionFormParts::AddFooterButton(*this, "Close_BTN", btClose);
+    Save_BTN = AddFooterButton(this, btSave, QStringLiteral("Save_BTN"));
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
     resize(460, 220);
 }
 
@@ -55,7 +50,7 @@ void TDescriptionGroup_Get_FRM::SetBaseControls()
 
 void TDescriptionGroup_Get_FRM::FormShow()
 {
-    TBaseGet_FRM::FormShow();
+    TBaseDataGet_FRM::FormShow();
     // A group's code is given by the program, never typed.
     Code_EDT->OnEditValueChange = nullptr;
     Code_EDT->setReadOnly(true);
@@ -70,7 +65,7 @@ void TDescriptionGroup_Get_FRM::OpenRecord(const QVariant &Code)
 {
     Tarkeen::Db::Query *q = Feature_DM->Temp_QRY;
     q->SetSQL(kRecordSql);
-    q->SetParams({CodeNumber(Code)});
+    q->SetParams({CodeParameter(Code)});
     q->Open();
 }
 
@@ -82,23 +77,25 @@ bool TDescriptionGroup_Get_FRM::IsNewCode(const QVariant &Code)
 
 void TDescriptionGroup_Get_FRM::ClearData()
 {
-    const bool loading = std::exchange(m_loading, true);
+    const bool loading = std::exchange(Loading, true);
     Name_EDT->clear();
     Name_EDT->setFocus();
-    m_loading = loading;
+    Loading = loading;
 }
 
 void TDescriptionGroup_Get_FRM::LoadData(const QVariant &)
 {
-    const bool loading = std::exchange(m_loading, true);
+    const bool loading = std::exchange(Loading, true);
     if (!Feature_DM->Temp_QRY->IsEmpty())
         Name_EDT->setText(Feature_DM->Temp_QRY->FieldByName(QStringLiteral("Name")).AsString());
     Name_EDT->setFocus();
-    m_loading = loading;
+    Loading = loading;
 }
 
 bool TDescriptionGroup_Get_FRM::ValidateData()
 {
+    if (!CodeIsUsable())
+        return false;
     const QString name = Name_EDT->text();
     if (name.trimmed().isEmpty()) {
         MsgSpecifyValue(DescriptionTexts::GroupNameWord, Name_EDT);
@@ -106,7 +103,7 @@ bool TDescriptionGroup_Get_FRM::ValidateData()
     }
     Tarkeen::Db::Query *q = Feature_DM->Temp1_QRY;
     q->SetSQL(QStringLiteral("SELECT Name FROM [Description_Groups] WHERE (Name = ?) AND (ID <> ?)"));
-    q->SetParams({name, CodeNumber(Code_EDT->text())});
+    q->SetParams({name, CodeParameter(Code_EDT->text())});
     q->Open();
     if (!q->IsEmpty()) {
         MsgDuplicateValue(DescriptionTexts::GroupNameWord, Name_EDT);
@@ -117,7 +114,7 @@ bool TDescriptionGroup_Get_FRM::ValidateData()
 
 void TDescriptionGroup_Get_FRM::SaveData()
 {
-    const qint64 code = CodeNumber(Code_EDT->text());
+    const QVariant code = CodeParameter(Code_EDT->text());
     const QString name = Name_EDT->text();
     if (FFormMode == fmNew)
         ExecSQL(QStringLiteral("INSERT INTO [Description_Groups] (ID, Name) VALUES (?, ?)"), {code, name});

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Utility/BaseGet_UNT.h"
+#include "Utility/FormKit.h"
 
 class QLabel;
 class TSmartButton_NRL;
 class TSmartEdit_NRL;
 
 // The edit dialog of one description group: its name. The code is given, never typed.
-class TDescriptionGroup_Get_FRM : public TBaseGet_FRM
+class TDescriptionGroup_Get_FRM : public TBaseDataGet_FRM
 {
     Q_OBJECT
 public:
@@ -22,30 +22,16 @@ public:
 
 protected:
     void SetBaseControls() override;
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
-    void DeleteTemporary(const QVariant &) override {}
     void GetNewCode(QVariant &Code) override;
     bool ValidateData() override;
     void OpenRecord(const QVariant &Code) override;
     void ClearData() override;
-    void BeforeLoadData(const QVariant &) override {}
     void LoadData(const QVariant &Code) override;
-    void AfterLoadData(const QVariant &) override {}
-    void BeforeSaveData() override {}
     void SaveData() override;
-    void AfterSaveData() override {}
     bool IsNewCode(const QVariant &Code) override;
 
     void FormShow() override;
-
-private:
-    bool m_loading = false;
 };
 
 // The instance of the running dialog; null when none runs.

@@ -9,7 +9,7 @@
 #include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/DescriptionGroup_Get_UNT.h"
 #include "cheque/Description_Texts.h"
 #include "cheque/Feature_DM_UNT.h"
@@ -20,16 +20,24 @@
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
 
-using namespace DescriptionFormParts;
-
 TDescriptionGroup_List_FRM *DescriptionGroup_List_FRM = nullptr;
 
-TDescriptionGroup_List_FRM::TDescriptionGroup_List_FRM() : TBaseDock_FRM(QStringLiteral("DescriptionGroup_List_FRM"))
+TDescriptionGroup_List_FRM::TDescriptionGroup_List_FRM() : TBaseDataList_FRM(QStringLiteral("DescriptionGroup_List_FRM"))
 {
     HelpKeyword = QStringLiteral("DescriptionGroup");
     Title_LBL->setText(DescriptionTexts::GroupsTitle);
     BuildContent();
-    BuildFooterButtons();
+    UseSpec(
+        {[] { return Feature_DM->DescriptionGroups_QRY; },
+         FeatureSql::Groups,
+         {{QStringLiteral("ID"), DescriptionTexts::CodeWord}, {QStringLiteral("Name"), DescriptionTexts::GroupNameWord}},
+         {{DescriptionTexts::CodeWord, QStringLiteral("ID"), idtDigit},
+          {DescriptionTexts::NameWord, QStringLiteral("Name"), idtString}},
+         {{&New_BTN, "New_BTN", btNew, {}, [this] { New_BTNClick(); }},
+          {&Edit_BTN, "Edit_BTN", btEdit, {}, [this] { Edit_BTNClick(); }},
+          {&Delete_BTN, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6), [this] { Delete_BTNClick(); }},
+          {&Close_BTN, "Close_BTN", btClose, {}, {}}}},
+        DescriptionGroup_GRD, GeneralSearch_Frame, SmartSearchManager1, Search_EXP);
     resize(560, 460);
 }
 
@@ -43,20 +51,15 @@ void TDescriptionGroup_List_FRM::BuildContent()
 {
     auto *layout = new QVBoxLayout(Content_PNL);
     layout->setContentsMargins(3, 3, 3, 3);
-    Search_EXP = BuildSearchExpander(Content_PNL, GeneralSearch_Frame);
+    Search_EXP = BuildSearchExpander(Content_PNL, DescriptionTexts::SearchCaption, GeneralSearch_Frame);
     layout->addWidget(Search_EXP);
     DescriptionGroup_GRD = new TSmartDBGrid_NRL(Content_PNL);
     DescriptionGroup_GRD->setObjectName(QStringLiteral("DescriptionGroup_GRD"));
     DescriptionGroup_GRD->SetEmptyListText(TSmartDBGrid_NRL::NoDataText());
     layout->addWidget(DescriptionGroup_GRD, 1);
 
-    AddSearchItem(*GeneralSearch_Frame, DescriptionTexts::CodeWord, QStringLiteral("ID"), idtDigit);
-    AddSearchItem(*GeneralSearch_Frame, DescriptionTexts::NameWord, QStringLiteral("Name"), idtString);
-    GeneralSearch_Frame->General_SmartSearch->SetItemIndex(1);
-    GeneralSearch_Frame->General_SmartSearch->SetGridControl(DescriptionGroup_GRD);
     SmartSearchManager1 = new TSmartSearchManager(this);
     SmartSearchManager1->setObjectName(QStringLiteral("SmartSearchManager1"));
-    SmartSearchManager1->SearchCollection().Add().SmartSearch = GeneralSearch_Frame->General_SmartSearch;
     GeneralSearch_Frame->General_SmartSearch->OnChange = [this](QObject *Sender) {
         GeneralSearch_Frame->General_SmartSearchChange(Sender);
         SmartSearchManager1->ExecuteDataSetFilter();
@@ -66,45 +69,6 @@ void TDescriptionGroup_List_FRM::BuildContent()
     };
     connect(DescriptionGroup_GRD, &QAbstractItemView::doubleClicked, this, [this] { Edit_BTNClick(); });
     UseGridMenu(*this, DescriptionGroup_GRD);
-}
-
-void TDescriptionGroup_List_FRM::BuildFooterButtons()
-{
-    New_BTN = AddFooterButton(*this, "New_BTN", btNew);
-    Edit_BTN = AddFooterButton(*this, "Edit_BTN", btEdit);
-    Delete_BTN = AddFooterButton(*this, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6));
-    Close_BTN = AddFooterButton(*this, "Close_BTN", btClose);
-    connect(New_BTN, &QPushButton::clicked, this, [this] { New_BTNClick(); });
-    connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
-    connect(Delete_BTN, &QPushButton::clicked, this, [this] { Delete_BTNClick(); });
-}
-
-void TDescriptionGroup_List_FRM::OpenData()
-{
-    Tarkeen::Db::Query *q = Feature_DM->DescriptionGroups_QRY;
-    q->SetSQL(FeatureSql::Groups);
-    q->Open();
-    SmartSearchManager1->SetDataSource(q);
-    DescriptionGroup_GRD->SetDataSet(q);
-    DescriptionGroup_GRD->SetColumns(
-        {{QStringLiteral("ID"), DescriptionTexts::CodeWord}, {QStringLiteral("Name"), DescriptionTexts::GroupNameWord}});
-}
-
-void TDescriptionGroup_List_FRM::RefreshData()
-{
-    RefreshQuery(Feature_DM->DescriptionGroups_QRY);
-    SetEnableButton(Footer_PNL, Feature_DM->DescriptionGroups_QRY);
-}
-
-void TDescriptionGroup_List_FRM::InitSearch(const QString &)
-{
-    InitListSearch(Search_EXP, GeneralSearch_Frame, nullptr, QString());
-}
-
-void TDescriptionGroup_List_FRM::FormShow()
-{
-    TBaseDock_FRM::FormShow();
-    SetPopMenu(Footer_PNL);
 }
 
 void TDescriptionGroup_List_FRM::New_BTNClick()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class TGeneral_Search;
 class TSmartButton_NRL;
@@ -8,7 +8,7 @@ class TSmartExpander_NRL;
 class TSmartSearchManager;
 
 // The list of description groups, with new, edit and delete.
-class TDescriptionGroup_List_FRM : public TBaseDock_FRM
+class TDescriptionGroup_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -28,19 +28,8 @@ public:
     void Edit_BTNClick();
     void Delete_BTNClick();
 
-protected:
-    void SetBaseControls() override {}
-    void OpenData() override;
-    void InitSearch(const QString &SearchKey) override;
-    void RefreshData() override;
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-    void FormShow() override;
-
 private:
     void BuildContent();
-    void BuildFooterButtons();
     void DeleteCurrent();
 };
 

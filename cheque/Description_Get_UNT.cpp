@@ -7,7 +7,7 @@
 
 #include "Utility/Database_Utility_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Description_Texts.h"
 #include "cheque/Feature_DM_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
@@ -16,8 +16,6 @@
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartMemo_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-
-using DescriptionFormParts::CodeNumber;
 
 TDescription_Get_FRM *Description_Get_FRM = nullptr;
 
@@ -58,7 +56,7 @@ TDescriptionStart ReadDescriptionStart(const QVariant &Param)
     return start;
 }
 
-TDescription_Get_FRM::TDescription_Get_FRM() : TBaseGet_FRM(QStringLiteral("Description_Get_FRM"))
+TDescription_Get_FRM::TDescription_Get_FRM() : TBaseDataGet_FRM(QStringLiteral("Description_Get_FRM"))
 {
     HelpKeyword = QStringLiteral("Description");
     Title_LBL->setText(DescriptionTexts::DescriptionTitle);
@@ -70,11 +68,11 @@ TDescription_Get_FRM::TDescription_Get_FRM() : TBaseGet_FRM(QStringLiteral("Desc
 
 void TDescription_Get_FRM::BuildEditors()
 {
-    QGridLayout *grid = DescriptionFormParts::BuildEditorGrid(Content_PNL, Code_LBL, Code_EDT);
-    DescriptionGroup_LBL = DescriptionFormParts::EditorLabel(DescriptionTexts::GroupNameWord, Content_PNL);
+    QGridLayout *grid = BuildEditorGrid(Content_PNL, DescriptionTexts::CodeWord, Code_LBL, Code_EDT);
+    DescriptionGroup_LBL = EditorLabel(DescriptionTexts::GroupNameWord, Content_PNL);
     DescriptionGroup_CMB = new TSmartComboBox_NRL(Content_PNL);
     DescriptionGroup_CMB->setObjectName(QStringLiteral("DescriptionGroup_CMB"));
-    Name_LBL = DescriptionFormParts::EditorLabel(DescriptionTexts::DescriptionWord, Content_PNL);
+    Name_LBL = EditorLabel(DescriptionTexts::DescriptionWord, Content_PNL);
     Name_EDT = new TSmartMemo_NRL(Content_PNL);
     Name_EDT->setObjectName(QStringLiteral("Name_EDT"));
     Name_EDT->setTabChangesFocus(true);
@@ -93,14 +91,8 @@ void TDescription_Get_FRM::BuildEditors()
 
 void TDescription_Get_FRM::BuildFooterButtons()
 {
-    Save_BTN = DescriptionFormParts::AddFooterButton(*this, "Save_BTN", btSave);
-    Close_BTN = DescriptionFormParts::AddFooterButton(*this, "Close_BTN", btClose);
-}
-
-void TDescription_Get_FRM::EditorChanged()
-{
-    if (!m_loading)
-        SetIsSaved(false);
+    Save_BTN = AddFooterButton(this, btSave, QStringLiteral("Save_BTN"));
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
 }
 
 void TDescription_Get_FRM::KeepNameLength()
@@ -129,7 +121,7 @@ void TDescription_Get_FRM::GetNewCode(QVariant &Code)
 
 void TDescription_Get_FRM::FillGroups(int GroupID)
 {
-    const bool loading = std::exchange(m_loading, true);
+    const bool loading = std::exchange(Loading, true);
     DescriptionGroup_CMB->clear();
     DescriptionGroup_CMB->InsertItem(DescriptionTexts::NotChosen, QStringLiteral("0"));
     Tarkeen::Db::Query *q = Feature_DM->Temp2_QRY;
@@ -145,13 +137,13 @@ void TDescription_Get_FRM::FillGroups(int GroupID)
     if (chosen < 0)
         chosen = DescriptionGroup_CMB->count() > 1 ? 1 : 0;
     DescriptionGroup_CMB->SetItemIndex(chosen);
-    m_loading = loading;
+    Loading = loading;
 }
 
 void TDescription_Get_FRM::ClearData()
 {
     const TDescriptionStart start = ReadDescriptionStart(FCustomParameter->Input());
-    const bool loading = std::exchange(m_loading, true);
+    const bool loading = std::exchange(Loading, true);
     if (start.GroupID == 0) {
         FillGroups(-1);
         DescriptionGroup_CMB->setFocus();
@@ -165,14 +157,14 @@ void TDescription_Get_FRM::ClearData()
     } else {
         Name_EDT->clear();
     }
-    m_loading = loading;
+    Loading = loading;
 }
 
 void TDescription_Get_FRM::OpenRecord(const QVariant &Code)
 {
     Tarkeen::Db::Query *q = Feature_DM->Temp_QRY;
     q->SetSQL(kRecordSql);
-    q->SetParams({CodeNumber(Code)});
+    q->SetParams({CodeParameter(Code)});
     q->Open();
 }
 
@@ -180,7 +172,7 @@ bool TDescription_Get_FRM::IsNewCode(const QVariant &Code)
 {
     Tarkeen::Db::Query *q = Feature_DM->Temp1_QRY;
     q->SetSQL(kRecordSql);
-    q->SetParams({CodeNumber(Code)});
+    q->SetParams({CodeParameter(Code)});
     q->Open();
     return q->IsEmpty();
 }
@@ -188,18 +180,20 @@ bool TDescription_Get_FRM::IsNewCode(const QVariant &Code)
 void TDescription_Get_FRM::LoadData(const QVariant &)
 {
     Tarkeen::Db::Query *q = Feature_DM->Temp_QRY;
-    const bool loading = std::exchange(m_loading, true);
+    const bool loading = std::exchange(Loading, true);
     if (!q->IsEmpty()) {
         Name_EDT->setPlainText(q->FieldByName(QStringLiteral("Name")).AsString());
         FillGroups(q->FieldByName(QStringLiteral("Group_ID")).AsInteger());
     }
     Name_EDT->setFocus();
     Name_EDT->moveCursor(QTextCursor::End);
-    m_loading = loading;
+    Loading = loading;
 }
 
 bool TDescription_Get_FRM::ValidateData()
 {
+    if (!CodeIsUsable())
+        return false;
     if (DescriptionGroup_CMB->ItemIndex() <= 0) {
         MsgSpecifyValue(DescriptionTexts::GroupNameWord, DescriptionGroup_CMB);
         return false;
@@ -213,7 +207,7 @@ bool TDescription_Get_FRM::ValidateData()
 
 void TDescription_Get_FRM::SaveData()
 {
-    const qint64 code = CodeNumber(Code_EDT->text());
+    const QVariant code = CodeParameter(Code_EDT->text());
     const qint64 group = DescriptionGroup_CMB->SelectedValue().toLongLong();
     const QString name = Name_EDT->toPlainText();
     if (FFormMode == fmNew)

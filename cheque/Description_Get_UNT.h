@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseGet_UNT.h"
+#include "Utility/FormKit.h"
 
 class TSmartButton_NRL;
 class TSmartComboBox_NRL;
@@ -20,7 +20,7 @@ struct TDescriptionStart
 TDescriptionStart ReadDescriptionStart(const QVariant &Param);
 
 // The edit dialog of one description: its group and its text.
-class TDescription_Get_FRM : public TBaseGet_FRM
+class TDescription_Get_FRM : public TBaseDataGet_FRM
 {
     Q_OBJECT
 public:
@@ -39,24 +39,13 @@ public:
 
 protected:
     void SetBaseControls() override;
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
-    void DeleteTemporary(const QVariant &) override {}
     void GetNewCode(QVariant &Code) override;
     bool ValidateData() override;
     void OpenRecord(const QVariant &Code) override;
     void ClearData() override;
-    void BeforeLoadData(const QVariant &) override {}
     void LoadData(const QVariant &Code) override;
-    void AfterLoadData(const QVariant &) override {}
-    void BeforeSaveData() override {}
     void SaveData() override;
-    void AfterSaveData() override {}
     bool IsNewCode(const QVariant &Code) override;
 
 private:
@@ -66,9 +55,6 @@ private:
     // and the first group when no group has that ID.
     void FillGroups(int GroupID);
     void KeepNameLength();
-    void EditorChanged();
-
-    bool m_loading = false;
 };
 
 // The instance of the running dialog; null when none runs.

@@ -10,7 +10,7 @@
 #include "Utility/General_Search_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/DescriptionGroup_List_UNT.h"
 #include "cheque/Description_Get_UNT.h"
 #include "cheque/Description_Texts.h"
@@ -22,11 +22,9 @@
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
 
-using namespace DescriptionFormParts;
-
 TDescription_List_FRM *Description_List_FRM = nullptr;
 
-TDescription_List_FRM::TDescription_List_FRM() : TBaseDock_FRM(QStringLiteral("Description_List_FRM"))
+TDescription_List_FRM::TDescription_List_FRM() : TBaseDataList_FRM(QStringLiteral("Description_List_FRM"))
 {
     HelpKeyword = QStringLiteral("Description");
     Title_LBL->setText(DescriptionTexts::DescriptionTitle);
@@ -47,7 +45,17 @@ TDescription_List_FRM::TDescription_List_FRM() : TBaseDock_FRM(QStringLiteral("D
     spl1->setStretchFactor(0, 1);
     spl1->setStretchFactor(1, 0);
     spl1->setSizes({560, 220});
-    BuildFooterButtons();
+    UseSpec({[] { return Feature_DM->Description_QRY; },
+             FeatureSql::Descriptions,
+             {{QStringLiteral("ID"), DescriptionTexts::CodeWord}, {QStringLiteral("Name"), DescriptionTexts::DescriptionColumn}},
+             {{DescriptionTexts::CodeWord, QStringLiteral("ID"), idtDigit},
+              {DescriptionTexts::DescriptionWord, QStringLiteral("Name"), idtString}},
+             {{&New_BTN, "New_BTN", btNew, {}, [this] { New_BTNClick(); }},
+              {&Edit_BTN, "Edit_BTN", btEdit, {}, [this] { Edit_BTNClick(); }},
+              {&Delete_BTN, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6), [this] { Delete_BTNClick(); }},
+              {&Select_BTN, "Select_BTN", btSelect, {}, [this] { Select_BTNClick(); }},
+              {&Close_BTN, "Close_BTN", btClose, {}, {}}}},
+            Description_GRD, GeneralSearch_Frame, SmartSearchManager1, Search_EXP);
     StoreLayout();
     resize(800, 520);
 }
@@ -79,19 +87,14 @@ void TDescription_List_FRM::BuildDescriptionPart(QWidget *Part)
 {
     auto *layout = new QVBoxLayout(Part);
     layout->setContentsMargins(0, 0, 0, 0);
-    Search_EXP = BuildSearchExpander(Part, GeneralSearch_Frame);
+    Search_EXP = BuildSearchExpander(Part, DescriptionTexts::SearchCaption, GeneralSearch_Frame);
     layout->addWidget(Search_EXP);
     Description_GRD = new TSmartDBGrid_NRL(Part);
     Description_GRD->setObjectName(QStringLiteral("Description_GRD"));
     layout->addWidget(Description_GRD, 1);
 
-    AddSearchItem(*GeneralSearch_Frame, DescriptionTexts::CodeWord, QStringLiteral("ID"), idtDigit);
-    AddSearchItem(*GeneralSearch_Frame, DescriptionTexts::DescriptionWord, QStringLiteral("Name"), idtString);
-    GeneralSearch_Frame->General_SmartSearch->SetItemIndex(1);
-    GeneralSearch_Frame->General_SmartSearch->SetGridControl(Description_GRD);
     SmartSearchManager1 = new TSmartSearchManager(this);
     SmartSearchManager1->setObjectName(QStringLiteral("SmartSearchManager1"));
-    SmartSearchManager1->SearchCollection().Add().SmartSearch = GeneralSearch_Frame->General_SmartSearch;
     SmartSearchManager1->Custom_DataSet_Filter = [this](QObject *, TSearchCondition &Filter) { GroupFilter(Filter); };
     SmartSearchManager1->OnAfterFilterDataset = [this](QObject *) {
         SetEnableButton(Footer_PNL, Feature_DM->Description_QRY);
@@ -104,19 +107,6 @@ void TDescription_List_FRM::BuildDescriptionPart(QWidget *Part)
     UseGridMenu(*this, Description_GRD);
     if (Feature_DM)
         connect(Feature_DM->TempQuery_QRY, &Tarkeen::Db::Query::CurrentChanged, this, [this] { GroupRowChanged(); });
-}
-
-void TDescription_List_FRM::BuildFooterButtons()
-{
-    New_BTN = AddFooterButton(*this, "New_BTN", btNew);
-    Edit_BTN = AddFooterButton(*this, "Edit_BTN", btEdit);
-    Delete_BTN = AddFooterButton(*this, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6));
-    Select_BTN = AddFooterButton(*this, "Select_BTN", btSelect);
-    Close_BTN = AddFooterButton(*this, "Close_BTN", btClose);
-    connect(New_BTN, &QPushButton::clicked, this, [this] { New_BTNClick(); });
-    connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
-    connect(Delete_BTN, &QPushButton::clicked, this, [this] { Delete_BTNClick(); });
-    connect(Select_BTN, &QPushButton::clicked, this, [this] { Select_BTNClick(); });
 }
 
 void TDescription_List_FRM::StoreLayout()
@@ -145,40 +135,17 @@ void TDescription_List_FRM::GroupRowChanged()
         SmartSearchManager1->ExecuteDataSetFilter();
 }
 
-void TDescription_List_FRM::ShowDescriptionColumns()
-{
-    Description_GRD->SetColumns({{QStringLiteral("ID"), DescriptionTexts::CodeWord},
-                                 {QStringLiteral("Name"), DescriptionTexts::DescriptionColumn}});
-}
-
 void TDescription_List_FRM::OpenData()
 {
     m_multiSelect = FCustomParameter->Count() > 0;
     Description_GRD->SetMultiSelect(m_multiSelect);
-    Tarkeen::Db::Query *descriptions = Feature_DM->Description_QRY;
-    descriptions->SetSQL(FeatureSql::Descriptions);
-    descriptions->Open();
-    SmartSearchManager1->SetDataSource(descriptions);
-    Description_GRD->SetDataSet(descriptions);
-    ShowDescriptionColumns();
+    TBaseDataList_FRM::OpenData();
 
     Tarkeen::Db::Query *groups = Feature_DM->TempQuery_QRY;
     groups->SetSQL(FeatureSql::GroupColumn());
     groups->Open();
     DescriptionGroup_GRD->SetDataSet(groups);
     DescriptionGroup_GRD->SetColumns({{QStringLiteral("Name"), DescriptionTexts::GroupTitleColumn}});
-}
-
-void TDescription_List_FRM::RefreshData()
-{
-    RefreshQuery(Feature_DM->Description_QRY);
-    SetEnableButton(Footer_PNL, Feature_DM->Description_QRY);
-}
-
-void TDescription_List_FRM::InitSearch(const QString &SearchKey)
-{
-    InitListSearch(Search_EXP, GeneralSearch_Frame, SmartSearchManager1,
-                   FFormMode == fmSelective ? SearchKey : QString());
 }
 
 void TDescription_List_FRM::InitSelective()
@@ -189,15 +156,9 @@ void TDescription_List_FRM::InitSelective()
         Description_GRD->setFocus();
 }
 
-void TDescription_List_FRM::FormShow()
-{
-    TBaseDock_FRM::FormShow();
-    SetPopMenu(Footer_PNL);
-}
-
 void TDescription_List_FRM::FormClose()
 {
-    TBaseDock_FRM::FormClose();
+    TBaseDataList_FRM::FormClose();
     if (DescriptionAutoCompletion)
         DescriptionAutoCompletion->Refresh();
 }
@@ -208,7 +169,7 @@ bool TDescription_List_FRM::FormKeyDown(QKeyEvent *Key)
         DescriptionGroup_BTN->click();
         return true;
     }
-    return TBaseDock_FRM::FormKeyDown(Key);
+    return TBaseDataList_FRM::FormKeyDown(Key);
 }
 
 void TDescription_List_FRM::Select_BTNClick()

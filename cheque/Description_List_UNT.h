@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "Utility/Enum_Type_UNT.h"
 
 class QSplitter;
@@ -15,7 +15,7 @@ class TSearchCondition;
 
 // The ready-made descriptions: a list filtered by group and by the general search,
 // the picker of the print forms, and the way to the groups.
-class TDescription_List_FRM : public TBaseDock_FRM
+class TDescription_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -47,28 +47,20 @@ public:
     void DescriptionGroup_BTNClick();
 
 protected:
-    void SetBaseControls() override {}
     void OpenData() override;
-    void InitSearch(const QString &SearchKey) override;
-    void RefreshData() override;
     void InitSelective() override;
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-    void FormShow() override;
     void FormClose() override;
     bool FormKeyDown(QKeyEvent *Key) override;
 
 private:
     void BuildGroupPanel();
     void BuildDescriptionPart(QWidget *Part);
-    void BuildFooterButtons();
     void StoreLayout();
     void GroupFilter(TSearchCondition &Filter) const;
     void GroupRowChanged();
     void GridDoubleClicked();
     // The group column again, for groups added or removed meanwhile.
     void RequeryGroups();
-    void ShowDescriptionColumns();
 
     bool m_multiSelect = false;
 };

@@ -3,7 +3,7 @@
 #include <QGridLayout>
 
 #include "Utility/String_Utility_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Fenwa_Texts.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
@@ -11,12 +11,12 @@
 
 using namespace FenwaTexts;
 
-TFenwaPreview_FRM::TFenwaPreview_FRM(QWidget *Parent) : TBaseDock_FRM(QStringLiteral("FenwaPreview_FRM"), Parent)
+TFenwaPreview_FRM::TFenwaPreview_FRM(QWidget *Parent) : TWorkForm_FRM(QStringLiteral("FenwaPreview_FRM"), Parent)
 {
     HelpKeyword = QStringLiteral("CashPrint");
     Title_LBL->setText(PreviewTitle);
     BuildLabels();
-    Close_BTN = DescriptionFormParts::AddFooterButton(*this, "Close_BTN", btClose);
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
     // A dialog border: the client area keeps its size.
     setFixedSize(591, 462);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "cheque/Fenwa_UNT.h"
 
 class TSmartButton_NRL;
@@ -8,7 +8,7 @@ class TSmartLabel_NRL;
 
 // The fields of the last scanned cheque, shown beside the cheque form without
 // waiting. The cheque form owns it and makes a new one for every scan.
-class TFenwaPreview_FRM : public TBaseDock_FRM
+class TFenwaPreview_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -33,13 +33,6 @@ public:
     void init();
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
     void FormShow() override;
 
 private:

@@ -120,7 +120,7 @@ bool AmountFitsToman(const QString &AmountText)
     return noFraction && parts.Whole.endsWith(QLatin1Char('0'));
 }
 
-TReceipt_Print_FRM::TReceipt_Print_FRM() : TBaseDock_FRM(QStringLiteral("Receipt_Print_FRM"))
+TReceipt_Print_FRM::TReceipt_Print_FRM() : TWorkForm_FRM(QStringLiteral("Receipt_Print_FRM"))
 {
     HelpKeyword = QStringLiteral("ReceiptPrint");
     Title_LBL->setText(PaymentTitle);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QAction;
 class QCheckBox;
@@ -38,7 +38,7 @@ bool AmountFitsToman(const QString &AmountText);
 
 // A payment or receipt voucher for one cheque. Opened in fmNone with the kind as
 // item 0 of its parameter; the cheque form sends all ten items of a printed cheque.
-class TReceipt_Print_FRM : public TBaseDock_FRM
+class TReceipt_Print_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -81,12 +81,6 @@ public:
     void SavePayerName_BTNClick();
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
     QStringList GetPrintListDescription() override;
 
     void FormShow() override;

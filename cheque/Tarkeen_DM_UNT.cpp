@@ -6,6 +6,13 @@
 
 TTarkeen_DM *Tarkeen_DM = nullptr;
 
+TTarkeen_DM &TarkeenDataModule()
+{
+    if (!Tarkeen_DM)
+        throw Tarkeen::Db::Error(QStringLiteral("The cheque data module is not open."));
+    return *Tarkeen_DM;
+}
+
 namespace {
 
 Tarkeen::Db::Query *NewQuery(QObject *owner)

@@ -61,3 +61,6 @@ public:
 
 // The instance made at start-up; null before and after.
 extern TTarkeen_DM *Tarkeen_DM;
+
+// The instance made at start-up; raises Tarkeen::Db::Error when start-up has not made it.
+TTarkeen_DM &TarkeenDataModule();

@@ -11,7 +11,7 @@
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
@@ -70,7 +70,7 @@ std::optional<QStringList> ChequeSeriesDates(const QString &Start, int Count, in
 }
 
 TTarkeen_MultiCheque_Get_FRM::TTarkeen_MultiCheque_Get_FRM()
-    : TBaseGet_FRM(QStringLiteral("Tarkeen_MultiCheque_Get_FRM"))
+    : TBaseDataGet_FRM(QStringLiteral("Tarkeen_MultiCheque_Get_FRM"))
 {
     FTitle = QStringLiteral("چک");
     Title_LBL->setText(kTitle);
@@ -125,8 +125,8 @@ TTarkeen_MultiCheque_Get_FRM::TTarkeen_MultiCheque_Get_FRM()
     grid->setRowStretch(5, 1);
     grid->setColumnStretch(1, 1);
 
-    Save_BTN = DescriptionFormParts::AddFooterButton(*this, "Save_BTN", btSave);
-    Close_BTN = DescriptionFormParts::AddFooterButton(*this, "Close_BTN", btClose);
+    Save_BTN = AddFooterButton(this, btSave, QStringLiteral("Save_BTN"));
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
 
     connect(ChequeDate_EDT, &QLineEdit::textChanged, this, [this] { Changed(); });
     Price_EDT->OnChange = [this] { Changed(); };
@@ -160,7 +160,7 @@ bool TTarkeen_MultiCheque_Get_FRM::WizardShown() const
 
 void TTarkeen_MultiCheque_Get_FRM::FormShow()
 {
-    TBaseGet_FRM::FormShow();
+    TBaseDataGet_FRM::FormShow();
     Wizard_PNL->setVisible(WizardShown());
 }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "Utility/BaseGet_UNT.h"
+#include "Utility/FormKit.h"
 
 class QWidget;
 class TSmartButtonEdit_NRL;
@@ -20,7 +20,7 @@ std::optional<QStringList> ChequeSeriesDates(const QString &Start, int Count, in
 
 // The dialog that adds a batch row (a series of rows while the batch is empty)
 // or edits the current one. The batch has no codes of its own: the code is always 1.
-class TTarkeen_MultiCheque_Get_FRM : public TBaseGet_FRM
+class TTarkeen_MultiCheque_Get_FRM : public TBaseDataGet_FRM
 {
     Q_OBJECT
 public:
@@ -46,25 +46,14 @@ public:
 
 protected:
     void SetBaseControls() override;
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
     void FormShow() override;
 
-    void DeleteTemporary(const QVariant &) override {}
     void GetNewCode(QVariant &Code) override { Code = 1; }
     bool ValidateData() override;
     void OpenRecord(const QVariant &) override {}
     void ClearData() override;
-    void BeforeLoadData(const QVariant &) override {}
     void LoadData(const QVariant &Code) override;
-    void AfterLoadData(const QVariant &) override {}
-    void BeforeSaveData() override {}
     void SaveData() override;
-    void AfterSaveData() override {}
     bool IsNewCode(const QVariant &) override { return FFormMode != fmEdit; }
 
 private:

@@ -33,7 +33,7 @@
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
 #include "cheque/ChequeReport.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Fenwa_Texts.h"
 #include "cheque/Fenwa_UNT.h"
 #include "cheque/Description_Get_UNT.h"
@@ -165,7 +165,7 @@ TSmartButton_NRL *SmallButton(const char *Name, const QString &Text, QWidget *Pa
 TSmartButton_NRL *FooterButton(TBaseDock_FRM &Form, const char *Name, TButtonType Type,
                                const QKeySequence &Shortcut = QKeySequence(), const QString &Text = QString())
 {
-    TSmartButton_NRL *button = DescriptionFormParts::AddFooterButton(Form, Name, Type);
+    TSmartButton_NRL *button = AddFooterButton(&Form, Type, QLatin1String(Name));
     if (!Text.isEmpty())
         button->SetTextCaption(Text);
     if (!Shortcut.isEmpty())

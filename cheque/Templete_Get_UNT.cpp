@@ -30,7 +30,7 @@
 #include "Utility/Database_Utility_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Ruler_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/Templete_Texts.h"
@@ -351,7 +351,7 @@ void TDesignContainer::resizeEvent(QResizeEvent *Event)
 
 // ---------------------------------------------------------------------------------------
 
-TTemplete_Get_FRM::TTemplete_Get_FRM() : TBaseGet_FRM(QStringLiteral("Templete_Get_FRM"))
+TTemplete_Get_FRM::TTemplete_Get_FRM() : TBaseDataGet_FRM(QStringLiteral("Templete_Get_FRM"))
 {
     HelpKeyword = QStringLiteral("Templete");
     Title_LBL->setText(HeaderTitle);
@@ -604,8 +604,8 @@ void TTemplete_Get_FRM::BuildNumbersTab(QWidget *Tab)
 
 void TTemplete_Get_FRM::BuildFooterButtons()
 {
-    Save_BTN = DescriptionFormParts::AddFooterButton(*this, "Save_BTN", btSave);
-    Close_BTN = DescriptionFormParts::AddFooterButton(*this, "Close_BTN", btClose);
+    Save_BTN = AddFooterButton(this, btSave, QStringLiteral("Save_BTN"));
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1082,7 +1082,7 @@ void TTemplete_Get_FRM::SaveData()
 
 void TTemplete_Get_FRM::FormShow()
 {
-    TBaseGet_FRM::FormShow();
+    TBaseDataGet_FRM::FormShow();
     FTitle = TemplateWord;
     pgc1->setCurrentIndex(0);
     Resizer->SetControl(nullptr);

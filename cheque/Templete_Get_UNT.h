@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "Utility/BaseGet_UNT.h"
+#include "Utility/FormKit.h"
 #include "Utility/Library_UNT.h"
 #include "cheque/ChequeTemplate.h"
 
@@ -128,7 +128,7 @@ protected:
 
 // The cheque template designer: one row of Cheques_Print laid out over the scanned
 // cheque, with the positions also as millimetres on a second tab.
-class TTemplete_Get_FRM : public TBaseGet_FRM
+class TTemplete_Get_FRM : public TBaseDataGet_FRM
 {
     Q_OBJECT
 public:
@@ -197,24 +197,13 @@ public:
 
 protected:
     void SetBaseControls() override;
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
-    void DeleteTemporary(const QVariant &) override {}
     void GetNewCode(QVariant &Code) override;
     bool ValidateData() override;
     void OpenRecord(const QVariant &Code) override;
     void ClearData() override;
-    void BeforeLoadData(const QVariant &) override {}
     void LoadData(const QVariant &Code) override;
-    void AfterLoadData(const QVariant &) override {}
-    void BeforeSaveData() override {}
     void SaveData() override;
-    void AfterSaveData() override {}
     bool IsNewCode(const QVariant &Code) override;
 
     void FormShow() override;

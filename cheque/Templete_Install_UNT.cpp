@@ -15,7 +15,7 @@
 #include "Utility/MakerSite.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Installer_UNT.h"
 #include "cheque/Templete_Texts.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
@@ -36,7 +36,7 @@ QString TemplatePackageFilter()
     return filters.join(QStringLiteral(";;"));
 }
 
-TTemplete_Install_FRM::TTemplete_Install_FRM() : TBaseDock_FRM(QStringLiteral("Templete_Install_FRM"))
+TTemplete_Install_FRM::TTemplete_Install_FRM() : TWorkForm_FRM(QStringLiteral("Templete_Install_FRM"))
 {
     HelpKeyword = QStringLiteral("TempleteInstall");
     Title_LBL->setText(TempleteTexts::InstallTitle);
@@ -124,10 +124,10 @@ void TTemplete_Install_FRM::BuildWebRow(QWidget *Content)
 
 void TTemplete_Install_FRM::BuildFooterButtons()
 {
-    Install_BTN = DescriptionFormParts::AddFooterButton(*this, "Install_BTN", btNone);
+    Install_BTN = AddFooterButton(this, btNone, QStringLiteral("Install_BTN"));
     Install_BTN->SetTextCaption(QStringLiteral("نصب قالب"));
     Install_BTN->SetShortCut(QKeySequence(Qt::Key_F2));
-    Close_BTN = DescriptionFormParts::AddFooterButton(*this, "Close_BTN", btClose);
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
     connect(Install_BTN, &QPushButton::clicked, this, [this] { Guarded(objectName(), [this] { Install_BTNClick(); }); });
 }
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QGroupBox;
 class QLabel;
@@ -15,7 +15,7 @@ QString TemplatePackageFilter();
 
 // The package installer: the user picks a package file, sees its header and
 // installs its cheque templates.
-class TTemplete_Install_FRM : public TBaseDock_FRM
+class TTemplete_Install_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -41,13 +41,6 @@ public:
     void Help_ASBClick();
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
     void FormShow() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 

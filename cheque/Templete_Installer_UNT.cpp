@@ -28,7 +28,7 @@
 #include "Utility/WaitWindow_UNT.h"
 #include "Utility/WebService_Thread_UNT.h"
 #include "platform/jobs/Job.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/TemplateCatalogue_Texts.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
@@ -94,7 +94,7 @@ QString OfflineCatalogueFileName()
     return GetDataPath() + QStringLiteral("Offline.dat");
 }
 
-TTemplete_Installer_FRM::TTemplete_Installer_FRM() : TBaseDock_FRM(QStringLiteral("Templete_Installer_FRM"))
+TTemplete_Installer_FRM::TTemplete_Installer_FRM() : TWorkForm_FRM(QStringLiteral("Templete_Installer_FRM"))
 {
     HelpKeyword = QStringLiteral("TempleteInstaller");
     Title_LBL->setText(kCaption);
@@ -327,11 +327,10 @@ void TTemplete_Installer_FRM::BuildLog(QWidget *Parent)
 
 void TTemplete_Installer_FRM::BuildFooter()
 {
-    using DescriptionFormParts::AddFooterButton;
-    Update_BTN = AddFooterButton(*this, "Update_BTN", btCustom);
+    Update_BTN = AddFooterButton(this, btCustom, QStringLiteral("Update_BTN"));
     Update_BTN->SetTextCaption(QStringLiteral("بروزرسانی لیست از اینترنت"));
     Update_BTN->SetAutoWidth(true);
-    Close_BTN = AddFooterButton(*this, "Close_BTN", btClose);
+    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
     connect(Update_BTN, &QPushButton::clicked, this,
             [this] { Guarded(objectName(), [this] { Update_BTNClick(); }); });
 }

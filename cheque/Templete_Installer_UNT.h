@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "cheque/TemplateCatalogue.h"
 
 class QAction;
@@ -29,7 +29,7 @@ class TWebService_Checker;
 // downloads the chosen packages into the data root's "Files" folder, step 2
 // installs the downloaded ones into the program database. Opened in fmNone,
 // shown modally; nothing is handed back.
-class TTemplete_Installer_FRM : public TBaseDock_FRM
+class TTemplete_Installer_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -111,14 +111,6 @@ public:
     QList<QTreeWidgetItem *> PackageRows() const;
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     bool FormCloseQuery(int &ModalResult) override;

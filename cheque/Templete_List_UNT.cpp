@@ -15,7 +15,7 @@
 #include "Utility/General_Search_UNT.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/Templete_Install_UNT.h"
 #include "cheque/Templete_Texts.h"
@@ -26,8 +26,6 @@
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
 #include "platform/db/Query.h"
-
-using namespace DescriptionFormParts;
 
 TTemplete_List_FRM *Templete_List_FRM = nullptr;
 
@@ -84,7 +82,7 @@ QImage TemplatePreviewPicture(const QByteArray &Bytes, const QString &Extension)
     return reader.read();
 }
 
-TTemplete_List_FRM::TTemplete_List_FRM() : TBaseDock_FRM(QStringLiteral("Templete_List_FRM"))
+TTemplete_List_FRM::TTemplete_List_FRM() : TBaseDataList_FRM(QStringLiteral("Templete_List_FRM"))
 {
     HelpKeyword = QStringLiteral("Templete");
     Title_LBL->setText(TempleteTexts::ListTitle);
@@ -99,7 +97,19 @@ TTemplete_List_FRM::TTemplete_List_FRM() : TBaseDock_FRM(QStringLiteral("Templet
     // Right to left: the list at the right, the preview beside it.
     layout->addWidget(list, 0);
     layout->addWidget(ImagePreview_PNL, 1);
-    BuildFooterButtons();
+    UseSpec({[] { return &Templates(); },
+             QStringLiteral("Select * from [Cheques_Print] order by CHQ_ID"),
+             {{QStringLiteral("CHQ_ID"), TempleteTexts::CodeColumn}, {QStringLiteral("CHQ_Name"), TempleteTexts::NameColumn}},
+             {{TempleteTexts::CodeColumn, QStringLiteral("CHQ_ID"), idtDigit},
+              {TempleteTexts::NameColumn, QStringLiteral("CHQ_Name"), idtString}},
+             {{&New_BTN, "New_BTN", btNew, {}, [this] { New_BTNClick(); }},
+              {&Edit_BTN, "Edit_BTN", btEdit, {}, [this] { Edit_BTNClick(); }},
+              {&Delete_BTN, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6), [this] { Delete_BTNClick(); }},
+              {&Select_BTN, "Select_BTN", btSelect, {}, [this] { Select_BTNClick(); }},
+              {&TempleteInstaller_BTN, "TempleteInstaller_BTN", btNone, QKeySequence(Qt::CTRL | Qt::Key_F4),
+               [this] { TempleteInstaller_BTNClick(); }, QStringLiteral("نصب کننده قالب")},
+              {&Close_BTN, "Close_BTN", btClose, {}, {}}}},
+            Templete_GRD, GeneralSearch_Frame, SmartSearchManager1, Search_EXP);
     StoreGrid(QStringLiteral("Templete_GRD"), Templete_GRD);
     resize(820, 480);
 }
@@ -108,7 +118,7 @@ void TTemplete_List_FRM::BuildGridPart(QWidget *Part)
 {
     auto *layout = new QVBoxLayout(Part);
     layout->setContentsMargins(3, 3, 3, 3);  // the panel keeps its children below its header
-    Search_EXP = BuildSearchExpander(Part, GeneralSearch_Frame);
+    Search_EXP = BuildSearchExpander(Part, TempleteTexts::SearchCaption, GeneralSearch_Frame);
     layout->addWidget(Search_EXP);
     Templete_GRD = new TSmartDBGrid_NRL(Part);
     Templete_GRD->setObjectName(QStringLiteral("Templete_GRD"));
@@ -116,13 +126,8 @@ void TTemplete_List_FRM::BuildGridPart(QWidget *Part)
     Templete_GRD->SetEmptyListText(TSmartDBGrid_NRL::NoDataText());
     layout->addWidget(Templete_GRD, 1);
 
-    AddSearchItem(*GeneralSearch_Frame, TempleteTexts::CodeColumn, QStringLiteral("CHQ_ID"), idtDigit);
-    AddSearchItem(*GeneralSearch_Frame, TempleteTexts::NameColumn, QStringLiteral("CHQ_Name"), idtString);
-    GeneralSearch_Frame->General_SmartSearch->SetItemIndex(1);
-    GeneralSearch_Frame->General_SmartSearch->SetGridControl(Templete_GRD);
     SmartSearchManager1 = new TSmartSearchManager(this);
     SmartSearchManager1->setObjectName(QStringLiteral("SmartSearchManager1"));
-    SmartSearchManager1->SearchCollection().Add().SmartSearch = GeneralSearch_Frame->General_SmartSearch;
     SmartSearchManager1->OnAfterFilterDataset = [this](QObject *) { RefreshData(); };
     GeneralSearch_Frame->General_SmartSearch->OnChange = [this](QObject *Sender) {
         GeneralSearch_Frame->General_SmartSearchChange(Sender);
@@ -153,37 +158,9 @@ void TTemplete_List_FRM::BuildPreviewPanel()
     Templete_IMG->raise();
 }
 
-void TTemplete_List_FRM::BuildFooterButtons()
-{
-    New_BTN = AddFooterButton(*this, "New_BTN", btNew);
-    Edit_BTN = AddFooterButton(*this, "Edit_BTN", btEdit);
-    Delete_BTN = AddFooterButton(*this, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6));
-    Select_BTN = AddFooterButton(*this, "Select_BTN", btSelect);
-    TempleteInstaller_BTN = AddFooterButton(*this, "TempleteInstaller_BTN", btNone);
-    TempleteInstaller_BTN->SetTextCaption(QStringLiteral("نصب کننده قالب"));
-    TempleteInstaller_BTN->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_F4));
-    Close_BTN = AddFooterButton(*this, "Close_BTN", btClose);
-    const std::pair<TSmartButton_NRL *, void (TTemplete_List_FRM::*)()> handlers[] = {
-        {New_BTN, &TTemplete_List_FRM::New_BTNClick},
-        {Edit_BTN, &TTemplete_List_FRM::Edit_BTNClick},
-        {Delete_BTN, &TTemplete_List_FRM::Delete_BTNClick},
-        {Select_BTN, &TTemplete_List_FRM::Select_BTNClick},
-        {TempleteInstaller_BTN, &TTemplete_List_FRM::TempleteInstaller_BTNClick}};
-    for (const auto &[button, handler] : handlers)
-        connect(button, &QPushButton::clicked, this,
-                [this, handler = handler] { Guarded(objectName(), [this, handler] { (this->*handler)(); }); });
-}
-
 void TTemplete_List_FRM::OpenData()
 {
-    Tarkeen::Db::Query &q = Templates();
-    q.SetSQL(QStringLiteral("Select * from [Cheques_Print] order by CHQ_ID"));
-    q.SetFilter({});
-    q.Open();
-    SmartSearchManager1->SetDataSource(&q);
-    Templete_GRD->SetDataSet(&q);
-    Templete_GRD->SetColumns({{QStringLiteral("CHQ_ID"), TempleteTexts::CodeColumn},
-                              {QStringLiteral("CHQ_Name"), TempleteTexts::NameColumn}});
+    TBaseDataList_FRM::OpenData();
     Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_ID")), 50);
     Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_Name")), 150);
 }
@@ -206,12 +183,6 @@ void TTemplete_List_FRM::RefreshData()
     ShowPreview();
 }
 
-void TTemplete_List_FRM::InitSearch(const QString &SearchKey)
-{
-    InitListSearch(Search_EXP, GeneralSearch_Frame, SmartSearchManager1,
-                   FFormMode == fmSelective ? SearchKey : QString());
-}
-
 void TTemplete_List_FRM::InitSelective()
 {
     SelectedItem = TTempleteSelectedItem();
@@ -221,8 +192,7 @@ void TTemplete_List_FRM::InitSelective()
 
 void TTemplete_List_FRM::FormShow()
 {
-    TBaseDock_FRM::FormShow();
-    SetPopMenu(Footer_PNL);
+    TBaseDataList_FRM::FormShow();
     FitPreview();
 }
 
@@ -252,7 +222,7 @@ void TTemplete_List_FRM::FitPreview()
 
 void TTemplete_List_FRM::resizeEvent(QResizeEvent *Event)
 {
-    TBaseDock_FRM::resizeEvent(Event);
+    TBaseDataList_FRM::resizeEvent(Event);
     FitPreview();
 }
 
@@ -260,7 +230,7 @@ bool TTemplete_List_FRM::eventFilter(QObject *Watched, QEvent *Event)
 {
     if (Watched == ImagePreview_PNL && Event->type() == QEvent::Resize)
         FitPreview();
-    return TBaseDock_FRM::eventFilter(Watched, Event);
+    return TBaseDataList_FRM::eventFilter(Watched, Event);
 }
 
 void TTemplete_List_FRM::RunDesigner(std::optional<int> Id)

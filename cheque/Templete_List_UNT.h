@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QLabel;
 class TGeneral_Search;
@@ -36,7 +36,7 @@ struct TTempleteSelectedItem
 
 // The cheque templates with a preview of each one's picture; the way to the
 // designer and the package installer, and the cheque form's template picker.
-class TTemplete_List_FRM : public TBaseDock_FRM
+class TTemplete_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -71,13 +71,9 @@ public:
     void FitPreview();
 
 protected:
-    void SetBaseControls() override {}
     void OpenData() override;
-    void InitSearch(const QString &SearchKey) override;
     void RefreshData() override;
     void InitSelective() override;
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
     void FormShow() override;
     void resizeEvent(QResizeEvent *Event) override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
@@ -85,7 +81,6 @@ protected:
 private:
     void BuildGridPart(QWidget *Part);
     void BuildPreviewPanel();
-    void BuildFooterButtons();
     void GridDoubleClicked();
     void RunDesigner(std::optional<int> Id);
 };

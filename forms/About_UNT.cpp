@@ -12,7 +12,7 @@
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "forms/MainWindowParts.h"
 
 TAbout_FRM *About_FRM = nullptr;
@@ -37,7 +37,7 @@ void SetUnderline(QLabel *Label, bool On)
 
 }  // namespace
 
-TAbout_FRM::TAbout_FRM() : TBaseDock_FRM(QStringLiteral("About_FRM"))
+TAbout_FRM::TAbout_FRM() : TWorkForm_FRM(QStringLiteral("About_FRM"))
 {
     Title_LBL->setText(QStringLiteral("درباره ما"));
     setWindowTitle(QStringLiteral("درباره ما"));

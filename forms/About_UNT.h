@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QLabel;
 class TClickLabel;
@@ -8,7 +8,7 @@ class TSmartButton_NRL;
 
 // The about box: the product logo, the program version, the maker's web
 // address (two labels that open it) and contact lines.
-class TAbout_FRM : public TBaseDock_FRM
+class TAbout_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -23,14 +23,6 @@ public:
     TSmartButton_NRL *Close_BTN = nullptr;
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-
     void FormShow() override;
 };
 

@@ -13,7 +13,7 @@
 
 TAccount_Info_Get_FRM *Account_Info_Get_FRM = nullptr;
 
-TAccount_Info_Get_FRM::TAccount_Info_Get_FRM() : TBaseDataGet_FRM(QStringLiteral("Account_Info_Get_FRM"), QStringLiteral("Account_Info"))
+TAccount_Info_Get_FRM::TAccount_Info_Get_FRM() : TTableGet_FRM(QStringLiteral("Account_Info_Get_FRM"), QStringLiteral("Account_Info"))
 {
     HelpKeyword = QStringLiteral("AccountInfo");
     Title_LBL->setText(QStringLiteral("اطلاعات حساب"));

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 
 class TSmartEdit_NRL;
 
 // The edit dialog of one of the user's bank accounts (table Account_Info).
-class TAccount_Info_Get_FRM : public TBaseDataGet_FRM
+class TAccount_Info_Get_FRM : public TTableGet_FRM
 {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
 #include "forms/Account_Info_Get_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 
 TAccount_Info_List_FRM *Account_Info_List_FRM = nullptr;
 
@@ -26,7 +26,7 @@ QString AccountPickName(const QString &Name, const QString &AccountType)
     return QStringLiteral("%1 (%2)").arg(Name, AccountType);
 }
 
-TAccount_Info_List_FRM::TAccount_Info_List_FRM() : TBaseDock_FRM(QStringLiteral("Account_Info_List_FRM"))
+TAccount_Info_List_FRM::TAccount_Info_List_FRM() : TBaseDataList_FRM(QStringLiteral("Account_Info_List_FRM"))
 {
     HelpKeyword = QStringLiteral("AccountInfo");
     Title_LBL->setText(QStringLiteral("لیست حساب ها"));
@@ -36,74 +36,46 @@ TAccount_Info_List_FRM::TAccount_Info_List_FRM() : TBaseDock_FRM(QStringLiteral(
     BuildGrid();
     content->addWidget(General_Search);
     content->addWidget(Account_Info_GRD, 1);
-    BuildFooterButtons();
+    UseListSpec();
     StoreGrid(QStringLiteral("Account_Info_GRD"), Account_Info_GRD);
     resize(720, 480);
 }
 
 void TAccount_Info_List_FRM::BuildSearch()
 {
-    General_Search = BuildListSearch(this, TarkeenDataModule().Account_Info_QRY,
-                                     {{QStringLiteral("کد"), "ID", idtDigit},
-                                      {QStringLiteral("نام"), "Name", idtString},
-                                      {QStringLiteral("نوع حساب"), "AccountType", idtString},
-                                      {QStringLiteral("شماره حساب"), "Account", idtString},
-                                      {QStringLiteral("شعبه"), "Branch", idtString}},
-                                     SearchManager_SSM);
+    General_Search = BuildListSearch(this, TarkeenDataModule().Account_Info_QRY, SearchManager_SSM);
     General_Search->General_SmartSearch->OnChange = [this](QObject *sender) { SearchChanged(sender); };
 }
 
 void TAccount_Info_List_FRM::BuildGrid()
 {
-    TTarkeen_DM &data = TarkeenDataModule();
     Account_Info_GRD = new TSmartDBGrid_NRL(Content_PNL);
     Account_Info_GRD->setObjectName(QStringLiteral("Account_Info_GRD"));
-    Account_Info_GRD->SetDataSet(data.Account_Info_QRY);
-    ShowGridFields(Account_Info_GRD, {{QStringLiteral("ID"), QStringLiteral("کد")},
-                                      {QStringLiteral("Name"), QStringLiteral("نام حساب")},
-                                      {QStringLiteral("AccountType"), QStringLiteral("نوع حساب")},
-                                      {QStringLiteral("Account"), QStringLiteral("شماره حساب")},
-                                      {QStringLiteral("Branch"), QStringLiteral("شعبه")}});
-    General_Search->General_SmartSearch->SetGridControl(Account_Info_GRD);
+    Account_Info_GRD->SetDataSet(TarkeenDataModule().Account_Info_QRY);
     connect(Account_Info_GRD, &QAbstractItemView::doubleClicked, this,
             [this] { Guarded(objectName(), [this] { Account_Info_GRDDblClick(); }); });
 }
 
-void TAccount_Info_List_FRM::BuildFooterButtons()
+void TAccount_Info_List_FRM::UseListSpec()
 {
-    New_BTN = AddFooterButton(this, btNew, QStringLiteral("New_BTN"));
-    Edit_BTN = AddFooterButton(this, btEdit, QStringLiteral("Edit_BTN"));
-    Delete_BTN = AddFooterButton(this, btDelete, QStringLiteral("Delete_BTN"));
-    Delete_BTN->SetShortCut(Qt::Key_F6);
-    Select_BTN = AddFooterButton(this, btSelect, QStringLiteral("Select_BTN"));
-    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
-    ConnectClicks<TAccount_Info_List_FRM>(this, {{New_BTN, &TAccount_Info_List_FRM::New_BTNClick},
-                                                 {Edit_BTN, &TAccount_Info_List_FRM::Edit_BTNClick},
-                                                 {Delete_BTN, &TAccount_Info_List_FRM::Delete_BTNClick},
-                                                 {Select_BTN, &TAccount_Info_List_FRM::Select_BTNClick}});
-}
-
-void TAccount_Info_List_FRM::OpenData()
-{
-    Tarkeen::Db::Query *q = TarkeenDataModule().Account_Info_QRY;
-    q->SetSQL(QStringLiteral("Select * From Account_Info"));
-    q->SetFilter({});
-    q->Open();
-}
-
-void TAccount_Info_List_FRM::RefreshData()
-{
-    Tarkeen::Db::Query *q = TarkeenDataModule().Account_Info_QRY;
-    RefreshQuery(q);
-    SetEnableButton(Footer_PNL, q);
-}
-
-void TAccount_Info_List_FRM::InitSearch(const QString &SearchKey)
-{
-    General_Search->init();
-    if (FFormMode == fmSelective && !SearchKey.isEmpty())
-        SearchManager_SSM->SetSearchKey(SearchKey);
-    General_Search->General_SmartSearch->SetFocus();
+    UseSpec({[] { return TarkeenDataModule().Account_Info_QRY; },
+             QStringLiteral("Select * From Account_Info"),
+             {{QStringLiteral("ID"), QStringLiteral("کد")},
+              {QStringLiteral("Name"), QStringLiteral("نام حساب")},
+              {QStringLiteral("AccountType"), QStringLiteral("نوع حساب")},
+              {QStringLiteral("Account"), QStringLiteral("شماره حساب")},
+              {QStringLiteral("Branch"), QStringLiteral("شعبه")}},
+             {{QStringLiteral("کد"), QStringLiteral("ID"), idtDigit},
+              {QStringLiteral("نام"), QStringLiteral("Name"), idtString},
+              {QStringLiteral("نوع حساب"), QStringLiteral("AccountType"), idtString},
+              {QStringLiteral("شماره حساب"), QStringLiteral("Account"), idtString},
+              {QStringLiteral("شعبه"), QStringLiteral("Branch"), idtString}},
+             {{&New_BTN, "New_BTN", btNew, {}, [this] { New_BTNClick(); }},
+              {&Edit_BTN, "Edit_BTN", btEdit, {}, [this] { Edit_BTNClick(); }},
+              {&Delete_BTN, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6), [this] { Delete_BTNClick(); }},
+              {&Select_BTN, "Select_BTN", btSelect, {}, [this] { Select_BTNClick(); }},
+              {&Close_BTN, "Close_BTN", btClose, {}, {}}}},
+            Account_Info_GRD, General_Search, SearchManager_SSM);
 }
 
 void TAccount_Info_List_FRM::InitSelective()
@@ -117,12 +89,6 @@ void TAccount_Info_List_FRM::SearchChanged(QObject *Sender)
     General_Search->General_SmartSearchChange(Sender);
     SearchManager_SSM->ExecuteFilter();
     RefreshData();
-}
-
-void TAccount_Info_List_FRM::FormShow()
-{
-    TBaseDock_FRM::FormShow();
-    SetPopMenu(Footer_PNL);
 }
 
 void TAccount_Info_List_FRM::FormClose()

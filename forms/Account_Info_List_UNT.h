@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class TGeneral_Search;
 class TSmartButton_NRL;
@@ -22,7 +22,7 @@ QString AccountPickName(const QString &Name, const QString &AccountType);
 
 // The list of the user's own bank accounts; in fmSelective it is the picker of
 // the vouchers, payment orders and cash slips.
-class TAccount_Info_List_FRM : public TBaseDock_FRM
+class TAccount_Info_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -46,21 +46,14 @@ public:
     void Account_Info_GRDDblClick();
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override;
-    void InitSearch(const QString &SearchKey) override;
-    void RefreshData() override;
     void InitSelective() override;
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
-    void FormShow() override;
     void FormClose() override;
 
 private:
     void BuildSearch();
     void BuildGrid();
-    void BuildFooterButtons();
+    void UseListSpec();
     void SearchChanged(QObject *Sender);
     void RunEditDialog(bool NewRecord);
 };

@@ -18,7 +18,7 @@
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartSettingManager_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "Utility/PrintTemplateMenu.h"
 
 QString CopiesLine(const QString &Count)
@@ -68,7 +68,7 @@ bool AmountIsEmpty(const TSmartEdit_NRL *Edit)
 }
 
 TBankPrint_FRM::TBankPrint_FRM(const QString &FormName, const QString &Title, const QString &Help)
-    : TBaseDock_FRM(FormName)
+    : TWorkForm_FRM(FormName)
 {
     HelpKeyword = Help;
     Title_LBL->setText(Title);

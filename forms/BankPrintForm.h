@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "Utility/Enum_Type_UNT.h"
 #include "forms/Account_Info_List_UNT.h"  // TAccountInfoItem
 
@@ -49,7 +49,7 @@ inline const QString kGeneralSection = QStringLiteral("General");
 // Base of the three print forms: the footer's split print button ("چاپ F8", with
 // "ویرایش قالب چاپ" and "قالب چاپ پیش فرض") and the close button, the editors they
 // share, and validation that stops at the first failure.
-class TBankPrint_FRM : public TBaseDock_FRM
+class TBankPrint_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -109,13 +109,6 @@ protected:
 
     // "CopiesCount=" and the copies edit's whole number.
     static int EditInteger(const TSmartEdit_NRL *Edit);
-
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
 
 };
 

@@ -13,12 +13,12 @@
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "platform/db/Currency.h"
 
 TChequeAverage_Get_FRM *ChequeAverage_Get_FRM = nullptr;
 
-TChequeAverage_Get_FRM::TChequeAverage_Get_FRM() : TBaseGet_FRM(QStringLiteral("ChequeAverage_Get_FRM"))
+TChequeAverage_Get_FRM::TChequeAverage_Get_FRM() : TBaseDataGet_FRM(QStringLiteral("ChequeAverage_Get_FRM"))
 {
     HelpKeyword = QStringLiteral("ChequeAverage");
     FTitle = QStringLiteral("اطلاعات چک");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseGet_UNT.h"
+#include "Utility/FormKit.h"
 
 class QToolButton;
 class TSmartButton_NRL;
@@ -8,7 +8,7 @@ class TSmartDateEdit_NRL;
 class TSmartEdit_NRL;
 
 // Adds one cheque (due date, amount, remark) to the list of the average due date.
-class TChequeAverage_Get_FRM : public TBaseGet_FRM
+class TChequeAverage_Get_FRM : public TBaseDataGet_FRM
 {
     Q_OBJECT
 public:
@@ -21,26 +21,14 @@ public:
     TSmartButton_NRL *Save_BTN = nullptr;
     TSmartButton_NRL *Close_BTN = nullptr;
 
-
 protected:
     void SetBaseControls() override;
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-    void DeleteTemporary(const QVariant &) override {}
     void GetNewCode(QVariant &Code) override { Code = 1; }
     bool ValidateData() override;
     void OpenRecord(const QVariant &) override {}
     void ClearData() override;
-    void BeforeLoadData(const QVariant &) override {}
     void LoadData(const QVariant &) override {}
-    void AfterLoadData(const QVariant &) override {}
-    void BeforeSaveData() override {}
     void SaveData() override;
-    void AfterSaveData() override {}
     bool IsNewCode(const QVariant &) override { return true; }
 
 private:

@@ -12,7 +12,7 @@
 #include "Utility/Report_FRM_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
@@ -21,7 +21,7 @@
 #include "controls/SmartFaDate_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "forms/ChequeAverage_Calc.h"
 #include "forms/ChequeAverage_Get_UNT.h"
 #include "Utility/PrintTemplateMenu.h"
@@ -51,7 +51,7 @@ void SetChequeAverageStatement(Tarkeen::Db::Query *Query, qint64 RateHundredths)
     });
 }
 
-TChequeAverage_List_FRM::TChequeAverage_List_FRM() : TBaseDock_FRM(QStringLiteral("ChequeAverage_List_FRM"))
+TChequeAverage_List_FRM::TChequeAverage_List_FRM() : TBaseDataList_FRM(QStringLiteral("ChequeAverage_List_FRM"))
 {
     HelpKeyword = QStringLiteral("ChequeAverage");
     Title_LBL->setText(ChequeAverageTitle);
@@ -131,7 +131,7 @@ void TChequeAverage_List_FRM::BuildGrid()
     TGridPrintOption print = ChequeAverage_GRD->PrintOptions();
     print.ReportTitle = ChequeAverageTitle;
     ChequeAverage_GRD->SetPrintOptions(print);
-    DescriptionFormParts::UseGridMenu(*this, ChequeAverage_GRD);
+    UseGridMenu(*this, ChequeAverage_GRD);
 }
 
 void TChequeAverage_List_FRM::BuildGridButtons()
@@ -370,7 +370,7 @@ void TChequeAverage_List_FRM::Perview_BTNClick()
 
 void TChequeAverage_List_FRM::FormShow()
 {
-    TBaseDock_FRM::FormShow();
+    TBaseDock_FRM::FormShow();  // the grid menu lists the operation buttons, not the footer
     SetPopMenu(GridButtons_PNL);
     Date_EDT->setFocus();
 }

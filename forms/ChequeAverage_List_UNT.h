@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "Utility/PrintTemplateMenu.h"
 
 class TSmartButton_NRL;
@@ -27,7 +27,7 @@ void SetChequeAverageStatement(Tarkeen::Db::Query *Query, qint64 RateHundredths)
 // The average due date of a list of cheques: each cheque's days from a reference
 // date, its amount factor and its profit at a monthly rate, and the average due
 // date weighted by amount.
-class TChequeAverage_List_FRM : public TBaseDock_FRM
+class TChequeAverage_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -56,12 +56,8 @@ public:
     void Perview_BTNClick();
 
 protected:
-    void SetBaseControls() override {}
     void OpenData() override;
-    void InitSearch(const QString &) override {}
     void RefreshData() override;
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
     QStringList GetPrintListDescription() override;
 
     void FormShow() override;

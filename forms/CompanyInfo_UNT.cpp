@@ -18,7 +18,7 @@
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "platform/db/Query.h"
 
 TCompanyInfo_FRM *CompanyInfo_FRM = nullptr;
@@ -42,7 +42,7 @@ QImage ReadLogoPicture(const QString &Path)
     return reader.read();
 }
 
-TCompanyInfo_FRM::TCompanyInfo_FRM() : TBaseDock_FRM(QStringLiteral("CompanyInfo_FRM"))
+TCompanyInfo_FRM::TCompanyInfo_FRM() : TWorkForm_FRM(QStringLiteral("CompanyInfo_FRM"))
 {
     HelpKeyword = QStringLiteral("CompanyInfo");
     Title_LBL->setText(QStringLiteral("اطلاعات شرکت"));

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QLabel;
 class QMenu;
@@ -19,7 +19,7 @@ QImage ReadLogoPicture(const QString &Path);
 // The company's particulars (the one row of Info) and the path of its logo.
 // Opened in fmNone; the row is written when the form closes, and only when
 // something was edited.
-class TCompanyInfo_FRM : public TBaseDock_FRM
+class TCompanyInfo_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -49,14 +49,6 @@ public:
     bool Changed() const { return IsChange; }
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-
     void FormShow() override;
     void FormClose() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;

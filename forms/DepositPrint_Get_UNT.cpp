@@ -17,7 +17,7 @@
 TDepositPrint_Get_FRM *DepositPrint_Get_FRM = nullptr;
 
 TDepositPrint_Get_FRM::TDepositPrint_Get_FRM()
-    : TBaseDataGet_FRM(QStringLiteral("DepositPrint_Get_FRM"), QStringLiteral("DepositCheques"))
+    : TTableGet_FRM(QStringLiteral("DepositPrint_Get_FRM"), QStringLiteral("DepositCheques"))
 {
     HelpKeyword = QStringLiteral("DepositPrint");
     Title_LBL->setText(QStringLiteral("ثبت اطلاعات چک"));
@@ -59,7 +59,7 @@ void TDepositPrint_Get_FRM::SetBaseControls()
 
 void TDepositPrint_Get_FRM::FormShow()
 {
-    TBaseDataGet_FRM::FormShow();
+    TTableGet_FRM::FormShow();
     FTitle = QStringLiteral("اطلاعات چک");
     ChequeDate_EDT->setFocus();
 }

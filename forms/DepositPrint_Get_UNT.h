@@ -1,13 +1,13 @@
 #pragma once
 
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 
 class QToolButton;
 class TSmartDateEdit_NRL;
 class TSmartEdit_NRL;
 
 // Adds one cheque to the deposit list (table DepositCheques, which numbers its rows).
-class TDepositPrint_Get_FRM : public TBaseDataGet_FRM
+class TDepositPrint_Get_FRM : public TTableGet_FRM
 {
     Q_OBJECT
 public:
@@ -22,7 +22,6 @@ public:
     TSmartEdit_NRL *Price_EDT = nullptr;
     TSmartButton_NRL *Save_BTN = nullptr;
     TSmartButton_NRL *Close_BTN = nullptr;
-
 
 protected:
     void SetBaseControls() override;

@@ -22,7 +22,7 @@
 #include "Utility/Report_Interface_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "cheque/DescriptionFormParts.h"
+#include "Utility/FormKit.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
@@ -30,7 +30,7 @@
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "forms/DepositPrint_GetTemplete_UNT.h"
 #include "forms/DepositPrint_Get_UNT.h"
 #include "forms/DepositWorkbook.h"
@@ -85,7 +85,7 @@ void ShowFileFault(const QString &Text, const QString &Details)
 
 }  // namespace
 
-TDepositPrint_List_FRM::TDepositPrint_List_FRM() : TBaseDock_FRM(QStringLiteral("DepositPrint_List_FRM"))
+TDepositPrint_List_FRM::TDepositPrint_List_FRM() : TBaseDataList_FRM(QStringLiteral("DepositPrint_List_FRM"))
 {
     HelpKeyword = QStringLiteral("DepositPrint");
     Title_LBL->setText(QStringLiteral("چاپ فیش خواباندن چک به حساب"));
@@ -135,7 +135,7 @@ void TDepositPrint_List_FRM::BuildGrid(QWidget *Parent)
     DepositPrint_GRD->setSelectionBehavior(QAbstractItemView::SelectRows);
     DepositPrint_GRD->SetMultiSelect(true);
     DepositPrint_GRD->SetEmptyListText(TSmartDBGrid_NRL::NoDataText());
-    DescriptionFormParts::UseGridMenu(*this, DepositPrint_GRD);
+    UseGridMenu(*this, DepositPrint_GRD);
     Parent->layout()->addWidget(OperationType_CXTC);
     static_cast<QVBoxLayout *>(Parent->layout())->addWidget(DepositPrint_GRD, 1);
 }
@@ -261,7 +261,7 @@ void TDepositPrint_List_FRM::RefreshData()
 
 void TDepositPrint_List_FRM::FormShow()
 {
-    TBaseDock_FRM::FormShow();
+    TBaseDock_FRM::FormShow();  // the grid menu lists the operation buttons, not the footer
     SetPopMenu(Operations_PNL);
     LoadTemplates();
     Guarded(objectName(), [this] {
@@ -533,7 +533,7 @@ bool TDepositPrint_List_FRM::FormKeyDown(QKeyEvent *Key)
         Guarded(objectName(), [this] { SelectedPrint_PMIClick(); });
         return true;
     }
-    return TBaseDock_FRM::FormKeyDown(Key);
+    return TBaseDataList_FRM::FormKeyDown(Key);
 }
 
 void TDepositPrint_List_FRM::FormClose()

@@ -3,7 +3,7 @@
 #include <QList>
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QAction;
 class QMenu;
@@ -21,7 +21,7 @@ class Query;
 // The deposit slip of cheques: a bank's slip template, a list of cheques typed
 // in one by one (tab 0, table DepositCheques) or read from a workbook (tab 1),
 // and printing of the whole list or of the chosen rows.
-class TDepositPrint_List_FRM : public TBaseDock_FRM
+class TDepositPrint_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -75,12 +75,8 @@ public:
     void WebSite_LBLClick();
 
 protected:
-    void SetBaseControls() override {}
     void OpenData() override;
-    void InitSearch(const QString &) override {}
     void RefreshData() override;
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
     QStringList GetPrintListDescription() override;
 
     void FormShow() override;

@@ -24,7 +24,7 @@ TIndorseLabels IndorseEditLabels(bool IsLegal)
     return {QStringLiteral("نام پدر :"), QStringLiteral("شماره شناسنامه :"), QStringLiteral("شماره ملي :"), QStringLiteral("تاريخ تولد :")};
 }
 
-TIndorse_Get_FRM::TIndorse_Get_FRM() : TBaseDataGet_FRM(QStringLiteral("Indorse_Get_FRM"), QStringLiteral("Indorse"))
+TIndorse_Get_FRM::TIndorse_Get_FRM() : TTableGet_FRM(QStringLiteral("Indorse_Get_FRM"), QStringLiteral("Indorse"))
 {
     HelpKeyword = QStringLiteral("IndorsePrint");
     Title_LBL->setText(QStringLiteral("اطلاعات پشت نویسی"));

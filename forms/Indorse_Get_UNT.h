@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 
 class TSmartDateEdit_NRL;
 class TSmartEdit_NRL;
@@ -21,7 +21,7 @@ struct TIndorseLabels
 TIndorseLabels IndorseEditLabels(bool IsLegal);
 
 // The edit dialog of one endorser (table Indorse).
-class TIndorse_Get_FRM : public TBaseDataGet_FRM
+class TIndorse_Get_FRM : public TTableGet_FRM
 {
     Q_OBJECT
 public:

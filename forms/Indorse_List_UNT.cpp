@@ -19,7 +19,7 @@
 #include "controls/SmartPanel_NRL_UNT.h"
 #include "controls/SmartSearchManager_UNT.h"
 #include "controls/SmartSearch_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "Utility/PrintTemplateMenu.h"
 #include "platform/db/Query.h"
 
@@ -50,7 +50,7 @@ QStringList IndorseSheetLines(const Tarkeen::Db::Query &Row)
             Row.FieldByName(QStringLiteral("IsLegal")).AsBoolean() ? QStringLiteral("1") : QStringLiteral("0")};
 }
 
-TIndorse_List_FRM::TIndorse_List_FRM() : TBaseDock_FRM(QStringLiteral("Indorse_List_FRM"))
+TIndorse_List_FRM::TIndorse_List_FRM() : TBaseDataList_FRM(QStringLiteral("Indorse_List_FRM"))
 {
     HelpKeyword = QStringLiteral("IndorsePrint");
     Title_LBL->setText(QStringLiteral("پشت نویسی چک"));
@@ -62,25 +62,14 @@ TIndorse_List_FRM::TIndorse_List_FRM() : TBaseDock_FRM(QStringLiteral("Indorse_L
     content->addWidget(General_Search);
     content->addWidget(Indorse_GRD, 1);
     content->addWidget(Detail_EXP);
-    BuildFooterButtons();
+    UseListSpec();
     StoreGrid(QStringLiteral("Indorse_GRD"), Indorse_GRD);
     resize(820, 540);
 }
 
 void TIndorse_List_FRM::BuildSearch()
 {
-    General_Search = BuildListSearch(this, TarkeenDataModule().Indorse_QRY,
-                                     {{QStringLiteral("کد"), "ID", idtDigit},
-                                      {QStringLiteral("نام بانک و شعبه"), "BankName", idtString},
-                                      {QStringLiteral("شماره حساب"), "Account", idtString},
-                                      {QStringLiteral("نام صاحب حساب"), "Name", idtString},
-                                      {QStringLiteral("شماره شناسنامه / شماره ثبت"), "IDNumber", idtString},
-                                      {QStringLiteral("شماره ملی / شماره اقتصادی"), "NationalCode", idtString},
-                                      {QStringLiteral("نام پدر / صندوق پستی"), "FatherName", idtString},
-                                      {QStringLiteral("تاریخ تولد / تاریخ ثبت"), "BrithDay", idtString},
-                                      {QStringLiteral("تلفن"), "Tel", idtString},
-                                      {QStringLiteral("آدرس"), "Address", idtString}},
-                                     SearchManager_SSM);
+    General_Search = BuildListSearch(this, TarkeenDataModule().Indorse_QRY, SearchManager_SSM);
     General_Search->General_SmartSearch->OnChange = [this](QObject *sender) { SearchChanged(sender); };
 }
 
@@ -90,11 +79,6 @@ void TIndorse_List_FRM::BuildGrid()
     Indorse_GRD = new TSmartDBGrid_NRL(Content_PNL);
     Indorse_GRD->setObjectName(QStringLiteral("Indorse_GRD"));
     Indorse_GRD->SetDataSet(data.Indorse_QRY);
-    ShowGridFields(Indorse_GRD, {{QStringLiteral("ID"), QStringLiteral("کد")},
-                                 {QStringLiteral("BankName"), QStringLiteral("نام بانک و شعبه")},
-                                 {QStringLiteral("Account"), QStringLiteral("شماره حساب")},
-                                 {QStringLiteral("Name"), QStringLiteral("نام صاحب حساب")}});
-    General_Search->General_SmartSearch->SetGridControl(Indorse_GRD);
     connect(Indorse_GRD, &QAbstractItemView::doubleClicked, this,
             [this] { Guarded(objectName(), [this] { Edit_BTNClick(); }); });
     // ds1: the data-change event of the list's rows.
@@ -142,48 +126,36 @@ void TIndorse_List_FRM::BuildDetailStrip()
     }
 }
 
-void TIndorse_List_FRM::BuildFooterButtons()
+void TIndorse_List_FRM::UseListSpec()
 {
-    New_BTN = AddFooterButton(this, btNew, QStringLiteral("New_BTN"));
-    Edit_BTN = AddFooterButton(this, btEdit, QStringLiteral("Edit_BTN"));
-    Delete_BTN = AddFooterButton(this, btDelete, QStringLiteral("Delete_BTN"));
-    Delete_BTN->SetShortCut(Qt::Key_F6);
-    Print_BTN = AddFooterButton(this, btPrint, QStringLiteral("Print_BTN"));
-    Close_BTN = AddFooterButton(this, btClose, QStringLiteral("Close_BTN"));
+    UseSpec({[] { return TarkeenDataModule().Indorse_QRY; },
+             QStringLiteral("Select * From Indorse"),
+             {{QStringLiteral("ID"), QStringLiteral("کد")},
+              {QStringLiteral("BankName"), QStringLiteral("نام بانک و شعبه")},
+              {QStringLiteral("Account"), QStringLiteral("شماره حساب")},
+              {QStringLiteral("Name"), QStringLiteral("نام صاحب حساب")}},
+             {{QStringLiteral("کد"), QStringLiteral("ID"), idtDigit},
+              {QStringLiteral("نام بانک و شعبه"), QStringLiteral("BankName"), idtString},
+              {QStringLiteral("شماره حساب"), QStringLiteral("Account"), idtString},
+              {QStringLiteral("نام صاحب حساب"), QStringLiteral("Name"), idtString},
+              {QStringLiteral("شماره شناسنامه / شماره ثبت"), QStringLiteral("IDNumber"), idtString},
+              {QStringLiteral("شماره ملی / شماره اقتصادی"), QStringLiteral("NationalCode"), idtString},
+              {QStringLiteral("نام پدر / صندوق پستی"), QStringLiteral("FatherName"), idtString},
+              {QStringLiteral("تاریخ تولد / تاریخ ثبت"), QStringLiteral("BrithDay"), idtString},
+              {QStringLiteral("تلفن"), QStringLiteral("Tel"), idtString},
+              {QStringLiteral("آدرس"), QStringLiteral("Address"), idtString}},
+             {{&New_BTN, "New_BTN", btNew, {}, [this] { New_BTNClick(); }},
+              {&Edit_BTN, "Edit_BTN", btEdit, {}, [this] { Edit_BTNClick(); }},
+              {&Delete_BTN, "Delete_BTN", btDelete, QKeySequence(Qt::Key_F6), [this] { Delete_BTNClick(); }},
+              {&Print_BTN, "Print_BTN", btPrint, {}, [this] { Print_BTNClick(); }},
+              {&Close_BTN, "Close_BTN", btClose, {}, {}}}},
+            Indorse_GRD, General_Search, SearchManager_SSM);
 
     const TPrintTemplateMenu menu = AddPrintTemplateMenu(
         this, Print_BTN, [] { return kReportName; }, [this] { PrintSheet(ormDesign); });
     Print_PUM = menu.Menu;
     DesignReport_MNU = menu.Design_MNU;
     DefaultTemplate_MNU = menu.DefaultTemplate_MNU;
-
-    ConnectClicks<TIndorse_List_FRM>(this, {{New_BTN, &TIndorse_List_FRM::New_BTNClick},
-                                            {Edit_BTN, &TIndorse_List_FRM::Edit_BTNClick},
-                                            {Delete_BTN, &TIndorse_List_FRM::Delete_BTNClick},
-                                            {Print_BTN, &TIndorse_List_FRM::Print_BTNClick}});
-}
-
-void TIndorse_List_FRM::OpenData()
-{
-    Tarkeen::Db::Query *q = TarkeenDataModule().Indorse_QRY;
-    q->SetSQL(QStringLiteral("Select * From Indorse"));
-    q->SetFilter({});
-}
-
-void TIndorse_List_FRM::RefreshData()
-{
-    Tarkeen::Db::Query *q = TarkeenDataModule().Indorse_QRY;
-    if (q->Active())
-        RefreshQuery(q);
-    else
-        q->Open();
-    SetEnableButton(Footer_PNL, q);
-}
-
-void TIndorse_List_FRM::InitSearch(const QString &)
-{
-    General_Search->init();
-    General_Search->General_SmartSearch->SetFocus();
 }
 
 void TIndorse_List_FRM::SearchChanged(QObject *Sender)
@@ -240,8 +212,7 @@ void TIndorse_List_FRM::Print_BTNClick()
 
 void TIndorse_List_FRM::FormShow()
 {
-    TBaseDock_FRM::FormShow();
-    SetPopMenu(Footer_PNL);
+    TBaseDataList_FRM::FormShow();
     ds1DataChange();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "forms/Indorse_Get_UNT.h"  // TIndorseLabels
 
 class QAction;
@@ -25,7 +25,7 @@ TIndorseLabels IndorseDetailTitles(bool IsLegal);
 QStringList IndorseSheetLines(const Tarkeen::Db::Query &Row);
 
 // The list of endorsers, which prints the endorsement sheet of the current row.
-class TIndorse_List_FRM : public TBaseDock_FRM
+class TIndorse_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -54,12 +54,6 @@ public:
     void ds1DataChange();
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override;
-    void InitSearch(const QString &SearchKey) override;
-    void RefreshData() override;
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
     QStringList GetPrintListDescription() override;
 
     void FormShow() override;
@@ -69,7 +63,7 @@ private:
     void BuildSearch();
     void BuildGrid();
     void BuildDetailStrip();
-    void BuildFooterButtons();
+    void UseListSpec();
     void SearchChanged(QObject *Sender);
     void PrintSheet(TOpenReportMode Mode);
     void RunEditDialog(bool NewRecord);

@@ -24,7 +24,7 @@
 #include "controls/SmartExpander_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "platform/net/SegmentProgressBar.h"
 
 TInternetUpdate_FRM *InternetUpdate_FRM = nullptr;
@@ -41,7 +41,7 @@ QLabel *PlainLabel(QWidget *Parent, const QString &Name)
 
 }  // namespace
 
-TInternetUpdate_FRM::TInternetUpdate_FRM() : TBaseDock_FRM(QStringLiteral("InternetUpdate_FRM"))
+TInternetUpdate_FRM::TInternetUpdate_FRM() : TWorkForm_FRM(QStringLiteral("InternetUpdate_FRM"))
 {
     Title_LBL->setText(QStringLiteral("بروزرسان اینترنتی"));
     setWindowTitle(QStringLiteral("بروزرسان اینترنتی"));

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "platform/sign/SignedProgram.h"
 
 class QLabel;
@@ -16,7 +16,7 @@ class TSmartExpander_NRL;
 // Downloads an offered program version into the data root's "Update" folder and,
 // once its signature checks, starts it and ends the program. Opened in fmNone
 // after the main window set FileName, Version and publishedDate.
-class TInternetUpdate_FRM : public TBaseDock_FRM
+class TInternetUpdate_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -58,14 +58,6 @@ public:
     std::function<void()> QuitProgram;
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *Key) override;
     bool FormCloseQuery(int &ModalResult) override;

@@ -16,7 +16,7 @@
 #include "controls/SmartDateEdit_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 
 TPaymentOrder_Tarkeen_FRM *PaymentOrder_Tarkeen_FRM = nullptr;
 

@@ -27,7 +27,7 @@ QLabel *RequiredLabel(const QString &Text, QWidget *Parent)
 }  // namespace
 
 TPhoneBook_Get_Detail_FRM::TPhoneBook_Get_Detail_FRM(QWidget *Parent)
-    : TBaseGetDetail_FRM(QStringLiteral("PhoneBook_Get_Detail_FRM"), Parent)
+    : TBaseDataGetDetail_FRM(QStringLiteral("PhoneBook_Get_Detail_FRM"), Parent)
 {
     HelpKeyword = QStringLiteral("PhoneBook");
     Title_LBL->setText(QStringLiteral("اطلاعات شماره"));

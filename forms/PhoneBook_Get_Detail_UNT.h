@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseGetDetail_UNT.h"
+#include "Utility/FormKit.h"
 
 class QLabel;
 class TSmartButton_NRL;
@@ -9,7 +9,7 @@ class TSmartMaskEdit_NRL;
 class TPhoneNumberSet;
 
 // One number of the contact being edited, on the current row of the in-memory numbers.
-class TPhoneBook_Get_Detail_FRM : public TBaseGetDetail_FRM
+class TPhoneBook_Get_Detail_FRM : public TBaseDataGetDetail_FRM
 {
     Q_OBJECT
 public:
@@ -26,23 +26,13 @@ public:
 
 protected:
     void SetBaseControls() override;
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
     void GetNewCode(QVariant &Code) override { Code = 0; }
     bool ValidateData() override;
     void OpenRecord(const QVariant &) override {}
     void ClearData() override;
-    void BeforeLoadData(const QVariant &) override {}
     void LoadData(const QVariant &Code) override;
-    void AfterLoadData(const QVariant &) override {}
-    void BeforeSaveData() override {}
     void SaveData() override;
-    void AfterSaveData() override {}
 
 private:
     TPhoneNumberSet &Numbers() const;

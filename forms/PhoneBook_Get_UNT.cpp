@@ -67,7 +67,7 @@ constexpr int kEnglish = 0, kPersian = 1;
 
 }  // namespace
 
-TPhoneBook_Get_FRM::TPhoneBook_Get_FRM(QWidget *Parent) : TBaseGet_FRM(QStringLiteral("PhoneBook_Get_FRM"), Parent)
+TPhoneBook_Get_FRM::TPhoneBook_Get_FRM(QWidget *Parent) : TBaseDataGet_FRM(QStringLiteral("PhoneBook_Get_FRM"), Parent)
 {
     HelpKeyword = QStringLiteral("PhoneBook");
     Title_LBL->setText(QStringLiteral("اطلاعات مخاطب"));
@@ -462,7 +462,7 @@ void TPhoneBook_Get_FRM::DeleteNumber_BTNClick()
 
 void TPhoneBook_Get_FRM::FormShow()
 {
-    TBaseGet_FRM::FormShow();
+    TBaseDataGet_FRM::FormShow();
     resize(width(), 530);
     Person_GRP->hide();
     Person_CHK->hide();
@@ -470,14 +470,14 @@ void TPhoneBook_Get_FRM::FormShow()
 
 void TPhoneBook_Get_FRM::FormClose()
 {
-    TBaseGet_FRM::FormClose();
+    TBaseDataGet_FRM::FormClose();
     if (PhoneBook_DM)
         PhoneBook_DM->PhoneNumber_CDS->Close();
 }
 
 bool TPhoneBook_Get_FRM::FormKeyDown(QKeyEvent *Key)
 {
-    if (TBaseGet_FRM::FormKeyDown(Key))
+    if (TBaseDataGet_FRM::FormKeyDown(Key))
         return true;
     if (Key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utility/BaseGet_UNT.h"
+#include "Utility/FormKit.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -16,7 +16,7 @@ class TPhoneNumberSet;
 
 // One contact with its numbers. The numbers are edited in memory and written with the
 // contact, in one transaction, when it is saved.
-class TPhoneBook_Get_FRM : public TBaseGet_FRM
+class TPhoneBook_Get_FRM : public TBaseDataGet_FRM
 {
     Q_OBJECT
 public:
@@ -54,25 +54,15 @@ public:
 
 protected:
     void SetBaseControls() override;
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
     // Updates the numbers' buttons: the numbers marked for deletion are hidden.
     void RefreshData() override;
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
-    void DeleteTemporary(const QVariant &) override {}
     void GetNewCode(QVariant &Code) override;
     bool ValidateData() override;
     void OpenRecord(const QVariant &Code) override;
     void ClearData() override;
-    void BeforeLoadData(const QVariant &) override {}
     void LoadData(const QVariant &Code) override;
-    void AfterLoadData(const QVariant &) override {}
-    void BeforeSaveData() override {}
     void SaveData() override;
-    void AfterSaveData() override {}
     bool IsNewCode(const QVariant &Code) override;
 
     void FormShow() override;

@@ -35,7 +35,7 @@ std::function<void(Tarkeen::PreparedReport &)> TPhoneBook_List_FRM::ShowBook = [
     preview.exec();
 };
 
-TPhoneBook_List_FRM::TPhoneBook_List_FRM(QWidget *Parent) : TBaseDock_FRM(QStringLiteral("PhoneBook_List_FRM"), Parent)
+TPhoneBook_List_FRM::TPhoneBook_List_FRM(QWidget *Parent) : TBaseDataList_FRM(QStringLiteral("PhoneBook_List_FRM"), Parent)
 {
     HelpKeyword = QStringLiteral("PhoneBook");
     Title_LBL->setText(QStringLiteral("دفتر تلفن"));
@@ -89,6 +89,7 @@ void TPhoneBook_List_FRM::BuildSearch(QWidget *Parent)
         }
     };
     Parent->layout()->addWidget(General_Search);
+    UseSearch(General_Search, manager);
 }
 
 void TPhoneBook_List_FRM::BuildGrids(QWidget *Parent)
@@ -229,13 +230,6 @@ void TPhoneBook_List_FRM::RefreshData()
     SetEnableButton(Footer_PNL, PhoneBook_DM->PhoneBook_QRY);
 }
 
-void TPhoneBook_List_FRM::InitSearch(const QString &)
-{
-    General_Search->init();
-    if (QWidget *editor = General_Search->General_SmartSearch->FocusControl(); editor && editor->isVisible())
-        editor->setFocus();
-}
-
 QString TPhoneBook_List_FRM::SearchCondition(QVariantList &Values) const
 {
     if (!SearchManager)
@@ -298,8 +292,7 @@ void TPhoneBook_List_FRM::Print_BTNClick()
 
 void TPhoneBook_List_FRM::FormShow()
 {
-    TBaseDock_FRM::FormShow();
-    SetPopMenu(Footer_PNL);
+    TBaseDataList_FRM::FormShow();
     Select_BTN->hide();
 }
 

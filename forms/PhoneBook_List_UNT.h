@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "platform/report/ReportEngine.h"
 
 class TGeneral_Search;
@@ -13,7 +13,7 @@ class TSmartDetailView_NRL;
 class TSmartExpander_NRL;
 
 // The contact book: the contacts with their numbers, a detail strip and the search strip.
-class TPhoneBook_List_FRM : public TBaseDock_FRM
+class TPhoneBook_List_FRM : public TBaseDataList_FRM
 {
     Q_OBJECT
 public:
@@ -44,13 +44,8 @@ public:
     static std::function<void(Tarkeen::PreparedReport &)> ShowBook;
 
 protected:
-    void SetBaseControls() override {}
     void OpenData() override;
-    void InitSearch(const QString &SearchKey) override;
     void RefreshData() override;
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
     void FormShow() override;
     void FormClose() override;

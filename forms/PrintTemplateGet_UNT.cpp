@@ -9,7 +9,7 @@
 #include "forms/PrintTemplateStore.h"
 
 TPrintTemplateGet_FRM::TPrintTemplateGet_FRM(const TPrintTemplateKind &Kind)
-    : TBaseDataGet_FRM(Kind.FormName, QStringLiteral("PrintFiles")), FKind(Kind)
+    : TTableGet_FRM(Kind.FormName, QStringLiteral("PrintFiles")), FKind(Kind)
 {
     HelpKeyword = Kind.HelpKeyword;
     Title_LBL->setText(Kind.Header);
@@ -31,7 +31,7 @@ void TPrintTemplateGet_FRM::SetBaseControls()
 
 void TPrintTemplateGet_FRM::FormShow()
 {
-    TBaseDataGet_FRM::FormShow();
+    TTableGet_FRM::FormShow();
     FTitle = FKind.KindWord;
     Name_EDT->setFocus();
 }

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 
 class TSmartEdit_NRL;
 
@@ -20,7 +20,7 @@ struct TPrintTemplateKind
 
 // Stores a chosen report-template file as a new slip template of one kind under
 // the name the user types. The parameter's item 0 is the file's path.
-class TPrintTemplateGet_FRM : public TBaseDataGet_FRM
+class TPrintTemplateGet_FRM : public TTableGet_FRM
 {
     Q_OBJECT
 public:

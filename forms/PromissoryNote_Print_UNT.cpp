@@ -17,7 +17,7 @@
 #include "controls/SmartEdit_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
 #include "controls/SmartRadioButton_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 
 TPromissoryNote_Print_FRM *PromissoryNote_Print_FRM = nullptr;
 

@@ -19,7 +19,7 @@
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
-#include "forms/BaseDataForms.h"
+#include "Utility/FormKit.h"
 #include "platform/db/Connection.h"
 
 TSetting_Tarkeen_FRM *Setting_Tarkeen_FRM = nullptr;
@@ -29,7 +29,7 @@ namespace {
 constexpr int kListRole = Qt::UserRole + 1;
 }  // namespace
 
-TSetting_Tarkeen_FRM::TSetting_Tarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Setting_Tarkeen_FRM"))
+TSetting_Tarkeen_FRM::TSetting_Tarkeen_FRM() : TWorkForm_FRM(QStringLiteral("Setting_Tarkeen_FRM"))
 {
     HelpKeyword = QStringLiteral("Setting");
     Title_LBL->setText(QStringLiteral("تنظیمات"));

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -12,7 +12,7 @@ class TSmartButton_NRL;
 // Settings the moment it changes; a reset of the stored form layouts; and a
 // button that opens the data root in the file manager. Opened in fmNone; the
 // global options are reloaded when the form is destroyed.
-class TSetting_Tarkeen_FRM : public TBaseDock_FRM
+class TSetting_Tarkeen_FRM : public TWorkForm_FRM
 {
     Q_OBJECT
 public:
@@ -47,14 +47,6 @@ public:
     void UpdateResetState();
 
 protected:
-    void SetBaseControls() override {}
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
-
     void FormShow() override;
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 

@@ -11,6 +11,7 @@
 #include "DatabaseTestSupport.h"
 #include "FormTestSupport.h"
 #include "Utility/BaseDock_UNT.h"
+#include "Utility/FormKit.h"
 #include "Utility/General_Search_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Logs_UNT.h"
@@ -652,4 +653,30 @@ TEST(GeneralSearch, SearchKeyLeavesTheCaretAfterItsFirstCharacter)
     EXPECT_EQ(QApplication::focusWidget(), form.Search->String_EDT);
     EXPECT_FALSE(form.Search->String_EDT->hasSelectedText());
     EXPECT_EQ(form.Search->String_EDT->cursorPosition(), 1);
+}
+
+TEST(FormKit, CodeRuleOneWayForEveryForm)
+{
+    // A code that is not a whole number binds as null, which matches no record.
+    const struct
+    {
+        QVariant Code;
+        QVariant Bound;
+    } cases[] = {
+        {QStringLiteral("12"), qlonglong(12)},
+        {QStringLiteral(" 7 "), qlonglong(7)},
+        {qlonglong(9000000000), qlonglong(9000000000)},
+        {QStringLiteral("0"), qlonglong(0)},
+        {QString(), QVariant()},
+        {QStringLiteral("abc"), QVariant()},
+        {QStringLiteral("1.5"), QVariant()},
+        {QStringLiteral("12a"), QVariant()},
+        {QVariant(), QVariant()},
+    };
+    for (const auto &c : cases) {
+        const QVariant bound = CodeParameter(c.Code);
+        EXPECT_EQ(bound.isNull(), c.Bound.isNull()) << c.Code.toString().toStdString();
+        if (!c.Bound.isNull())
+            EXPECT_EQ(bound.toLongLong(), c.Bound.toLongLong()) << c.Code.toString().toStdString();
+    }
 }
