@@ -74,8 +74,6 @@ const QString kEditTemplate = QStringLiteral("ویرایش قالب");
 const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
 const QString kDotMatrixNote =
     QStringLiteral("چک ها همیشه به صورت گرافیکی و از راه انداز (درایور) چاپگر چاپ می شوند؛ این گزینه روش چاپ را تغییر نمی دهد.");
-// The first code of the marks before and after the amount and the perforation amount, per tab.
-constexpr int kMarkCodes[] = {26, 38, 42};
 
 // At least one of the eight print boxes is ticked; otherwise the options open on
 // their display page with the reason on the amount box.
@@ -93,8 +91,6 @@ bool PrintItemsChosen(TTarkeen_FRM &Form)
                       Form.IsVisiblePrice_CHK, true);
     return false;
 }
-// The unit names of the English and Arabic tabs: whole unit and its hundredth.
-constexpr int kUnitCodes[][2] = {{0, 0}, {46, 48}, {47, 49}};
 
 TSmartLabel_NRL *Caption(const QString &Text, QWidget *Parent)
 {
@@ -110,25 +106,6 @@ TSmartCheckBox_NRL *Check(const char *Name, const QString &Text, QWidget *Parent
     box->setObjectName(QLatin1String(Name));
     box->setText(Text);
     return box;
-}
-
-struct TCheckSpec
-{
-    TSmartCheckBox_NRL *&Box;
-    const char *Name;
-    QString Text;
-};
-
-// Check boxes in columns of four on Page, in the order given.
-void AddCheckColumns(QWidget *Page, std::initializer_list<TCheckSpec> Boxes)
-{
-    auto *grid = new QGridLayout(Page);
-    int i = 0;
-    for (const TCheckSpec &spec : Boxes) {
-        spec.Box = Check(spec.Name, spec.Text, Page);
-        grid->addWidget(spec.Box, i % 4, i / 4);
-        ++i;
-    }
 }
 
 TSmartEdit_NRL *TextEdit(const char *Name, int MaxLength, QWidget *Parent)
@@ -171,11 +148,6 @@ TSmartButton_NRL *FooterButton(TBaseDock_FRM &Form, const char *Name, TButtonTyp
     if (!Shortcut.isEmpty())
         button->SetShortCut(Shortcut);
     return button;
-}
-
-int WholeNumber(const TSmartEdit_NRL *Edit)
-{
-    return int(std::trunc(std::clamp<long double>(Edit->Value(), -1e9L, 1e9L)));
 }
 
 qint64 TenThousandths(long double Value)
@@ -459,8 +431,8 @@ void TTarkeen_FRM::BuildOptions()
     layout->setContentsMargins(0, 0, 0, 0);
     Options_PGC = new QTabWidget(Options_EXP);
     Options_PGC->setObjectName(QStringLiteral("Options_PGC"));
-    Options_PGC->addTab(BuildFeaturesPage(), QStringLiteral("امکانات "));
-    Options_PGC->addTab(BuildDisplayPage(), QStringLiteral("تنظیمات نمایشی"));
+    Options_PGC->addTab(OptionPage(Features_TS, "Features_TS", TOptionPage::Features), QStringLiteral("امکانات "));
+    Options_PGC->addTab(OptionPage(Display_TS, "Display_TS", TOptionPage::Display), QStringLiteral("تنظیمات نمایشی"));
     Options_PGC->addTab(BuildPrintPage(), QStringLiteral("تنظیمات چاپ"));
     Options_PGC->addTab(BuildGeneralPage(), QStringLiteral("تنظیمات عمومی"));
     Options_PGC->addTab(BuildOtherPage(), QStringLiteral("سایر"));
@@ -474,40 +446,12 @@ void TTarkeen_FRM::BuildOptions()
     fit();
 }
 
-QWidget *TTarkeen_FRM::BuildFeaturesPage()
+QWidget *TTarkeen_FRM::OptionPage(QWidget *&Page, const char *Name, TOptionPage Options)
 {
-    Features_TS = new QWidget;
-    Features_TS->setObjectName(QStringLiteral("Features_TS"));
-    AddCheckColumns(Features_TS, {
-        {IsToman_CHK, "IsToman_CHK", QStringLiteral("چاپ مبلغ به تومان")},
-        {WithoutDate_CHK, "WithoutDate_CHK", QStringLiteral("بدون تاریخ")},
-        {DayName_CHK, "DayName_CHK", QStringLiteral("چاپ نام روز هفته")},
-        {IsPrintFor_CHK, "IsPrintFor_CHK", QStringLiteral("چاپ بابت")},
-        {IsWordWrap_CHK, "IsWordWrap_CHK", QStringLiteral("چاپ چند خطی")},
-        {AutoFill_CHK, "AutoFill_CHK", QStringLiteral("چاپ پرکننده سطر")},
-        {ImagePreview_CHK, "ImagePreview_CHK", QStringLiteral("تصویر در پیش نمایش")},
-        {IsNegativePrice_CHK, "IsNegativePrice_CHK", QStringLiteral("چاپ نگاتیو مبلغ")},
-        {IsNegativeDate_CHK, "IsNegativeDate_CHK", QStringLiteral("چاپ نگاتیو تاریخ")},
-        {IsNegativePerferazh_CHK, "IsNegativePerferazh_CHK", QStringLiteral("چاپ نگاتیو پرفراژ")},
-    });
-    return Features_TS;
-}
-
-QWidget *TTarkeen_FRM::BuildDisplayPage()
-{
-    Display_TS = new QWidget;
-    Display_TS->setObjectName(QStringLiteral("Display_TS"));
-    AddCheckColumns(Display_TS, {
-        {IsVisibleDate_CHK, "IsVisibleDate_CHK", QStringLiteral("چاپ تاریخ عددی")},
-        {IsVisibleAlphabeticDate_CHK, "IsVisibleAlphabeticDate_CHK", QStringLiteral("چاپ تاریخ حروفی")},
-        {IsVisiblePrice_CHK, "IsVisiblePrice_CHK", QStringLiteral("چاپ مبلغ عددی")},
-        {IsVisibleAlphabeticPrice_CHK, "IsVisibleAlphabeticPrice_CHK", QStringLiteral("چاپ مبلغ حروفی")},
-        {IsVisibleToName_CHK, "IsVisibleToName_CHK", QStringLiteral("چاپ در وجه")},
-        {IsVisibleLine_CHK, "IsVisibleLine_CHK", QStringLiteral("چاپ عدم حواله کرد")},
-        {IsVisiblePerferazh, "IsVisiblePerferazh", QStringLiteral("چاپ پرفراژ")},
-        {IsVisibleDescription_CHK, "IsVisibleDescription_CHK", QStringLiteral("چاپ توضیحات ثابت")},
-    });
-    return Display_TS;
+    Page = new QWidget;
+    Page->setObjectName(QLatin1String(Name));
+    m_options.Build(Options, new QGridLayout(Page));
+    return Page;
 }
 
 QWidget *TTarkeen_FRM::BuildPrintPage()
@@ -515,44 +459,13 @@ QWidget *TTarkeen_FRM::BuildPrintPage()
     PrintSetting_TS = new QWidget;
     PrintSetting_TS->setObjectName(QStringLiteral("PrintSetting_TS"));
     auto *grid = new QGridLayout(PrintSetting_TS);
-    Top_Margin_EDT = NumberEdit("Top_Margin_EDT", 3, PrintSetting_TS);
-    Buttom_Margin_EDT = NumberEdit("Buttom_Margin_EDT", 3, PrintSetting_TS);
-    Right_Margin_EDT = NumberEdit("Right_Margin_EDT", 3, PrintSetting_TS);
-    Left_Margin_EDT = NumberEdit("Left_Margin_EDT", 3, PrintSetting_TS);
-    const struct {
-        QString Text;
-        TSmartEdit_NRL *Edit;
-    } margins[] = {{QStringLiteral("حاشیه از بالا :"), Top_Margin_EDT},
-                   {QStringLiteral("حاشیه از پایین :"), Buttom_Margin_EDT},
-                   {QStringLiteral("حاشیه از راست :"), Right_Margin_EDT},
-                   {QStringLiteral("حاشیه از چپ :"), Left_Margin_EDT}};
-    for (int i = 0; i < 4; ++i) {
-        margins[i].Edit->setFixedWidth(60);
-        grid->addWidget(Caption(margins[i].Text, PrintSetting_TS), i, 0);
-        grid->addWidget(margins[i].Edit, i, 1);
-    }
-    Orientation_CMB = new TSmartComboBox_NRL(PrintSetting_TS);
-    Orientation_CMB->setObjectName(QStringLiteral("Orientation_CMB"));
-    Orientation_CMB->addItems({QStringLiteral("لبه افقی (Landscape)"), QStringLiteral("لبه عمودی (Portrait)")});
-    Position_CMB = new TSmartComboBox_NRL(PrintSetting_TS);
-    Position_CMB->setObjectName(QStringLiteral("Position_CMB"));
-    Position_CMB->addItems({QStringLiteral("بالا وسط - پیش فرض"), QStringLiteral("بالا راست"), QStringLiteral("بالا چپ"),
-                            QStringLiteral("پایین وسط"), QStringLiteral("پایین راست"), QStringLiteral("پایین چپ"),
-                            QStringLiteral("اتوماتیک - Auto Sence")});
-    DotMatrixPrinter_CHK = Check("DotMatrixPrinter_CHK", QStringLiteral("چاپگر سوزنی"), PrintSetting_TS);
-    SwapParer_CHK = Check("SwapParer_CHK", QStringLiteral("تطبیق اندازه کاغذ"), PrintSetting_TS);
-    grid->addWidget(Caption(QStringLiteral("جهت کاغذ :"), PrintSetting_TS), 0, 2);
-    grid->addWidget(Orientation_CMB, 0, 3);
-    grid->addWidget(Caption(QStringLiteral("محل چک در کاغذ :"), PrintSetting_TS), 1, 2);
-    grid->addWidget(Position_CMB, 1, 3);
-    grid->addWidget(DotMatrixPrinter_CHK, 2, 3);
+    m_options.Build(TOptionPage::Print, grid);
     // The option is kept with the others, but printing has one road only.
     auto *dotMatrixNote = Caption(kDotMatrixNote, PrintSetting_TS);
     dotMatrixNote->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
     dotMatrixNote->setWordWrap(true);
     DotMatrixPrinter_CHK->setToolTip(kDotMatrixNote);
     grid->addWidget(dotMatrixNote, 2, 4);
-    grid->addWidget(SwapParer_CHK, 3, 3);
     grid->setColumnStretch(4, 1);
     return PrintSetting_TS;
 }
@@ -567,73 +480,34 @@ QWidget *TTarkeen_FRM::BuildGeneralPage()
     Unit_PNL->setObjectName(QStringLiteral("Unit_PNL"));
     auto *units = new QGridLayout(Unit_PNL);
     units->setContentsMargins(0, 0, 0, 0);
-    Unit1_EDT = TextEdit("Unit1_EDT", 50, Unit_PNL);
-    Unit2_EDT = TextEdit("Unit2_EDT", 50, Unit_PNL);
-    units->addWidget(Caption(QStringLiteral("واحد پول :"), Unit_PNL), 0, 0);
-    units->addWidget(Unit1_EDT, 0, 1);
-    units->addWidget(Caption(QStringLiteral("واحد پول (جزء) :"), Unit_PNL), 1, 0);
-    units->addWidget(Unit2_EDT, 1, 1);
+    m_options.Build(TOptionPage::Units, units);
     grid->addWidget(Unit_PNL, 0, 0, 2, 2);
 
-    // The fill characters in the drop-down of a combo control.
-    FillCharacter_CMB = new TSmartComboControl_NRL(General_TS);
-    FillCharacter_CMB->setObjectName(QStringLiteral("FillCharacter_CMB"));
-    FillCharacter_CMB->SetDropDownWidth(260);
-    auto *fill = new TSmartPanel_NRL;
-    fill->setObjectName(QStringLiteral("FillCharacter_PNL"));
-    auto *fillGrid = new QGridLayout(fill);
-    FillCharacter_EDT = TextEdit("FillCharacter_EDT", 1, fill);
-    FillCharacter_CHK = Check("FillCharacter_CHK", QStringLiteral("تعداد کاراکتر پرکننده :"), fill);
-    FillCharacter_ToName_EDT = NumberEdit("FillCharacter_ToName_EDT", 3, fill);
-    FillCharacter_Price_EDT = NumberEdit("FillCharacter_Price_EDT", 3, fill);
-    fillGrid->addWidget(Caption(QStringLiteral("کاراکتر پرکننده :"), fill), 0, 0);
-    fillGrid->addWidget(FillCharacter_EDT, 0, 1);
-    fillGrid->addWidget(FillCharacter_CHK, 1, 0, 1, 2);
-    fillGrid->addWidget(Caption(QStringLiteral("در وجه :"), fill), 2, 0);
-    fillGrid->addWidget(FillCharacter_ToName_EDT, 2, 1);
-    fillGrid->addWidget(Caption(QStringLiteral("مبلغ حروفی :"), fill), 3, 0);
-    fillGrid->addWidget(FillCharacter_Price_EDT, 3, 1);
-    fill->setFixedHeight(fill->sizeHint().height());
-    FillCharacter_CMB->SetControl(fill);
-    grid->addWidget(Caption(QStringLiteral("کاراکتر پرکننده :"), General_TS), 0, 2);
-    grid->addWidget(FillCharacter_CMB, 0, 3);
-
-    // The closing characters in another.
-    Closing_CMB = new TSmartComboControl_NRL(General_TS);
-    Closing_CMB->setObjectName(QStringLiteral("Closing_CMB"));
-    Closing_CMB->SetDropDownWidth(300);
-    auto *closing = new TSmartPanel_NRL;
-    closing->setObjectName(QStringLiteral("Closing_PNL"));
-    auto *closingGrid = new QGridLayout(closing);
+    // The fill characters and the closing characters, each in the drop-down of a combo control.
     const struct {
-        TSmartCheckBox_NRL *&Box;
-        TSmartEdit_NRL *&Char;
-        TSmartEdit_NRL *&Count;
-        const char *BoxName, *CharName, *CountName;
+        TSmartComboControl_NRL *&Combo;
+        const char *ComboName, *PanelName;
+        int Width;
+        TOptionPage Options;
         QString Text;
-    } rows[] = {
-        {ClosingAlphabeticDate_CHK, ClosingAlphabeticDate_EDT, ClosingAlphabeticDateNum_EDT, "ClosingAlphabeticDate_CHK",
-         "ClosingAlphabeticDate_EDT", "ClosingAlphabeticDateNum_EDT", QStringLiteral("تاریخ حروفی با کاراکتر :")},
-        {ClosingAlphabeticPrice_CHK, ClosingAlphabeticPrice_EDT, ClosingAlphabeticPriceNum_EDT,
-         "ClosingAlphabeticPrice_CHK", "ClosingAlphabeticPrice_EDT", "ClosingAlphabeticPriceNum_EDT",
-         QStringLiteral("مبلغ حروفی با کاراکتر :")},
-        {ClosingToName_CHK, ClosingToName_EDT, ClosingToNameNum_EDT, "ClosingToName_CHK", "ClosingToName_EDT",
-         "ClosingToNameNum_EDT", QStringLiteral("در وجه با کاراکتر :")},
+    } dropDowns[] = {
+        {FillCharacter_CMB, "FillCharacter_CMB", "FillCharacter_PNL", 260, TOptionPage::Fill,
+         QStringLiteral("کاراکتر پرکننده :")},
+        {Closing_CMB, "Closing_CMB", "Closing_PNL", 300, TOptionPage::Closing, QStringLiteral("کاراکتر ابتدای متن :")},
     };
-    for (int i = 0; i < 3; ++i) {
-        rows[i].Box = Check(rows[i].BoxName, rows[i].Text, closing);
-        rows[i].Char = TextEdit(rows[i].CharName, 1, closing);
-        rows[i].Count = NumberEdit(rows[i].CountName, 3, closing);
-        rows[i].Char->setFixedWidth(40);
-        rows[i].Count->setFixedWidth(50);
-        closingGrid->addWidget(rows[i].Box, i, 0);
-        closingGrid->addWidget(rows[i].Char, i, 1);
-        closingGrid->addWidget(rows[i].Count, i, 2);
+    int row = 0;
+    for (const auto &d : dropDowns) {
+        d.Combo = new TSmartComboControl_NRL(General_TS);
+        d.Combo->setObjectName(QLatin1String(d.ComboName));
+        d.Combo->SetDropDownWidth(d.Width);
+        auto *panel = new TSmartPanel_NRL;
+        panel->setObjectName(QLatin1String(d.PanelName));
+        m_options.Build(d.Options, new QGridLayout(panel));
+        panel->setFixedHeight(panel->sizeHint().height());
+        d.Combo->SetControl(panel);
+        grid->addWidget(Caption(d.Text, General_TS), row, 2);
+        grid->addWidget(d.Combo, row++, 3);
     }
-    closing->setFixedHeight(closing->sizeHint().height());
-    Closing_CMB->SetControl(closing);
-    grid->addWidget(Caption(QStringLiteral("کاراکتر ابتدای متن :"), General_TS), 1, 2);
-    grid->addWidget(Closing_CMB, 1, 3);
     grid->setColumnStretch(4, 1);
     grid->setRowStretch(2, 1);
     return General_TS;
@@ -660,23 +534,7 @@ QWidget *TTarkeen_FRM::BuildOtherPage()
     grid->addWidget(IsVisiblePoint_CHK, 2, 0, 1, 2);
     grid->addWidget(IsVisibleDecimalSeperator_CHK, 3, 0);
     grid->addWidget(PriceSample_LBL, 3, 1);
-
-    BeforePrice_EDT = TextEdit("BeforePrice_EDT", 5, Other_TS);
-    AfterPrice_EDT = TextEdit("AfterPrice_EDT", 5, Other_TS);
-    BeforePerferazh_EDT = TextEdit("BeforePerferazh_EDT", 5, Other_TS);
-    AfterPerferazh_EDT = TextEdit("AfterPerferazh_EDT", 5, Other_TS);
-    const struct {
-        QString Text;
-        TSmartEdit_NRL *Edit;
-    } marks[] = {{QStringLiteral("علامت قبل از مبلغ :"), BeforePrice_EDT},
-                 {QStringLiteral("علامت بعد از مبلغ :"), AfterPrice_EDT},
-                 {QStringLiteral("علامت قبل از پرفراژ :"), BeforePerferazh_EDT},
-                 {QStringLiteral("علامت بعد از پرفراژ :"), AfterPerferazh_EDT}};
-    for (int i = 0; i < 4; ++i) {
-        marks[i].Edit->setFixedWidth(70);
-        grid->addWidget(Caption(marks[i].Text, Other_TS), i, 2);
-        grid->addWidget(marks[i].Edit, i, 3);
-    }
+    m_options.Build(TOptionPage::Marks, grid);
     grid->setColumnStretch(4, 1);
     return Other_TS;
 }
@@ -705,169 +563,19 @@ void TTarkeen_FRM::BuildFooterButtons()
 
 // ---- Options
 
-void TTarkeen_FRM::LoadOptions()
+void TTarkeen_FRM::LoadOptions(bool LanguageRowsOnly)
 {
-    const TSettingOption &o = SettingOption;
-    m_loading = true;
-    const struct {
-        TSmartCheckBox_NRL *Box;
-        int Code;
-    } flags[] = {{IsToman_CHK, 0},          {IsWordWrap_CHK, 2},         {AutoFill_CHK, 3},
-                 {IsNegativePrice_CHK, 5},  {IsNegativePerferazh_CHK, 7}, {WithoutDate_CHK, 8},
-                 {IsNegativeDate_CHK, 9},   {IsPrintFor_CHK, 10},        {ImagePreview_CHK, 11},
-                 {DotMatrixPrinter_CHK, 22}, {DayName_CHK, 30},          {SwapParer_CHK, 35},
-                 {IsVisibleDate_CHK, 101},  {IsVisibleAlphabeticDate_CHK, 102}, {IsVisiblePrice_CHK, 103},
-                 {IsVisibleAlphabeticPrice_CHK, 104}, {IsVisibleToName_CHK, 105}, {IsVisibleLine_CHK, 106},
-                 {IsVisiblePerferazh, 107}, {IsVisibleDescription_CHK, 108}};
-    for (const auto &flag : flags) {
-        flag.Box->setChecked(o.Tarkeen.Has(flag.Code));
-        flag.Box->setProperty("OptionCode", flag.Code);
-    }
-    Top_Margin_EDT->SetValue(o.MarginTop);
-    Buttom_Margin_EDT->SetValue(o.MarginBottom);
-    Right_Margin_EDT->SetValue(o.MarginRight);
-    Left_Margin_EDT->SetValue(o.MarginLeft);
-    Orientation_CMB->SetItemIndex(std::clamp(o.PrintOrientation, 0, Orientation_CMB->count() - 1));
-    Position_CMB->SetItemIndex(std::clamp(o.PrintPosition, 0, Position_CMB->count() - 1));
-    FillCharacter_EDT->setText(o.FillCharacter);
-    FillCharacter_CMB->SetText(o.FillCharacter);
-    ClosingAlphabeticDate_CHK->setChecked(o.Tarkeen.Has(31));
-    ClosingAlphabeticDate_EDT->setText(o.ClosingAlphabeticDate_Char);
-    ClosingAlphabeticDateNum_EDT->SetValue(o.ClosingAlphabeticDate_Count);
-    ClosingAlphabeticPrice_CHK->setChecked(o.Tarkeen.Has(32));
-    ClosingAlphabeticPrice_EDT->setText(o.ClosingAlphabeticPrice_Char);
-    ClosingAlphabeticPriceNum_EDT->SetValue(o.ClosingAlphabeticPrice_Count);
-    ClosingToName_CHK->setChecked(o.Tarkeen.Has(33));
-    ClosingToName_EDT->setText(o.ClosingToName_Char);
-    ClosingToNameNum_EDT->SetValue(o.ClosingToName_Count);
-    FillCharacter_CHK->setChecked(o.Tarkeen.Has(36));
-    FillCharacter_ToName_EDT->setText(o.FillToName_Char.isEmpty() ? QStringLiteral("0") : o.FillToName_Char);
-    FillCharacter_Price_EDT->setText(o.FillAlphabeticPrice_Char.isEmpty() ? QStringLiteral("0")
-                                                                          : o.FillAlphabeticPrice_Char);
-    LoadLanguageOptions();
-    m_loading = false;
-}
-
-void TTarkeen_FRM::LoadLanguageOptions()
-{
-    const TSettingOption &o = SettingOption;
     const bool loading = std::exchange(m_loading, true);
-    switch (Language()) {
-    case ChequeLanguage::Persian:
-        BeforePrice_EDT->setText(o.BeforePrice);
-        AfterPrice_EDT->setText(o.AfterPrice);
-        BeforePerferazh_EDT->setText(o.BeforePerferazh);
-        AfterPerferazh_EDT->setText(o.AfterPerferazh);
-        break;
-    case ChequeLanguage::English:
-        BeforePrice_EDT->setText(o.BeforePrice_EN);
-        AfterPrice_EDT->setText(o.AfterPrice_EN);
-        BeforePerferazh_EDT->setText(o.BeforePerferazh_EN);
-        AfterPerferazh_EDT->setText(o.AfterPerferazh_EN);
-        Unit1_EDT->setText(o.Unit1_EN);
-        Unit2_EDT->setText(o.Unit2_EN);
-        break;
-    case ChequeLanguage::Arabic:
-        BeforePrice_EDT->setText(o.BeforePrice_AR);
-        AfterPrice_EDT->setText(o.AfterPrice_AR);
-        BeforePerferazh_EDT->setText(o.BeforePerferazh_AR);
-        AfterPerferazh_EDT->setText(o.AfterPerferazh_AR);
-        Unit1_EDT->setText(o.Unit1_AR);
-        Unit2_EDT->setText(o.Unit2_AR);
-        break;
-    }
+    m_options.Load(SettingOption, Language(), LanguageRowsOnly);
+    FillCharacter_CMB->SetText(FillCharacter_EDT->text());
     m_loading = loading;
 }
 
 void TTarkeen_FRM::ConnectOptions()
 {
-    for (TSmartCheckBox_NRL *box : findChildren<TSmartCheckBox_NRL *>()) {
-        const QVariant code = box->property("OptionCode");
-        if (!code.isValid())
-            continue;
-        connect(box, &QAbstractButton::toggled, this, [this, box, code = code.toInt()](bool On) {
-            if (!m_loading) {
-                SaveSettingBool(7, code, On);
-                if (On)
-                    SettingOption.Tarkeen.Include(code);
-                else
-                    SettingOption.Tarkeen.Exclude(code);
-            }
-            if (box == WithoutDate_CHK)
-                ApplyWithoutDate();
-            else if (box == DayName_CHK)
-                ShowAlphabeticDate();
-            else
-                ApplyOptionStates();
-        });
-    }
-    const struct {
-        TSmartEdit_NRL *Edit;
-        int Code;
-        int TSettingOption::*Field;
-    } margins[] = {{Top_Margin_EDT, 12, &TSettingOption::MarginTop},
-                   {Buttom_Margin_EDT, 13, &TSettingOption::MarginBottom},
-                   {Right_Margin_EDT, 14, &TSettingOption::MarginRight},
-                   {Left_Margin_EDT, 15, &TSettingOption::MarginLeft}};
-    for (const auto &m : margins)
-        m.Edit->OnChange = [this, edit = m.Edit, code = m.Code, field = m.Field] {
-            if (m_loading)
-                return;
-            SettingOption.*field = WholeNumber(edit);
-            SaveSettingInt(7, code, SettingOption.*field);
-        };
-    connect(Orientation_CMB, &QComboBox::currentIndexChanged, this, [this](int Index) {
-        if (m_loading || Index < 0)
-            return;
-        SettingOption.PrintOrientation = Index;
-        SaveSettingInt(7, 20, Index);
-    });
-    connect(Position_CMB, &QComboBox::currentIndexChanged, this, [this](int Index) {
-        if (m_loading || Index < 0)
-            return;
-        SettingOption.PrintPosition = Index;
-        SaveSettingInt(7, 21, Index);
-    });
-    FillCharacter_EDT->OnChange = [this] {
-        FillCharacter_CMB->SetText(FillCharacter_EDT->text());
-        if (m_loading)
-            return;
-        SettingOption.FillCharacter = FillCharacter_EDT->text();
-        SaveSettingStr(7, 25, SettingOption.FillCharacter);
-    };
-    const struct {
-        int Code;
-        TSmartCheckBox_NRL *Box;
-        TSmartEdit_NRL *Char;
-        TSmartEdit_NRL *Count;
-    } closings[] = {{31, ClosingAlphabeticDate_CHK, ClosingAlphabeticDate_EDT, ClosingAlphabeticDateNum_EDT},
-                    {32, ClosingAlphabeticPrice_CHK, ClosingAlphabeticPrice_EDT, ClosingAlphabeticPriceNum_EDT},
-                    {33, ClosingToName_CHK, ClosingToName_EDT, ClosingToNameNum_EDT}};
-    for (const auto &c : closings) {
-        const auto save = [this, c] { SaveClosing(c.Code, c.Box, c.Char, c.Count); };
-        connect(c.Box, &QAbstractButton::toggled, this, save);
-        c.Char->OnChange = save;
-        c.Count->OnChange = save;
-    }
-    connect(FillCharacter_CHK, &QAbstractButton::toggled, this, [this](bool On) {
-        FillCharacter_ToName_EDT->setEnabled(On);
-        FillCharacter_Price_EDT->setEnabled(On);
-    });
-    FillCharacter_ToName_EDT->OnChange = [this] { SaveFillCounts(); };
-    FillCharacter_Price_EDT->OnChange = [this] { SaveFillCounts(); };
-
-    TSmartEdit_NRL *marks[] = {BeforePrice_EDT, AfterPrice_EDT, BeforePerferazh_EDT, AfterPerferazh_EDT};
-    for (int slot = 0; slot < 4; ++slot)
-        marks[slot]->OnChange = [this, slot, edit = marks[slot]] { SaveMark(slot, edit->text()); };
-    Unit1_EDT->OnChange = [this] {
-        SaveUnit(0, Unit1_EDT->text());
-        ShowAlphabeticPrice();
-    };
-    Unit2_EDT->OnChange = [this] {
-        SaveUnit(1, Unit2_EDT->text());
-        ShowAlphabeticPrice();
-    };
-
+    m_options.Connect(
+        this, [this] { return Language(); }, [this] { return m_loading; },
+        [this](QObject *Control) { OptionChanged(Control); });
     DateCharSpace_EDT->OnChange = [this] { WriteTemplateSpacing(); };
     PriceCharSpace_EDT->OnChange = [this] { WriteTemplateSpacing(); };
     connect(IsVisiblePoint_CHK, &QAbstractButton::toggled, this, [this] { WriteTemplateSpacing(); });
@@ -877,68 +585,31 @@ void TTarkeen_FRM::ConnectOptions()
     });
 }
 
-void TTarkeen_FRM::SaveClosing(int Code, TSmartCheckBox_NRL *Box, TSmartEdit_NRL *Char, TSmartEdit_NRL *Count)
+void TTarkeen_FRM::OptionChanged(QObject *Control)
 {
-    if (m_loading)
-        return;
-    const bool on = Box->isChecked();
-    const int count = WholeNumber(Count);
-    TSettingOption &o = SettingOption;
-    QString &character = Code == 31 ? o.ClosingAlphabeticDate_Char
-                         : Code == 32 ? o.ClosingAlphabeticPrice_Char
-                                      : o.ClosingToName_Char;
-    int &number = Code == 31 ? o.ClosingAlphabeticDate_Count
-                  : Code == 32 ? o.ClosingAlphabeticPrice_Count
-                               : o.ClosingToName_Count;
-    character = Char->text();
-    number = count;
-    if (on)
-        o.Tarkeen.Include(Code);
-    else
-        o.Tarkeen.Exclude(Code);
-    SaveSetting(7, Code, on, count, Char->text());
+    if (Control == WithoutDate_CHK) {
+        ApplyWithoutDate();
+    } else if (Control == DayName_CHK) {
+        ShowAlphabeticDate();
+    } else if (Control == FillCharacter_CHK) {
+        // The box only enables the counts; they are written as they change.
+        FillCharacter_ToName_EDT->setEnabled(FillCharacter_CHK->isChecked());
+        FillCharacter_Price_EDT->setEnabled(FillCharacter_CHK->isChecked());
+    } else if (Control == FillCharacter_EDT) {
+        FillCharacter_CMB->SetText(FillCharacter_EDT->text());
+    } else if (Control == FillCharacter_ToName_EDT || Control == FillCharacter_Price_EDT) {
+        SaveFillCounts();
+    } else if (Control == Unit1_EDT || Control == Unit2_EDT) {
+        ShowAlphabeticPrice();
+    } else if (qobject_cast<TSmartCheckBox_NRL *>(Control)) {
+        ApplyOptionStates();
+    }
 }
 
 void TTarkeen_FRM::SaveFillCounts()
 {
-    if (m_loading)
-        return;
-    const bool on = FillCharacter_CHK->isChecked();
-    SettingOption.FillToName_Char = FillCharacter_ToName_EDT->text();
-    SettingOption.FillAlphabeticPrice_Char = FillCharacter_Price_EDT->text();
-    for (int code : {36, 37}) {
-        if (on)
-            SettingOption.Tarkeen.Include(code);
-        else
-            SettingOption.Tarkeen.Exclude(code);
-    }
-    SaveSettingBoolStr(7, 36, on, SettingOption.FillToName_Char);
-    SaveSettingBoolStr(7, 37, on, SettingOption.FillAlphabeticPrice_Char);
-}
-
-void TTarkeen_FRM::SaveMark(int Slot, const QString &Text)
-{
-    if (m_loading)
-        return;
-    const int tab = int(Language());
-    TSettingOption &o = SettingOption;
-    QString *fields[3][4] = {{&o.BeforePrice, &o.AfterPrice, &o.BeforePerferazh, &o.AfterPerferazh},
-                             {&o.BeforePrice_EN, &o.AfterPrice_EN, &o.BeforePerferazh_EN, &o.AfterPerferazh_EN},
-                             {&o.BeforePrice_AR, &o.AfterPrice_AR, &o.BeforePerferazh_AR, &o.AfterPerferazh_AR}};
-    *fields[tab][Slot] = Text;
-    SaveSettingStr(7, kMarkCodes[tab] + Slot, Text);
-}
-
-void TTarkeen_FRM::SaveUnit(int Slot, const QString &Text)
-{
-    const ChequeLanguage language = Language();
-    if (m_loading || language == ChequeLanguage::Persian)
-        return;
-    TSettingOption &o = SettingOption;
-    QString &field = language == ChequeLanguage::English ? (Slot == 0 ? o.Unit1_EN : o.Unit2_EN)
-                                                         : (Slot == 0 ? o.Unit1_AR : o.Unit2_AR);
-    field = Text;
-    SaveSettingStr(7, kUnitCodes[int(language)][Slot], Text);
+    if (!m_loading)
+        m_options.Save({36, 37}, Language());
 }
 
 void TTarkeen_FRM::ApplyOptionStates()
@@ -980,8 +651,8 @@ void TTarkeen_FRM::WriteTemplateSpacing()
     if (m_loading || m_templateLoading)
         return;
     Guarded(objectName(), [this] {
-        WriteChequeSpacing(ProgramConnection(), TemplateEdit()->text(), WholeNumber(DateCharSpace_EDT),
-                           WholeNumber(PriceCharSpace_EDT), IsVisiblePoint_CHK->isChecked(),
+        WriteChequeSpacing(ProgramConnection(), TemplateEdit()->text(), WholeNumberOf(DateCharSpace_EDT),
+                           WholeNumberOf(PriceCharSpace_EDT), IsVisiblePoint_CHK->isChecked(),
                            IsVisibleDecimalSeperator_CHK->isChecked());
     });
 }
@@ -1027,7 +698,7 @@ void TTarkeen_FRM::Type_TCChange()
     AlphabeticPrice_LBL->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     AlphabeticDate_LBL->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     Unit_PNL->setVisible(!persian);
-    LoadLanguageOptions();
+    LoadOptions(true);
     Price_EDT->SetValue(0);
     ShowAlphabeticPrice();
     ShowAlphabeticDate();
@@ -1445,45 +1116,7 @@ ChequeInput TTarkeen_FRM::CurrentInput() const
     in.variableDescription = OpenMode == tomGroup ? Description2_EDT->text() : Description_EDT->text();
     in.dateWords = AlphabeticDate_LBL->text();
     in.amountWords = AlphabeticPrice_LBL->text();
-    in.beforePrice = BeforePrice_EDT->text();
-    in.afterPrice = AfterPrice_EDT->text();
-    in.beforePerferazh = BeforePerferazh_EDT->text();
-    in.afterPerferazh = AfterPerferazh_EDT->text();
-    in.closingDate = {ClosingAlphabeticDate_CHK->isChecked(), ClosingAlphabeticDate_EDT->text(),
-                      WholeNumber(ClosingAlphabeticDateNum_EDT)};
-    in.closingPrice = {ClosingAlphabeticPrice_CHK->isChecked(), ClosingAlphabeticPrice_EDT->text(),
-                       WholeNumber(ClosingAlphabeticPriceNum_EDT)};
-    in.closingToName = {ClosingToName_CHK->isChecked(), ClosingToName_EDT->text(), WholeNumber(ClosingToNameNum_EDT)};
-    in.dayName = DayName_CHK->isChecked();
-    in.toman = IsToman_CHK->isChecked();
-    in.printFor = IsPrintFor_CHK->isChecked();
-    in.wordWrap = IsWordWrap_CHK->isChecked();
-    in.autoFill = AutoFill_CHK->isChecked();
-    in.fixedFill = FillCharacter_CHK->isChecked();
-    in.fillPriceCount = WholeNumber(FillCharacter_Price_EDT);
-    in.fillToNameCount = WholeNumber(FillCharacter_ToName_EDT);
-    in.fillCharacter = FillCharacter_EDT->text();
-    in.negativePrice = IsNegativePrice_CHK->isChecked();
-    in.negativeDate = IsNegativeDate_CHK->isChecked();
-    in.negativePerferazh = IsNegativePerferazh_CHK->isChecked();
-    in.withoutDate = WithoutDate_CHK->isChecked();
-    in.showDate = IsVisibleDate_CHK->isChecked();
-    in.showAlphabeticDate = IsVisibleAlphabeticDate_CHK->isChecked();
-    in.showPrice = IsVisiblePrice_CHK->isChecked();
-    in.showAlphabeticPrice = IsVisibleAlphabeticPrice_CHK->isChecked();
-    in.showToName = IsVisibleToName_CHK->isChecked();
-    in.showLine = IsVisibleLine_CHK->isChecked();
-    in.showPerferazh = IsVisiblePerferazh->isChecked();
-    in.showDescription = IsVisibleDescription_CHK->isChecked();
-    in.imagePreview = ImagePreview_CHK->isChecked();
-    in.orientation = Orientation_CMB->currentIndex();
-    in.position = Position_CMB->currentIndex();
-    in.marginTop = WholeNumber(Top_Margin_EDT);
-    in.marginBottom = WholeNumber(Buttom_Margin_EDT);
-    in.marginRight = WholeNumber(Right_Margin_EDT);
-    in.marginLeft = WholeNumber(Left_Margin_EDT);
-    in.dotMatrix = DotMatrixPrinter_CHK->isChecked();
-    in.swapPaper = SwapParer_CHK->isChecked();
+    m_options.Read(in, in.language);
     return in;
 }
 
@@ -1498,8 +1131,8 @@ std::optional<ChequePage> TTarkeen_FRM::LayoutCheque(const QString &TemplateId, 
         return std::nullopt;
     }
     // The spacing and separators as the form shows them (the template's own values).
-    row->dateCharSpace = WholeNumber(DateCharSpace_EDT);
-    row->priceCharSpace = WholeNumber(PriceCharSpace_EDT);
+    row->dateCharSpace = WholeNumberOf(DateCharSpace_EDT);
+    row->priceCharSpace = WholeNumberOf(PriceCharSpace_EDT);
     row->dateNoSeperator = IsVisiblePoint_CHK->isChecked();
     row->priceNoSeperator = IsVisibleDecimalSeperator_CHK->isChecked();
     ChequeInput in = CurrentInput();

@@ -12,6 +12,7 @@
 #include "Utility/Enum_Type_UNT.h"
 #include "cheque/ChequeFormRules.h"
 #include "cheque/ChequeLayout.h"
+#include "cheque/ChequeOptions.h"
 #include "cheque/FenwaPreview_UNT.h"
 
 class QAction;
@@ -57,7 +58,7 @@ struct TChequeFormSteps
 // The cheque form: one cheque (parameter "0" or the cheque's items) or a batch ("1").
 // Its options are saved as they change; the last template, payee, purpose and
 // descriptions are kept in Setting.dat while the keep-last-values option is on.
-class TTarkeen_FRM : public TBaseDock_FRM
+class TTarkeen_FRM : public TBaseDock_FRM, public TChequeOptionWidgets
 {
     Q_OBJECT
 public:
@@ -111,7 +112,7 @@ public:
     QAction *CopyEnglish_MNU = nullptr;
     QAction *CopyArabic_MNU = nullptr;
 
-    // The options.
+    // The options beside those of the table (TChequeOptionWidgets).
     TSmartExpander_NRL *Options_EXP = nullptr;
     QTabWidget *Options_PGC = nullptr;
     QWidget *Features_TS = nullptr;
@@ -119,59 +120,14 @@ public:
     QWidget *PrintSetting_TS = nullptr;
     QWidget *General_TS = nullptr;
     QWidget *Other_TS = nullptr;
-    TSmartCheckBox_NRL *IsToman_CHK = nullptr;
-    TSmartCheckBox_NRL *IsWordWrap_CHK = nullptr;
-    TSmartCheckBox_NRL *AutoFill_CHK = nullptr;
-    TSmartCheckBox_NRL *IsNegativePrice_CHK = nullptr;
-    TSmartCheckBox_NRL *IsNegativePerferazh_CHK = nullptr;
-    TSmartCheckBox_NRL *WithoutDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsNegativeDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsPrintFor_CHK = nullptr;
-    TSmartCheckBox_NRL *ImagePreview_CHK = nullptr;
-    TSmartCheckBox_NRL *DayName_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleAlphabeticDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisiblePrice_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleAlphabeticPrice_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleToName_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleLine_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisiblePerferazh = nullptr;
-    TSmartCheckBox_NRL *IsVisibleDescription_CHK = nullptr;
-    TSmartEdit_NRL *Top_Margin_EDT = nullptr;
-    TSmartEdit_NRL *Buttom_Margin_EDT = nullptr;
-    TSmartEdit_NRL *Right_Margin_EDT = nullptr;
-    TSmartEdit_NRL *Left_Margin_EDT = nullptr;
-    TSmartComboBox_NRL *Orientation_CMB = nullptr;
-    TSmartComboBox_NRL *Position_CMB = nullptr;
-    TSmartCheckBox_NRL *DotMatrixPrinter_CHK = nullptr;
-    TSmartCheckBox_NRL *SwapParer_CHK = nullptr;
     TSmartPanel_NRL *Unit_PNL = nullptr;
-    TSmartEdit_NRL *Unit1_EDT = nullptr;
-    TSmartEdit_NRL *Unit2_EDT = nullptr;
     TSmartComboControl_NRL *FillCharacter_CMB = nullptr;
-    TSmartEdit_NRL *FillCharacter_EDT = nullptr;
-    TSmartCheckBox_NRL *FillCharacter_CHK = nullptr;
-    TSmartEdit_NRL *FillCharacter_ToName_EDT = nullptr;
-    TSmartEdit_NRL *FillCharacter_Price_EDT = nullptr;
     TSmartComboControl_NRL *Closing_CMB = nullptr;
-    TSmartCheckBox_NRL *ClosingAlphabeticDate_CHK = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticDate_EDT = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticDateNum_EDT = nullptr;
-    TSmartCheckBox_NRL *ClosingAlphabeticPrice_CHK = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticPrice_EDT = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticPriceNum_EDT = nullptr;
-    TSmartCheckBox_NRL *ClosingToName_CHK = nullptr;
-    TSmartEdit_NRL *ClosingToName_EDT = nullptr;
-    TSmartEdit_NRL *ClosingToNameNum_EDT = nullptr;
     TSmartEdit_NRL *DateCharSpace_EDT = nullptr;
     TSmartEdit_NRL *PriceCharSpace_EDT = nullptr;
     TSmartCheckBox_NRL *IsVisiblePoint_CHK = nullptr;
     TSmartCheckBox_NRL *IsVisibleDecimalSeperator_CHK = nullptr;
     TSmartLabel_NRL *PriceSample_LBL = nullptr;
-    TSmartEdit_NRL *BeforePrice_EDT = nullptr;
-    TSmartEdit_NRL *AfterPrice_EDT = nullptr;
-    TSmartEdit_NRL *BeforePerferazh_EDT = nullptr;
-    TSmartEdit_NRL *AfterPerferazh_EDT = nullptr;
 
     // The footer.
     TSmartButton_NRL *Print_BTN = nullptr;
@@ -260,23 +216,20 @@ private:
     QWidget *BuildGroupPage();
     QWidget *BuildWords();
     void BuildOptions();
-    QWidget *BuildFeaturesPage();
-    QWidget *BuildDisplayPage();
+    QWidget *OptionPage(QWidget *&Page, const char *Name, TOptionPage Options);
     QWidget *BuildPrintPage();
     QWidget *BuildGeneralPage();
     QWidget *BuildOtherPage();
     void BuildFooterButtons();
     void ConnectOptions();
-    void LoadOptions();
-    void LoadLanguageOptions();
+    // Shows the loaded options: all, or those of the language tab.
+    void LoadOptions(bool LanguageRowsOnly = false);
+    void OptionChanged(QObject *Control);
     void ApplyOptionStates();
     void ApplyWithoutDate();
     void ShowTomanButton();
     void PopulateCopyMenu();
     TCopyTexts CopyTexts() const;
-    void SaveClosing(int Code, TSmartCheckBox_NRL *Check, TSmartEdit_NRL *Char, TSmartEdit_NRL *Count);
-    void SaveMark(int Slot, const QString &Text);
-    void SaveUnit(int Slot, const QString &Text);
     void WriteTemplateSpacing();
     void ShowTemplateRow(TSmartButtonEdit_NRL *Edit, TSmartLabel_NRL *Name, const ChequeTemplate &Row);
     void ApplyParam(const TChequeParam &Param);
@@ -305,6 +258,7 @@ private:
     bool m_copyFromGrid = false;    // the copy menu was opened on the batch grid
     bool m_loading = false;         // controls filled by code write nothing
     bool m_templateLoading = false; // the template controls show a row: no write-back
+    TChequeOptionControls m_options{*this};
 };
 
 // The instance of the running form; null when none runs.
