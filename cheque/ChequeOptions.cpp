@@ -1,6 +1,8 @@
 #include "cheque/ChequeOptions.h"
 
 #include <QGridLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +10,11 @@
 
 #include "controls/SmartCheckBox_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
+#include "controls/SmartComboControl_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
+#include "controls/SmartExpander_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
+#include "controls/SmartPanel_NRL_UNT.h"
 
 namespace {
 
@@ -214,6 +219,36 @@ std::vector<TChequeOption> MakeTable()
     };
 }
 
+const QString kDotMatrixNote =
+    QStringLiteral("چک ها همیشه به صورت گرافیکی و از راه انداز (درایور) چاپگر چاپ می شوند؛ این گزینه روش چاپ را تغییر نمی دهد.");
+
+TSmartLabel_NRL *Caption(const QString &Text, QWidget *Parent)
+{
+    auto *label = new TSmartLabel_NRL(Parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(Text);
+    return label;
+}
+
+TSmartCheckBox_NRL *Check(const char *Name, const QString &Text, QWidget *Parent)
+{
+    auto *box = new TSmartCheckBox_NRL(Parent);
+    box->setObjectName(QLatin1String(Name));
+    box->setText(Text);
+    return box;
+}
+
+TSmartEdit_NRL *NumberEdit(const char *Name, int MaxLength, QWidget *Parent)
+{
+    auto *edit = new TSmartEdit_NRL(Parent);
+    edit->setObjectName(QLatin1String(Name));
+    edit->SetEditType(etNumeric);
+    edit->SetValueType(vtInt);
+    edit->SetMaxLength(MaxLength);
+    edit->setText(QStringLiteral("0"));
+    return edit;
+}
+
 // The rows of Code that the language tab writes.
 template <typename Visit>
 void ForRowsOf(int Code, ChequeLanguage Tab, Visit &&Each)
@@ -286,6 +321,130 @@ int WholeNumberOf(const TSmartEdit_NRL *Edit)
 
 // ---- The controls
 
+TSmartExpander_NRL *TChequeOptionControls::BuildPanel(QWidget *Parent)
+{
+    TChequeOptionWidgets &w = m_widgets;
+    w.Options_EXP = new TSmartExpander_NRL(Parent);
+    w.Options_EXP->setObjectName(QStringLiteral("Options_EXP"));
+    w.Options_EXP->SetCollapsedText(QStringLiteral("اطلاعات بیشتر"));
+    w.Options_EXP->SetExpandedText(QStringLiteral("اطلاعات کمتر"));
+    auto *layout = new QVBoxLayout(w.Options_EXP);
+    layout->setContentsMargins(0, 0, 0, 0);
+    w.Options_PGC = new QTabWidget(w.Options_EXP);
+    w.Options_PGC->setObjectName(QStringLiteral("Options_PGC"));
+    w.Options_PGC->addTab(BuildPage(w.Features_TS, "Features_TS", TOptionPage::Features), QStringLiteral("امکانات "));
+    w.Options_PGC->addTab(BuildPage(w.Display_TS, "Display_TS", TOptionPage::Display), QStringLiteral("تنظیمات نمایشی"));
+    w.Options_PGC->addTab(BuildPrintPage(), QStringLiteral("تنظیمات چاپ"));
+    w.Options_PGC->addTab(BuildGeneralPage(), QStringLiteral("تنظیمات عمومی"));
+    w.Options_PGC->addTab(BuildOtherPage(), QStringLiteral("سایر"));
+    layout->addWidget(w.Options_PGC);
+    const auto fit = [expander = w.Options_EXP] {
+        const QMargins m = expander->contentsMargins();
+        expander->setFixedHeight(expander->Expanded() ? m.top() + 190 + m.bottom() : expander->HeaderHeight());
+    };
+    w.Options_EXP->OnExpand = fit;
+    w.Options_EXP->SetExpanded(false);
+    fit();
+    return w.Options_EXP;
+}
+
+QWidget *TChequeOptionControls::BuildPage(QWidget *&Page, const char *Name, TOptionPage Options)
+{
+    Page = new QWidget;
+    Page->setObjectName(QLatin1String(Name));
+    Build(Options, new QGridLayout(Page));
+    return Page;
+}
+
+QWidget *TChequeOptionControls::BuildPrintPage()
+{
+    TChequeOptionWidgets &w = m_widgets;
+    w.PrintSetting_TS = new QWidget;
+    w.PrintSetting_TS->setObjectName(QStringLiteral("PrintSetting_TS"));
+    auto *grid = new QGridLayout(w.PrintSetting_TS);
+    Build(TOptionPage::Print, grid);
+    // The option is kept with the others, but printing has one road only.
+    auto *dotMatrixNote = Caption(kDotMatrixNote, w.PrintSetting_TS);
+    dotMatrixNote->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
+    dotMatrixNote->setWordWrap(true);
+    w.DotMatrixPrinter_CHK->setToolTip(kDotMatrixNote);
+    grid->addWidget(dotMatrixNote, 2, 4);
+    grid->setColumnStretch(4, 1);
+    return w.PrintSetting_TS;
+}
+
+QWidget *TChequeOptionControls::BuildGeneralPage()
+{
+    TChequeOptionWidgets &w = m_widgets;
+    w.General_TS = new QWidget;
+    w.General_TS->setObjectName(QStringLiteral("General_TS"));
+    auto *grid = new QGridLayout(w.General_TS);
+
+    w.Unit_PNL = new TSmartPanel_NRL(w.General_TS);
+    w.Unit_PNL->setObjectName(QStringLiteral("Unit_PNL"));
+    auto *units = new QGridLayout(w.Unit_PNL);
+    units->setContentsMargins(0, 0, 0, 0);
+    Build(TOptionPage::Units, units);
+    grid->addWidget(w.Unit_PNL, 0, 0, 2, 2);
+
+    // The fill characters and the closing characters, each in the drop-down of a combo control.
+    const struct {
+        TSmartComboControl_NRL *&Combo;
+        const char *ComboName, *PanelName;
+        int Width;
+        TOptionPage Options;
+        QString Text;
+    } dropDowns[] = {
+        {w.FillCharacter_CMB, "FillCharacter_CMB", "FillCharacter_PNL", 260, TOptionPage::Fill,
+         QStringLiteral("کاراکتر پرکننده :")},
+        {w.Closing_CMB, "Closing_CMB", "Closing_PNL", 300, TOptionPage::Closing, QStringLiteral("کاراکتر ابتدای متن :")},
+    };
+    int row = 0;
+    for (const auto &d : dropDowns) {
+        d.Combo = new TSmartComboControl_NRL(w.General_TS);
+        d.Combo->setObjectName(QLatin1String(d.ComboName));
+        d.Combo->SetDropDownWidth(d.Width);
+        auto *panel = new TSmartPanel_NRL;
+        panel->setObjectName(QLatin1String(d.PanelName));
+        Build(d.Options, new QGridLayout(panel));
+        panel->setFixedHeight(panel->sizeHint().height());
+        d.Combo->SetControl(panel);
+        grid->addWidget(Caption(d.Text, w.General_TS), row, 2);
+        grid->addWidget(d.Combo, row++, 3);
+    }
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(2, 1);
+    return w.General_TS;
+}
+
+QWidget *TChequeOptionControls::BuildOtherPage()
+{
+    TChequeOptionWidgets &w = m_widgets;
+    w.Other_TS = new QWidget;
+    w.Other_TS->setObjectName(QStringLiteral("Other_TS"));
+    auto *grid = new QGridLayout(w.Other_TS);
+    w.DateCharSpace_EDT = NumberEdit("DateCharSpace_EDT", 3, w.Other_TS);
+    w.PriceCharSpace_EDT = NumberEdit("PriceCharSpace_EDT", 3, w.Other_TS);
+    w.DateCharSpace_EDT->setFixedWidth(60);
+    w.PriceCharSpace_EDT->setFixedWidth(60);
+    w.IsVisiblePoint_CHK = Check("IsVisiblePoint_CHK", QStringLiteral("چاپ تاریخ بدون ممیز"), w.Other_TS);
+    w.IsVisibleDecimalSeperator_CHK =
+        Check("IsVisibleDecimalSeperator_CHK", QStringLiteral("چاپ مبلغ بدون جداکننده"), w.Other_TS);
+    w.PriceSample_LBL = Caption(QStringLiteral("12,000,000"), w.Other_TS);
+    w.PriceSample_LBL->setObjectName(QStringLiteral("PriceSample_LBL"));
+    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد تاریخ :"), w.Other_TS), 0, 0);
+    grid->addWidget(w.DateCharSpace_EDT, 0, 1);
+    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد مبلغ :"), w.Other_TS), 1, 0);
+    grid->addWidget(w.PriceCharSpace_EDT, 1, 1);
+    grid->addWidget(w.IsVisiblePoint_CHK, 2, 0, 1, 2);
+    grid->addWidget(w.IsVisibleDecimalSeperator_CHK, 3, 0);
+    grid->addWidget(w.PriceSample_LBL, 3, 1);
+    Build(TOptionPage::Marks, grid);
+    grid->setColumnStretch(4, 1);
+    return w.Other_TS;
+}
+
+
 QObject *TChequeOptionControls::ControlOf(const TChequeOption &Option) const
 {
     return std::visit([this](auto Member) -> QObject * { return m_widgets.*Member; }, Option.Widget);
@@ -315,13 +474,9 @@ void TChequeOptionControls::Build(TOptionPage Page, QGridLayout *Grid)
             continue;  // another tab's row of a control already built
         QWidget *control = nullptr;
         switch (o.Control) {
-        case TOptionControl::Check: {
-            auto *box = new TSmartCheckBox_NRL(parent);
-            box->setText(o.Caption);
-            m_widgets.*std::get<TSmartCheckBox_NRL *W::*>(o.Widget) = box;
-            control = box;
+        case TOptionControl::Check:
+            control = m_widgets.*std::get<TSmartCheckBox_NRL *W::*>(o.Widget) = Check(o.Name, o.Caption, parent);
             break;
-        }
         case TOptionControl::List: {
             auto *list = new TSmartComboBox_NRL(parent);
             list->addItems(o.Items);
@@ -330,19 +485,13 @@ void TChequeOptionControls::Build(TOptionPage Page, QGridLayout *Grid)
             break;
         }
         case TOptionControl::Number:
+            control = m_widgets.*std::get<TSmartEdit_NRL *W::*>(o.Widget) = NumberEdit(o.Name, o.MaxLength, parent);
+            break;
         case TOptionControl::Text: {
             auto *edit = new TSmartEdit_NRL(parent);
-            if (o.Control == TOptionControl::Number) {
-                edit->SetEditType(etNumeric);
-                edit->SetValueType(vtInt);
-            } else {
-                edit->SetEditType(etString);
-            }
+            edit->SetEditType(etString);
             edit->SetMaxLength(o.MaxLength);
-            if (o.Control == TOptionControl::Number)
-                edit->setText(QStringLiteral("0"));
-            m_widgets.*std::get<TSmartEdit_NRL *W::*>(o.Widget) = edit;
-            control = edit;
+            control = m_widgets.*std::get<TSmartEdit_NRL *W::*>(o.Widget) = edit;
             break;
         }
         }
@@ -350,12 +499,8 @@ void TChequeOptionControls::Build(TOptionPage Page, QGridLayout *Grid)
         if (o.Width > 0)
             control->setFixedWidth(o.Width);
         int column = o.Column;
-        if (o.Control != TOptionControl::Check && !o.Caption.isEmpty()) {
-            auto *label = new TSmartLabel_NRL(parent);
-            label->setTextFormat(Qt::PlainText);
-            label->setText(o.Caption);
-            Grid->addWidget(label, o.Row, column++);
-        }
+        if (o.Control != TOptionControl::Check && !o.Caption.isEmpty())
+            Grid->addWidget(Caption(o.Caption, parent), o.Row, column++);
         Grid->addWidget(control, o.Row, column, 1, o.Span);
     }
 }

@@ -14,9 +14,15 @@
 
 class QGridLayout;
 class QObject;
+class QTabWidget;
+class QWidget;
 class TSmartCheckBox_NRL;
 class TSmartComboBox_NRL;
+class TSmartComboControl_NRL;
 class TSmartEdit_NRL;
+class TSmartExpander_NRL;
+class TSmartLabel_NRL;
+class TSmartPanel_NRL;
 
 // The print options of the cheque form. One table names each option's control,
 // caption, place and setting row, and the field of the cheque input it fills;
@@ -26,6 +32,26 @@ class TSmartEdit_NRL;
 // The controls of the options, as the cheque form names them.
 struct TChequeOptionWidgets
 {
+    // The panel: an expander with five pages; the unit names on a panel of their own,
+    // the fill and the closing characters in the drop-downs of two combo controls.
+    TSmartExpander_NRL *Options_EXP = nullptr;
+    QTabWidget *Options_PGC = nullptr;
+    QWidget *Features_TS = nullptr;
+    QWidget *Display_TS = nullptr;
+    QWidget *PrintSetting_TS = nullptr;
+    QWidget *General_TS = nullptr;
+    QWidget *Other_TS = nullptr;
+    TSmartPanel_NRL *Unit_PNL = nullptr;
+    TSmartComboControl_NRL *FillCharacter_CMB = nullptr;
+    TSmartComboControl_NRL *Closing_CMB = nullptr;
+    // Beside the options, the loaded template's spacing and separators.
+    TSmartEdit_NRL *DateCharSpace_EDT = nullptr;
+    TSmartEdit_NRL *PriceCharSpace_EDT = nullptr;
+    TSmartCheckBox_NRL *IsVisiblePoint_CHK = nullptr;
+    TSmartCheckBox_NRL *IsVisibleDecimalSeperator_CHK = nullptr;
+    TSmartLabel_NRL *PriceSample_LBL = nullptr;
+
+    // The options of the table.
     TSmartCheckBox_NRL *IsToman_CHK = nullptr;
     TSmartCheckBox_NRL *IsWordWrap_CHK = nullptr;
     TSmartCheckBox_NRL *AutoFill_CHK = nullptr;
@@ -98,14 +124,14 @@ struct TChequeOption
     std::variant<TSmartCheckBox_NRL *TChequeOptionWidgets::*, TSmartEdit_NRL *TChequeOptionWidgets::*,
                  TSmartComboBox_NRL *TChequeOptionWidgets::*>
         Widget;
-    QString Caption;  // a box's text; the label before any other control
+    QString Caption = {};  // a box's text; the label before any other control
     TOptionPage Page = TOptionPage::Features;
     int Row = 0, Column = 0, Span = 1;
     // A row of one language tab only (the marks and the unit names); none: every tab.
-    std::optional<ChequeLanguage> Language;
+    std::optional<ChequeLanguage> Language = std::nullopt;
     int MaxLength = 0;
     int Width = 0;
-    QStringList Items;
+    QStringList Items = {};
     int TSettingOption::*Number = nullptr;    // the row's number in the loaded record
     QString TSettingOption::*Text = nullptr;  // the row's text in the loaded record
     void (*Input)(ChequeInput &, const TOptionValue &) = nullptr;
@@ -132,6 +158,8 @@ class TChequeOptionControls
 public:
     explicit TChequeOptionControls(TChequeOptionWidgets &Widgets) : m_widgets(Widgets) {}
 
+    // Builds the panel of the options with its pages under Parent.
+    TSmartExpander_NRL *BuildPanel(QWidget *Parent);
     // Builds the controls of Page into Grid, in the table's order.
     void Build(TOptionPage Page, QGridLayout *Grid);
     // Shows the loaded record: every control, or only the per-language ones.
@@ -148,6 +176,11 @@ public:
     TOptionValue ValueOf(const TChequeOption &Option) const;
 
 private:
+    QWidget *BuildPage(QWidget *&Page, const char *Name, TOptionPage Options);
+    QWidget *BuildPrintPage();
+    QWidget *BuildGeneralPage();
+    QWidget *BuildOtherPage();
+
     TChequeOptionWidgets &m_widgets;
 };
 

@@ -3,14 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -32,17 +29,13 @@
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
+#include "cheque/ChequeBatchGrid.h"
 #include "cheque/ChequeReport.h"
 #include "cheque/DescriptionFormParts.h"
 #include "cheque/Fenwa_Texts.h"
 #include "cheque/Fenwa_UNT.h"
-#include "cheque/Description_Get_UNT.h"
-#include "cheque/Description_List_UNT.h"
-#include "cheque/Receipt_Print_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
-#include "cheque/Templete_Get_UNT.h"
-#include "cheque/Templete_List_UNT.h"
 #include "controls/EditRules.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
@@ -72,19 +65,12 @@ const QString kLastValues = QStringLiteral("Setting.dat");
 const QString kLastSection = QStringLiteral("Tarkeen");
 const QString kEditTemplate = QStringLiteral("ویرایش قالب");
 const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
-const QString kDotMatrixNote =
-    QStringLiteral("چک ها همیشه به صورت گرافیکی و از راه انداز (درایور) چاپگر چاپ می شوند؛ این گزینه روش چاپ را تغییر نمی دهد.");
-
 // At least one of the eight print boxes is ticked; otherwise the options open on
 // their display page with the reason on the amount box.
 bool PrintItemsChosen(TTarkeen_FRM &Form)
 {
-    for (const TSmartCheckBox_NRL *b :
-         {Form.IsVisiblePrice_CHK, Form.IsVisibleAlphabeticPrice_CHK, Form.IsVisibleDate_CHK,
-          Form.IsVisibleAlphabeticDate_CHK, Form.IsVisibleDescription_CHK, Form.IsVisibleLine_CHK,
-          Form.IsVisiblePerferazh, Form.IsVisibleToName_CHK})
-        if (b->isChecked())
-            return true;
+    if (AnyItemPrints(Form.CurrentInput()))
+        return true;
     Form.Options_EXP->SetExpanded(true);
     Form.Options_PGC->setCurrentWidget(Form.Display_TS);
     MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
@@ -100,31 +86,12 @@ TSmartLabel_NRL *Caption(const QString &Text, QWidget *Parent)
     return label;
 }
 
-TSmartCheckBox_NRL *Check(const char *Name, const QString &Text, QWidget *Parent)
-{
-    auto *box = new TSmartCheckBox_NRL(Parent);
-    box->setObjectName(QLatin1String(Name));
-    box->setText(Text);
-    return box;
-}
-
 TSmartEdit_NRL *TextEdit(const char *Name, int MaxLength, QWidget *Parent)
 {
     auto *edit = new TSmartEdit_NRL(Parent);
     edit->setObjectName(QLatin1String(Name));
     edit->SetEditType(etString);
     edit->SetMaxLength(MaxLength);
-    return edit;
-}
-
-TSmartEdit_NRL *NumberEdit(const char *Name, int MaxLength, QWidget *Parent)
-{
-    auto *edit = new TSmartEdit_NRL(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->SetEditType(etNumeric);
-    edit->SetValueType(vtInt);
-    edit->SetMaxLength(MaxLength);
-    edit->setText(QStringLiteral("0"));
     return edit;
 }
 
@@ -167,8 +134,7 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
     BuildInputs();
     layout->addWidget(Inputs_PGC);
     layout->addWidget(BuildWords());
-    BuildOptions();
-    layout->addWidget(Options_EXP);
+    layout->addWidget(m_options.BuildPanel(Content_PNL));
     layout->addStretch(1);
     BuildFooterButtons();
     BuildBatch();
@@ -179,38 +145,7 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
     SetAutoComplete(ToName_EDT);
     SetAutoComplete(For_EDT);
 
-    Steps.PickTemplate = [](const QString &Key, const QString &Id) {
-        TSelectedItem picked;
-        ExecuteForm(
-            Templete_List_FRM,
-            [&](TTemplete_List_FRM &Form) {
-                Form.ID = Id;
-                Form.init(fmSelective, Key);
-            },
-            [&](TTemplete_List_FRM &Form, int) { picked = {Form.SelectedItem.Code, Form.SelectedItem.Name}; });
-        return picked;
-    };
-    Steps.DesignTemplate = [](int Id) { return DesignChequeTemplate(Id).Changed; };
-    Steps.OpenReceiptPrint = [](const QStringList &Items) { ExecuteReceiptPrint(QVariant(Items)); };
-    Steps.PickDescription = [] {
-        TSelectedItem picked;
-        ExecuteForm(
-            Description_List_FRM, [](TDescription_List_FRM &Form) { Form.init(fmSelective, QString()); },
-            [&](TDescription_List_FRM &Form, int) { picked = Form.SelectedItem; });
-        return picked;
-    };
-    Steps.SaveDescription = [](const QStringList &Items) {
-        bool saved = false;
-        ExecuteForm(
-            Description_Get_FRM, [&](TDescription_Get_FRM &Form) { Form.init(Items); },
-            [&](TDescription_Get_FRM &Form, int) { saved = Form.IsChanged(); });
-        return saved;
-    };
-    Steps.AskPrinter = [this](QPrinter &Printer) {
-        QPrintDialog dialog(&Printer, this);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    Steps.RunPreview = [](Tarkeen::ReportPreview &Preview) { Preview.exec(); };
+    Steps = ProgramChequeFormSteps(this);
     resize(760, 600);
 }
 
@@ -419,124 +354,6 @@ QWidget *TTarkeen_FRM::BuildWords()
             });
     connect(Type_TC, &QTabBar::currentChanged, this, [this] { Type_TCChange(); });
     return words;
-}
-
-void TTarkeen_FRM::BuildOptions()
-{
-    Options_EXP = new TSmartExpander_NRL(Content_PNL);
-    Options_EXP->setObjectName(QStringLiteral("Options_EXP"));
-    Options_EXP->SetCollapsedText(QStringLiteral("اطلاعات بیشتر"));
-    Options_EXP->SetExpandedText(QStringLiteral("اطلاعات کمتر"));
-    auto *layout = new QVBoxLayout(Options_EXP);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Options_PGC = new QTabWidget(Options_EXP);
-    Options_PGC->setObjectName(QStringLiteral("Options_PGC"));
-    Options_PGC->addTab(OptionPage(Features_TS, "Features_TS", TOptionPage::Features), QStringLiteral("امکانات "));
-    Options_PGC->addTab(OptionPage(Display_TS, "Display_TS", TOptionPage::Display), QStringLiteral("تنظیمات نمایشی"));
-    Options_PGC->addTab(BuildPrintPage(), QStringLiteral("تنظیمات چاپ"));
-    Options_PGC->addTab(BuildGeneralPage(), QStringLiteral("تنظیمات عمومی"));
-    Options_PGC->addTab(BuildOtherPage(), QStringLiteral("سایر"));
-    layout->addWidget(Options_PGC);
-    const auto fit = [this] {
-        const QMargins m = Options_EXP->contentsMargins();
-        Options_EXP->setFixedHeight(Options_EXP->Expanded() ? m.top() + 190 + m.bottom() : Options_EXP->HeaderHeight());
-    };
-    Options_EXP->OnExpand = fit;
-    Options_EXP->SetExpanded(false);
-    fit();
-}
-
-QWidget *TTarkeen_FRM::OptionPage(QWidget *&Page, const char *Name, TOptionPage Options)
-{
-    Page = new QWidget;
-    Page->setObjectName(QLatin1String(Name));
-    m_options.Build(Options, new QGridLayout(Page));
-    return Page;
-}
-
-QWidget *TTarkeen_FRM::BuildPrintPage()
-{
-    PrintSetting_TS = new QWidget;
-    PrintSetting_TS->setObjectName(QStringLiteral("PrintSetting_TS"));
-    auto *grid = new QGridLayout(PrintSetting_TS);
-    m_options.Build(TOptionPage::Print, grid);
-    // The option is kept with the others, but printing has one road only.
-    auto *dotMatrixNote = Caption(kDotMatrixNote, PrintSetting_TS);
-    dotMatrixNote->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
-    dotMatrixNote->setWordWrap(true);
-    DotMatrixPrinter_CHK->setToolTip(kDotMatrixNote);
-    grid->addWidget(dotMatrixNote, 2, 4);
-    grid->setColumnStretch(4, 1);
-    return PrintSetting_TS;
-}
-
-QWidget *TTarkeen_FRM::BuildGeneralPage()
-{
-    General_TS = new QWidget;
-    General_TS->setObjectName(QStringLiteral("General_TS"));
-    auto *grid = new QGridLayout(General_TS);
-
-    Unit_PNL = new TSmartPanel_NRL(General_TS);
-    Unit_PNL->setObjectName(QStringLiteral("Unit_PNL"));
-    auto *units = new QGridLayout(Unit_PNL);
-    units->setContentsMargins(0, 0, 0, 0);
-    m_options.Build(TOptionPage::Units, units);
-    grid->addWidget(Unit_PNL, 0, 0, 2, 2);
-
-    // The fill characters and the closing characters, each in the drop-down of a combo control.
-    const struct {
-        TSmartComboControl_NRL *&Combo;
-        const char *ComboName, *PanelName;
-        int Width;
-        TOptionPage Options;
-        QString Text;
-    } dropDowns[] = {
-        {FillCharacter_CMB, "FillCharacter_CMB", "FillCharacter_PNL", 260, TOptionPage::Fill,
-         QStringLiteral("کاراکتر پرکننده :")},
-        {Closing_CMB, "Closing_CMB", "Closing_PNL", 300, TOptionPage::Closing, QStringLiteral("کاراکتر ابتدای متن :")},
-    };
-    int row = 0;
-    for (const auto &d : dropDowns) {
-        d.Combo = new TSmartComboControl_NRL(General_TS);
-        d.Combo->setObjectName(QLatin1String(d.ComboName));
-        d.Combo->SetDropDownWidth(d.Width);
-        auto *panel = new TSmartPanel_NRL;
-        panel->setObjectName(QLatin1String(d.PanelName));
-        m_options.Build(d.Options, new QGridLayout(panel));
-        panel->setFixedHeight(panel->sizeHint().height());
-        d.Combo->SetControl(panel);
-        grid->addWidget(Caption(d.Text, General_TS), row, 2);
-        grid->addWidget(d.Combo, row++, 3);
-    }
-    grid->setColumnStretch(4, 1);
-    grid->setRowStretch(2, 1);
-    return General_TS;
-}
-
-QWidget *TTarkeen_FRM::BuildOtherPage()
-{
-    Other_TS = new QWidget;
-    Other_TS->setObjectName(QStringLiteral("Other_TS"));
-    auto *grid = new QGridLayout(Other_TS);
-    DateCharSpace_EDT = NumberEdit("DateCharSpace_EDT", 3, Other_TS);
-    PriceCharSpace_EDT = NumberEdit("PriceCharSpace_EDT", 3, Other_TS);
-    DateCharSpace_EDT->setFixedWidth(60);
-    PriceCharSpace_EDT->setFixedWidth(60);
-    IsVisiblePoint_CHK = Check("IsVisiblePoint_CHK", QStringLiteral("چاپ تاریخ بدون ممیز"), Other_TS);
-    IsVisibleDecimalSeperator_CHK =
-        Check("IsVisibleDecimalSeperator_CHK", QStringLiteral("چاپ مبلغ بدون جداکننده"), Other_TS);
-    PriceSample_LBL = Caption(QStringLiteral("12,000,000"), Other_TS);
-    PriceSample_LBL->setObjectName(QStringLiteral("PriceSample_LBL"));
-    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد تاریخ :"), Other_TS), 0, 0);
-    grid->addWidget(DateCharSpace_EDT, 0, 1);
-    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد مبلغ :"), Other_TS), 1, 0);
-    grid->addWidget(PriceCharSpace_EDT, 1, 1);
-    grid->addWidget(IsVisiblePoint_CHK, 2, 0, 1, 2);
-    grid->addWidget(IsVisibleDecimalSeperator_CHK, 3, 0);
-    grid->addWidget(PriceSample_LBL, 3, 1);
-    m_options.Build(TOptionPage::Marks, grid);
-    grid->setColumnStretch(4, 1);
-    return Other_TS;
 }
 
 void TTarkeen_FRM::BuildFooterButtons()
@@ -1166,37 +983,21 @@ std::optional<ChequePage> TTarkeen_FRM::PrepareCheque()
 
 void TTarkeen_FRM::Print_BTNClick()
 {
-    if (OpenMode != tomNormal)
-        return;
-    Guarded(objectName(), [this] {
-        const std::optional<ChequePage> page = PrepareCheque();
-        if (!page)
-            return;
-        QPrinter printer(QPrinter::HighResolution);
-        QString error;
-        if (PrintCheque(*page, CurrentInput(), printer, Steps.AskPrinter, &error))
-            AfterChequePrinted();
-        else if (!error.isEmpty())
-            ShowMessageOK(Title, error, mkError);
-    });
+    PrintSingle(false);
 }
 
 void TTarkeen_FRM::Preview_BTNClick()
 {
+    PrintSingle(true);
+}
+
+void TTarkeen_FRM::PrintSingle(bool Preview)
+{
     if (OpenMode != tomNormal)
         return;
-    Guarded(objectName(), [this] {
-        const std::optional<ChequePage> page = PrepareCheque();
-        if (!page)
-            return;
-        std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, CurrentInput(), this);
-        TReport_FRM::Instance()->UseForMail(*preview);
-        if (Steps.AskPrinter)
-            preview->askPrinter = Steps.AskPrinter;
-        if (Steps.RunPreview)
-            Steps.RunPreview(*preview);
-        if (preview->printed())
-            AfterChequePrinted();
+    Guarded(objectName(), [this, Preview] {
+        if (const std::optional<ChequePage> page = PrepareCheque())
+            RunCheque(*page, CurrentInput(), Preview);
     });
 }
 
@@ -1234,58 +1035,6 @@ void TTarkeen_FRM::ReceiptPrint_BTNClick()
 
 // ---- Batch
 
-namespace {
-
-const QString kBatchPrintedColumn = QStringLiteral("IsPrint");
-
-// The batch grid's cells: the two button columns drawn as buttons, printed rows light green;
-// the other cells edit with the grid's own editors.
-class TBatchCellDelegate : public TSmartDBGridDelegate
-{
-public:
-    using TSmartDBGridDelegate::TSmartDBGridDelegate;
-    void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-    {
-        if (Index.column() <= 1) {
-            QStyleOptionButton button;
-            button.rect = Option.rect.adjusted(2, 2, -2, -2);
-            button.text = Index.model()->headerData(Index.column(), Qt::Horizontal).toString();
-            button.state = QStyle::State_Enabled | QStyle::State_Raised;
-            button.direction = Option.direction;
-            button.fontMetrics = Option.fontMetrics;
-            if (Printed(Index))
-                Painter->fillRect(Option.rect, kPrintedColour);
-            const QWidget *view = Option.widget;
-            (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, Painter, view);
-            return;
-        }
-        TSmartDBGridDelegate::paint(Painter, Option, Index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override
-    {
-        TSmartDBGridDelegate::initStyleOption(Option, Index);
-        if (Printed(Index)) {
-            Option->backgroundBrush = kPrintedColour;
-            Option->features &= ~QStyleOptionViewItem::Alternate;
-        }
-    }
-
-private:
-    static inline const QColor kPrintedColour = QColor(227, 254, 226);
-    static bool Printed(const QModelIndex &Index)
-    {
-        const auto *m = qobject_cast<const Tarkeen::Db::QueryModel *>(Index.model());
-        if (!m || !m->GetQuery())
-            return false;
-        const int column = m->GetQuery()->FieldIndex(kBatchPrintedColumn);
-        return column >= 0 && m->GetQuery()->Value(Index.row(), column).toInt() == 1;
-    }
-};
-
-}  // namespace
-
 void TTarkeen_FRM::BuildBatch()
 {
     DeleteAll_BTN->SetTextCaption(QStringLiteral("حذف کلیه سطرها"));
@@ -1299,12 +1048,7 @@ void TTarkeen_FRM::BuildBatch()
     PrintList_BTN->setEnabled(false);
     PrintList_BTN->hide();
     connect(PrintList_BTN, &QPushButton::clicked, this, [this] { PrintList_BTNClick(); });
-    MultiCheque_GRD->setItemDelegate(new TBatchCellDelegate(MultiCheque_GRD));
-    MultiCheque_GRD->SetEditableField(QStringLiteral("Price"), gekCurrency, 18);
-    MultiCheque_GRD->SetEditableField(QStringLiteral("NationalCode"), gekText, 11);
-    MultiCheque_GRD->SetEditableField(QStringLiteral("ToName"), gekText, 200);
-    MultiCheque_GRD->SetEditableField(QStringLiteral("ChequeDate"), gekDate);
-    MultiCheque_GRD->SetDisplayFormat(QStringLiteral("Price"), QStringLiteral("#,##"));
+    SetUpBatchGrid(*MultiCheque_GRD);
     MultiCheque_GRD->WriteCell = [this](int Row, const QString &Field, const QVariant &Value) {
         return WriteBatchCell(Row, Field, Value);
     };
@@ -1324,7 +1068,13 @@ void TTarkeen_FRM::BuildBatch()
     connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
     connect(Delete_BTN, &QPushButton::clicked, this, [this] { Delete_BTNClick(); });
     connect(DeleteAll_BTN, &QPushButton::clicked, this, [this] { DeleteAll_BTNClick(); });
-    Steps.RunBatchDialog = [](TBaseDock_FRM &Dialog) { Dialog.exec(); };
+}
+
+std::optional<TChequeBatch> TTarkeen_FRM::Batch() const
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return std::nullopt;
+    return TChequeBatch(*Tarkeen_DM);
 }
 
 void TTarkeen_FRM::OpenBatch()
@@ -1333,111 +1083,64 @@ void TTarkeen_FRM::OpenBatch()
         return;
     PrintList_BTN->show();
     Guarded(objectName(), [this] {
-        Tarkeen_DM->OpenMultiCheque();
-        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS) {
-            MultiCheque_GRD->SetDataSet(Tarkeen_DM->MultiCheque_CDS);
-            // The grid shows the rows through a model of its own: it takes the captions,
-            // and keeps the id and the printed mark hidden.
-            QList<std::pair<QString, QString>> columns;
-            for (const QString &field : Tarkeen_DM->MultiCheque_CDS->FieldNames())
-                if (field.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0 &&
-                    field.compare(kBatchPrintedColumn, Qt::CaseInsensitive) != 0)
-                    columns.append({field, Tarkeen_DM->MultiCheque_DS
-                                               ->headerData(Tarkeen_DM->MultiCheque_CDS->FieldIndex(field), Qt::Horizontal)
-                                               .toString()});
-            MultiCheque_GRD->SetColumns(columns);
-        }
-        MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
-        MultiCheque_GRD->SetFooter(QStringLiteral("ChequeDate"), fvtCount);
+        TChequeBatch(*Tarkeen_DM).Open();
+        ShowBatchRows(*MultiCheque_GRD, *Tarkeen_DM);
     });
 }
 
 bool TTarkeen_FRM::AppendBatchRow(const QString &ChequeDate, const QString &ToName, const QString &NationalCode,
                                   std::optional<qint64> PriceRaw)
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM)
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch)
         return false;
-    bool added = false;
-    Guarded(objectName(), [&] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        if (!q.Active())
-            Tarkeen_DM->OpenMultiCheque();
-        const qint64 id = Tarkeen_DM->AppendMultiCheque(ChequeDate, ToName, PriceRaw, NationalCode);
-        q.Requery();
-        q.Locate(QStringLiteral("ID"), id);
-        added = true;
-    });
+    const bool added = Guarded(objectName(), [&] { batch->Append(ChequeDate, ToName, NationalCode, PriceRaw); });
     RefreshData();
     return added;
 }
 
 bool TTarkeen_FRM::WriteBatchCell(int Row, const QString &Field, const QVariant &Value)
 {
-    if (!Tarkeen_DM)
-        return false;
     bool written = false;
-    Guarded(objectName(), [&] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        const qint64 id = q.Value(Row, q.FieldIndex(QStringLiteral("ID"))).toLongLong();
-        written = Tarkeen_DM->WriteMultiChequeField(id, Field, Value);
-        if (!written)
-            return;
-        // A changed cheque is one not printed yet.
-        q.SetCachedValue(Row, q.FieldIndex(kBatchPrintedColumn), 0);
+    if (std::optional<TChequeBatch> batch = Batch())
+        Guarded(objectName(), [&] { written = batch->WriteCell(Row, Field, Value); });
+    if (written) {
         MultiCheque_GRD->viewport()->update();
         MultiCheque_GRD->Footer()->update();
-    });
+    }
     return written;
 }
 
 bool TTarkeen_FRM::BatchCellMayLeave(int Row, int Column)
 {
-    if (!Tarkeen_DM)
+    const std::optional<TChequeBatch> batch = Batch();
+    const QString problem = batch ? batch->EmptyCellText(Row, Column) : QString();
+    if (problem.isEmpty())
         return true;
-    const Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-    const struct {
-        QString Field;
-        QString Text;
-    } required[] = {
-        {QStringLiteral("Price"), QStringLiteral("مبلغ چک مشخص نشده است")},
-        {QStringLiteral("ToName"), QStringLiteral("عبارت در وجه مشخص نشده است")},
-        {QStringLiteral("ChequeDate"), QStringLiteral("تاریخ سررسید مشخص نشده است")},
-    };
-    for (const auto &r : required) {
-        if (q.FieldIndex(r.Field) != Column)
-            continue;
-        const QVariant v = q.Value(Row, Column);
-        const bool empty = !v.isValid() || v.isNull() ||
-                           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-        if (!empty)
-            return true;
-        MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
-        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), r.Text, MultiCheque_GRD);
-        return false;
-    }
-    return true;
+    MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
+    MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), problem, MultiCheque_GRD);
+    return false;
 }
 
 void TTarkeen_FRM::RefreshBatchButtons()
 {
-    const bool batch = OpenMode == tomGroup;
-    const bool rows = batch && Tarkeen_DM && Tarkeen_DM->MultiCheque_CDS->Active() &&
-                      Tarkeen_DM->MultiCheque_CDS->RecordCount() > 0;
-    New_BTN->setEnabled(batch);
+    const std::optional<TChequeBatch> batch = Batch();
+    const bool rows = batch && batch->Count() > 0;
+    New_BTN->setEnabled(OpenMode == tomGroup);
     for (TSmartButton_NRL *b : {Edit_BTN, Delete_BTN, DeleteAll_BTN, PrintList_BTN})
         b->setEnabled(rows && QR_LBL->isHidden());
 }
 
 void TTarkeen_FRM::PrintList_BTNClick()
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM || !PrintList_BTN->isEnabled())
+    if (!Batch() || !PrintList_BTN->isEnabled())
         return;
     Guarded(objectName(), [this] {
-        QStringList keys;
+        QList<std::pair<QString, bool>> marks;
         for (const TGridSortMark &mark : MultiCheque_GRD->SortMarks())
-            keys << QStringLiteral("[%1] %2").arg(mark.FieldName, mark.Ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+            marks.append({mark.FieldName, mark.Ascending});
         OpenReport(Tarkeen_DM->MultiCheque_CDS, QStringLiteral("TarkeenGroups_FR"), 0, PreviewOrDesignMode(),
-                   QStringList{QStringLiteral("صدور چک دسته ای")}, keys.join(QStringLiteral(", ")));
+                   QStringList{QStringLiteral("صدور چک دسته ای")}, BatchListOrder(marks));
     });
 }
 
@@ -1460,87 +1163,81 @@ bool TTarkeen_FRM::ValidateBatch()
 {
     if (!ReadTemplateOf(Templete_Code2_EDT))
         return false;
-    if (Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0) {
+    const std::optional<TChequeBatch> batch = Batch();
+    switch (CheckBatch(batch ? batch->Count() : 0, CurrentInput())) {
+    case TBatchProblem::None:
+        return true;
+    case TBatchProblem::NoRows:
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("هیچ چکی به ثبت نرسیده است."), MultiCheque_GRD);
         return false;
+    default:
+        return PrintItemsChosen(*this);
     }
-    if (!PrintItemsChosen(*this))
-        return false;
-    return true;
 }
 
 void TTarkeen_FRM::PrintBatchRow(int Row, bool Preview)
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM)
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch)
         return;
-    Guarded(objectName(), [this, Row, Preview] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        if (Row < 0 || Row >= q.RecordCount())
+    Guarded(objectName(), [&] {
+        if (Row < 0 || Row >= batch->Count())
             return;
-        q.SetRecNo(Row);
+        batch->Rows().SetRecNo(Row);
         SaveFillCounts();
         if (!ValidateBatch())
             return;
-        const qint64 id = q.FieldByName(QStringLiteral("ID")).AsLargeInt();
-        const QString amount = PlainAmount(q.FieldByName(QStringLiteral("Price")).AsCurrency().Raw());
-        // A row goes out only with its amount in words, as a single cheque does.
-        const QString words = NumberToWords(amount).trimmed();
-        if (words.isEmpty() || words.startsWith(QLatin1String("ERROR:"))) {
+        const TBatchRow row = *batch->Current();
+        ChequeInput in = CurrentInput();
+        if (BatchRowCheque(row, in) != TBatchProblem::None) {
             MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("مبلغ چک مشخص نشده است"), MultiCheque_GRD);
             return;
         }
-        ChequeInput in = CurrentInput();
-        in.date = q.FieldByName(QStringLiteral("ChequeDate")).AsString();
-        in.payee = q.FieldByName(QStringLiteral("ToName")).AsString();
-        in.nationalCode = q.FieldByName(QStringLiteral("NationalCode")).AsString();
-        in.purpose.clear();
-        in.amount = amount;
-        in.amountWords = words;
         const std::optional<ChequePage> page =
-            LayoutCheque(Templete_Code2_EDT->text(), in.date, in.payee, QString(), in.nationalCode, amount);
+            LayoutCheque(Templete_Code2_EDT->text(), in.date, in.payee, QString(), in.nationalCode, in.amount);
         if (!page)
             return;
-        m_printingRow = id;
+        m_printingRow = row.Id;
         const auto done = qScopeGuard([this] { m_printingRow = 0; });
-        if (Preview) {
-            std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, in, this);
-            TReport_FRM::Instance()->UseForMail(*preview);
-            if (Steps.AskPrinter)
-                preview->askPrinter = Steps.AskPrinter;
-            if (Steps.RunPreview)
-                Steps.RunPreview(*preview);
-            if (preview->printed())
-                AfterChequePrinted();
-            return;
-        }
-        QPrinter printer(QPrinter::HighResolution);
-        QString error;
-        if (PrintCheque(*page, in, printer, Steps.AskPrinter, &error))
-            AfterChequePrinted();
-        else if (!error.isEmpty())
-            ShowMessageOK(Title, error, mkError);
+        RunCheque(*page, in, Preview);
     });
+}
+
+void TTarkeen_FRM::RunCheque(const ChequePage &Page, const ChequeInput &In, bool Preview)
+{
+    if (Preview) {
+        std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(Page, In, this);
+        TReport_FRM::Instance()->UseForMail(*preview);
+        if (Steps.AskPrinter)
+            preview->askPrinter = Steps.AskPrinter;
+        if (Steps.RunPreview)
+            Steps.RunPreview(*preview);
+        if (preview->printed())
+            AfterChequePrinted();
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QString error;
+    if (PrintCheque(Page, In, printer, Steps.AskPrinter, &error))
+        AfterChequePrinted();
+    else if (!error.isEmpty())
+        ShowMessageOK(Title, error, mkError);
 }
 
 void TTarkeen_FRM::AfterChequePrinted()
 {
     // The row whose button was pressed is marked, whichever row is current now.
-    if (OpenMode != tomGroup || m_printingRow <= 0 || !Tarkeen_DM)
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch || m_printingRow <= 0)
         return;
-    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-    const QVariant current = q.RecordCount() > 0 ? q.FieldByName(QStringLiteral("ID")).Value() : QVariant();
-    Tarkeen_DM->MarkMultiChequePrinted(m_printingRow);
-    q.Requery();
-    if (current.isValid())
-        q.Locate(QStringLiteral("ID"), current);
+    batch->MarkPrinted(m_printingRow);
     MultiCheque_GRD->viewport()->update();
 }
 
 void TTarkeen_FRM::RunBatchRowDialog(bool Edit)
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM)
-        return;
-    if (Edit && (!Edit_BTN->isEnabled() || Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0))
+    const std::optional<TChequeBatch> batch = Batch();
+    if (!batch || (Edit && (!Edit_BTN->isEnabled() || batch->Count() == 0)))
         return;
     Guarded(objectName(), [this, Edit] {
         auto dialog = std::make_unique<TTarkeen_MultiCheque_Get_FRM>();
@@ -1571,31 +1268,27 @@ void TTarkeen_FRM::Edit_BTNClick()
 
 void TTarkeen_FRM::Delete_BTNClick()
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM || !Delete_BTN->isEnabled())
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch || !Delete_BTN->isEnabled())
         return;
-    Guarded(objectName(), [this] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        if (q.RecordCount() == 0 || !AskDeleteRecord())
+    Guarded(objectName(), [&] {
+        if (batch->Count() == 0 || !AskDeleteRecord())
             return;
-        const int row = q.RecNo();
-        Tarkeen_DM->DeleteMultiCheque(q.FieldByName(QStringLiteral("ID")).AsLargeInt());
-        q.Requery();
-        if (q.RecordCount() > 0)
-            q.SetRecNo(std::min(row, q.RecordCount() - 1));
+        batch->DeleteCurrent();
         RefreshBatchButtons();
     });
 }
 
 void TTarkeen_FRM::DeleteAll_BTNClick()
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM || !DeleteAll_BTN->isEnabled())
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch || !DeleteAll_BTN->isEnabled())
         return;
-    Guarded(objectName(), [this] {
+    Guarded(objectName(), [&] {
         if (!AskYesNo(QStringLiteral("حذف همه سطرها"),
                       QStringLiteral("آيا مايل به حذف تمامي سطر ها از ليست مي باشيد؟")))
             return;
-        Tarkeen_DM->DeleteAllMultiCheque();
-        Tarkeen_DM->MultiCheque_CDS->Requery();
+        batch->DeleteAll();
         RefreshBatchButtons();
     });
 }
@@ -1606,7 +1299,8 @@ bool TTarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
 {
     // While a scan is collected no shortcut may act: the keys come as key presses
     // and the collector swallows them.
-    if (Event->type() == QEvent::ShortcutOverride && BarcodeTypeActive && isVisible() && Watched->isWidgetType()) {
+    if (Event->type() == QEvent::ShortcutOverride && Scanner.BarcodeTypeActive && isVisible() &&
+        Watched->isWidgetType()) {
         QWidget *focus = QApplication::focusWidget();
         const QWidget *first = focus && focus->window() == this ? focus : this;
         if (Watched == first) {
@@ -1619,116 +1313,50 @@ bool TTarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
 
 bool TTarkeen_FRM::FormKeyDown(QKeyEvent *Key)
 {
-    if (CollectScannedKey(Key))
+    if (Scanner.Key(Key->text(), Key->key() == Qt::Key_Escape))
         return true;
     return TBaseDock_FRM::FormKeyDown(Key);
 }
 
-bool TTarkeen_FRM::CollectScannedKey(QKeyEvent *Key)
+bool TTarkeen_FRM::EnterScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee)
 {
-    const QString text = Key->text();
-    if (text == QLatin1String("$")) {
-        if (!BarcodeTypeActive) {
-            BarcodeTypeActive = true;
-            BarcodeType.clear();
-            return true;
-        }
-        BarcodeTypeActive = false;
-        if (BarcodeType.isEmpty())
-            return false;  // "$$" types one "$"
-        const QString scanned = BarcodeType;
-        BarcodeType.clear();
-        Guarded(objectName(), [&] { ReadScannedCheque(scanned); });
-        return true;
-    }
-    if (!BarcodeTypeActive)
-        return false;
-    if (Key->key() == Qt::Key_Escape) {
-        // A lost closing "$" would swallow every later key: Esc gives up the scan.
-        BarcodeTypeActive = false;
-        BarcodeType.clear();
-        return true;
-    }
-    for (const QChar ch : NormalizeDigits(text))
-        if (ch.isPrint())
-            BarcodeType += ch;
-    return true;
-}
-
-void TTarkeen_FRM::ReadScannedCheque(const QString &Text)
-{
-    // The names may need the index from the web site: the cheque is entered once
-    // they have answered, and the form takes no keys meanwhile.
-    try {
-        ParseFenwaChequeString(Text, this, [this](const TFenwaChequeInfo &Info) {
-            Guarded(objectName(), [&] { EnterScannedCheque(Info); });
-        });
-    } catch (const EFenwaChequeError &) {
-        ShowMessageOK(FenwaTexts::InvalidInputInstruction, FenwaTexts::InvalidInputContent, mkError);
-    }
-}
-
-void TTarkeen_FRM::EnterScannedCheque(const TFenwaChequeInfo &info)
-{
-    // A status word or an empty name must never become the locked payee.
-    if (!IsFenwaNameIdentified(info.ToName)) {
-        ShowMessageOK(FenwaTexts::InvalidInputInstruction,
-                      QStringLiteral("گیرنده چک (در وجه) در فهرست شرکت شناسایی نشد؛ اطلاعات چک وارد نشد."), mkError,
-                      info.ToName);
-        return;
-    }
     if (Type_TC->currentIndex() != 0)
         Type_TC->setCurrentIndex(0);
     QR_LBL->setText(FenwaTexts::ScannedNotice);
     QR_LBL->show();
-    QString payee = info.ToName + QStringLiteral("**");
-    if (info.ControlNo.size() >= 5)
-        payee += info.ControlNo.right(6) + QStringLiteral("**");
     if (OpenMode == tomGroup) {
-        if (!AddScannedBatchRow(info, payee))
-            return;
+        if (!AddScannedBatchRow(Info, Payee))
+            return false;
     } else {
-        PutScannedCheque(info, payee);
+        Date_EDT->SetText(Info.Date);
+        ToName_EDT->setText(Payee);
+        For_EDT->setText(Info.NationalCode);
+        Price_EDT->SetValue(static_cast<long double>(Info.Price.Raw()) / Tarkeen::Db::Currency::Scale);
+        ShowAlphabeticDate();
+        Date_EDT->SetEnabled(false);
+        for (QWidget *edit : std::initializer_list<QWidget *>{ToName_EDT, For_EDT, Price_EDT})
+            edit->setEnabled(false);
     }
-    ShowFenwaPreview(info);
-    // A scanned cheque prints no weekday and leaves no last values behind.
-    for (int code : {34, 30}) {
-        SettingOption.Tarkeen.Exclude(code);
-        SaveSettingBool(7, code, false);
-    }
+    ShowFenwaPreview(Info);
     DayName_CHK->setChecked(false);
-}
-
-void TTarkeen_FRM::PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee)
-{
-    Date_EDT->SetText(Info.Date);
-    ToName_EDT->setText(Payee);
-    For_EDT->setText(Info.NationalCode);
-    Price_EDT->SetValue(static_cast<long double>(Info.Price.Raw()) / Tarkeen::Db::Currency::Scale);
-    ShowAlphabeticDate();
-    Date_EDT->SetEnabled(false);
-    for (QWidget *edit : std::initializer_list<QWidget *>{ToName_EDT, For_EDT, Price_EDT})
-        edit->setEnabled(false);
+    return true;
 }
 
 bool TTarkeen_FRM::AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee)
 {
-    if (!Tarkeen_DM)
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch)
         return false;
-    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-    if (!q.Active())
+    if (!batch->IsOpen())
         OpenBatch();
-    const int dateColumn = MultiCheque_GRD->ColumnOfField(QStringLiteral("ChequeDate"));
-    if (q.Locate(QStringLiteral("ChequeDate"), Info.Date)) {
+    if (!batch->AppendScanned(Info.Date, Payee + Info.NationalCode, Info.Price.Raw())) {
         MultiCheque_GRD->setFocus();
         if (MultiCheque_GRD->model())
-            MultiCheque_GRD->setCurrentIndex(MultiCheque_GRD->model()->index(q.RecNo(), dateColumn));
+            MultiCheque_GRD->setCurrentIndex(MultiCheque_GRD->model()->index(
+                batch->Rows().RecNo(), MultiCheque_GRD->ColumnOfField(QStringLiteral("ChequeDate"))));
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), FenwaTexts::DuplicateDate, MultiCheque_GRD);
         return false;
     }
-    const qint64 id = Tarkeen_DM->WriteMultiCheque(0, Info.Date, Payee + Info.NationalCode, Info.Price.Raw(), QString());
-    q.Requery();
-    q.Locate(QStringLiteral("ID"), id);
     RefreshBatchButtons();
     MultiCheque_GRD->viewport()->update();
     return true;

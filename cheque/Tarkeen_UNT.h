@@ -10,10 +10,13 @@
 
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/Enum_Type_UNT.h"
+#include "cheque/ChequeBatch.h"
 #include "cheque/ChequeFormRules.h"
 #include "cheque/ChequeLayout.h"
+#include "cheque/ChequeFormSteps.h"
 #include "cheque/ChequeOptions.h"
 #include "cheque/FenwaPreview_UNT.h"
+#include "cheque/FenwaScanner.h"
 
 class QAction;
 class QLabel;
@@ -36,25 +39,6 @@ namespace Tarkeen {
 class ReportPreview;
 }
 
-// The steps of the cheque form that leave it: pickers, dialogs and the preview.
-// The form starts with the program's own; tests put theirs in place.
-struct TChequeFormSteps
-{
-    std::function<TSelectedItem(const QString &SearchKey, const QString &CurrentId)> PickTemplate;
-    std::function<bool(int TemplateId)> DesignTemplate;
-    std::function<void(const QStringList &Items)> OpenReceiptPrint;
-    // The description list as a picker; Code 0 for nothing picked.
-    std::function<TSelectedItem()> PickDescription;
-    // A new description from its items (group, text); answers whether it saved.
-    std::function<bool(const QStringList &Items)> SaveDescription;
-    // The print dialog on the printer; false when cancelled.
-    std::function<bool(QPrinter &)> AskPrinter;
-    // Runs the prepared preview (modally by default).
-    std::function<void(Tarkeen::ReportPreview &)> RunPreview;
-    // Runs the batch row dialog (modally by default).
-    std::function<void(TBaseDock_FRM &)> RunBatchDialog;
-};
-
 // The cheque form: one cheque (parameter "0" or the cheque's items) or a batch ("1").
 // Its options are saved as they change; the last template, payee, purpose and
 // descriptions are kept in Setting.dat while the keep-last-values option is on.
@@ -71,8 +55,9 @@ public:
     bool IsShowChequeTempletePrompt = false;
     TChequeFormSteps Steps;
     // The scanned-cheque collector: on between two "$" keys, with the characters so far.
-    bool BarcodeTypeActive = false;
-    QString BarcodeType;
+    TFenwaScanner Scanner{this, [this](const TFenwaChequeInfo &Info, const QString &Payee) {
+                              return EnterScannedCheque(Info, Payee);
+                          }};
     // The preview of the last scanned cheque; null when none is open.
     QPointer<TFenwaPreview_FRM> FenwaPreview_FRM;
 
@@ -111,23 +96,6 @@ public:
     QAction *CopyRialToman_MNU = nullptr;
     QAction *CopyEnglish_MNU = nullptr;
     QAction *CopyArabic_MNU = nullptr;
-
-    // The options beside those of the table (TChequeOptionWidgets).
-    TSmartExpander_NRL *Options_EXP = nullptr;
-    QTabWidget *Options_PGC = nullptr;
-    QWidget *Features_TS = nullptr;
-    QWidget *Display_TS = nullptr;
-    QWidget *PrintSetting_TS = nullptr;
-    QWidget *General_TS = nullptr;
-    QWidget *Other_TS = nullptr;
-    TSmartPanel_NRL *Unit_PNL = nullptr;
-    TSmartComboControl_NRL *FillCharacter_CMB = nullptr;
-    TSmartComboControl_NRL *Closing_CMB = nullptr;
-    TSmartEdit_NRL *DateCharSpace_EDT = nullptr;
-    TSmartEdit_NRL *PriceCharSpace_EDT = nullptr;
-    TSmartCheckBox_NRL *IsVisiblePoint_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleDecimalSeperator_CHK = nullptr;
-    TSmartLabel_NRL *PriceSample_LBL = nullptr;
 
     // The footer.
     TSmartButton_NRL *Print_BTN = nullptr;
@@ -188,11 +156,9 @@ public:
     void ShowAlphabeticDate();
     // Writes the two fill counts with the state of FillCharacter_CHK.
     void SaveFillCounts();
-    // Parses a scanned cheque text and puts the cheque on the form (single) or into
-    // the batch; a malformed text or an unknown payee changes nothing.
-    void ReadScannedCheque(const QString &Text);
-    // Puts a scanned cheque, its names looked up, on the form or into the batch.
-    void EnterScannedCheque(const TFenwaChequeInfo &Info);
+    // Puts a scanned cheque, its names looked up, on the form (locked) or into the
+    // batch; false when the batch has a row of its date already.
+    bool EnterScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee);
 
 protected:
     void SetBaseControls() override {}
@@ -215,11 +181,6 @@ private:
     QWidget *BuildSinglePage();
     QWidget *BuildGroupPage();
     QWidget *BuildWords();
-    void BuildOptions();
-    QWidget *OptionPage(QWidget *&Page, const char *Name, TOptionPage Options);
-    QWidget *BuildPrintPage();
-    QWidget *BuildGeneralPage();
-    QWidget *BuildOtherPage();
     void BuildFooterButtons();
     void ConnectOptions();
     // Shows the loaded options: all, or those of the language tab.
@@ -241,13 +202,16 @@ private:
     bool ReadTemplateOf(TSmartButtonEdit_NRL *Edit);
     QString AmountWordsToPrint() const;
     std::optional<ChequePage> PrepareCheque();
+    void PrintSingle(bool Preview);
+    // Prints the laid-out cheque, or previews it where it may be printed.
+    void RunCheque(const ChequePage &Page, const ChequeInput &In, bool Preview);
     void PriceSampleChanged();
 
-    bool CollectScannedKey(QKeyEvent *Key);
-    void PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee);
     bool AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee);
     void ShowFenwaPreview(const TFenwaChequeInfo &Info);
 
+    // The batch of batch mode; none in single mode or without the data module.
+    std::optional<TChequeBatch> Batch() const;
     void BuildBatch();
     void OpenBatch();
     void RunBatchRowDialog(bool Edit);
