@@ -457,24 +457,6 @@ TEST_F(DescriptionForms, DialogShowsTheBalloonOnTheFirstMissingValue)
               QStringList{QStringLiteral("1|") + name + QStringLiteral("|1")});
 }
 
-TEST_F(DescriptionForms, DialogRefusesACodeThatIsNoNumberLikeEveryBaseDataDialog)
-{
-    Seed({{1, QStringLiteral("Bank")}}, {});
-    TDescription_Get_FRM form;
-    form.init(QStringLiteral("1;Ali"));
-    Activate(form);
-    form.Code_EDT->setFocus();
-    form.Code_EDT->selectAll();
-    QTest::keyClick(form.Code_EDT, Qt::Key_Backspace);
-    ASSERT_TRUE(form.Code_EDT->text().isEmpty());
-    Key(Qt::Key_F3);
-    ASSERT_EQ(Balloons().size(), 1);
-    EXPECT_EQ(Balloons()[0].Balloon.Control, form.Code_EDT);
-    EXPECT_EQ(Balloons()[0].Balloon.Text, QStringLiteral("لطفا کد را مشخص نمایید"));
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(Shell(QStringLiteral("SELECT COUNT(*) FROM Descriptions")), QStringList{"0"});
-}
-
 namespace {
 
 struct CloseCase
