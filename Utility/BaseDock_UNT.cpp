@@ -19,6 +19,7 @@
 
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/General_Search_UNT.h"
+#include "Utility/Help_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/Library_UNT.h"
