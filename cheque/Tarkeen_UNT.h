@@ -192,7 +192,7 @@ public:
     // The cheque page of the template id with the form's values; nothing (and a
     // message) when the template has no row or no page size.
     std::optional<ChequePage> LayoutCheque(const QString &TemplateId, const QString &Date, const QString &Payee,
-                                           const QString &Purpose, const QString &NationalCode, const QString &Amount);
+                                           const QString &Purpose, const QString &NationalCode, Tarkeen::Db::Currency Amount);
     // The cheque's values and options as the layout reads them.
     ChequeInput CurrentInput() const;
     // The voucher form's items for the cheque on screen.
@@ -287,6 +287,8 @@ private:
     // The template named in Edit read into Tarkeen_DM; a balloon on Edit otherwise.
     bool ReadTemplateOf(TSmartButtonEdit_NRL *Edit);
     QString AmountWordsToPrint() const;
+    // The amount edit's value as an amount.
+    Tarkeen::Db::Currency ShownAmount() const;
     std::optional<ChequePage> PrepareCheque();
     void PriceSampleChanged();
 
