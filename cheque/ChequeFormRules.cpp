@@ -1,6 +1,7 @@
 #include "cheque/ChequeFormRules.h"
 
-#include "Utility/UConvert.h"
+#include "Utility/Setting_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UtilityClasses_UNT.h"
 #include "controls/EditRules.h"
 #include "controls/ProcessDateNames.h"
@@ -93,12 +94,8 @@ QStringList ReceiptPrintItems(const TReceiptHandOver &Cheque)
 
 bool AmountTakesToman(const QString &AmountText)
 {
-    return AmountText.size() >= 2 && AmountText.endsWith(QLatin1Char('0'));
-}
-
-QString TomanWords(qint64 WholeAmount)
-{
-    return NumberToWords(QString::number(WholeAmount / 10));
+    const std::optional<Tarkeen::Db::Currency> amount = AmountOfText(AmountText);
+    return amount && AmountTakesToman(*amount);
 }
 
 QString PlainAmount(qint64 TenThousandths)
@@ -178,12 +175,36 @@ QString CopyItemText(TCopyItem Item, const TCopyTexts &In)
     case TCopyItem::Rial:
         return In.Words + Rial;
     case TCopyItem::Toman:
-        return TomanWords(In.WholeAmount) + Toman;
+        return TomanWords(Tarkeen::Db::Currency::FromInt(In.WholeAmount)) + Toman;
     case TCopyItem::RialToman:
-        return In.Words + Rial + Equals + TomanWords(In.WholeAmount) + Toman;
+        return In.Words + Rial + Equals + TomanWords(Tarkeen::Db::Currency::FromInt(In.WholeAmount)) + Toman;
     case TCopyItem::English:
     case TCopyItem::Arabic:
         return In.Words;
     }
     return {};
+}
+
+bool AskChequeConfirmations(bool &DateAsked, bool &TemplateAsked)
+{
+    const struct {
+        int Code;
+        bool &Asked;
+        bool (*Ask)(bool &);
+    } questions[] = {{1, DateAsked, AskConfirmChequeDate}, {3, TemplateAsked, AskConfirmTemplate}};
+    for (const auto &q : questions) {
+        if (SettingOption.MessageOption.Has(q.Code) || q.Asked)
+            continue;
+        bool dontAsk = false;
+        const bool yes = q.Ask(dontAsk);
+        SaveSettingBool(6, q.Code, dontAsk);
+        if (dontAsk)
+            SettingOption.MessageOption.Include(q.Code);
+        else
+            SettingOption.MessageOption.Exclude(q.Code);
+        if (!yes)
+            return false;
+        q.Asked = true;
+    }
+    return true;
 }

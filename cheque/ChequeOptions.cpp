@@ -8,6 +8,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "cheque/ChequeFormWidgets.h"
 #include "controls/SmartCheckBox_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
 #include "controls/SmartComboControl_NRL_UNT.h"
@@ -221,33 +222,6 @@ std::vector<TChequeOption> MakeTable()
 
 const QString kDotMatrixNote =
     QStringLiteral("چک ها همیشه به صورت گرافیکی و از راه انداز (درایور) چاپگر چاپ می شوند؛ این گزینه روش چاپ را تغییر نمی دهد.");
-
-TSmartLabel_NRL *Caption(const QString &Text, QWidget *Parent)
-{
-    auto *label = new TSmartLabel_NRL(Parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(Text);
-    return label;
-}
-
-TSmartCheckBox_NRL *Check(const char *Name, const QString &Text, QWidget *Parent)
-{
-    auto *box = new TSmartCheckBox_NRL(Parent);
-    box->setObjectName(QLatin1String(Name));
-    box->setText(Text);
-    return box;
-}
-
-TSmartEdit_NRL *NumberEdit(const char *Name, int MaxLength, QWidget *Parent)
-{
-    auto *edit = new TSmartEdit_NRL(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->SetEditType(etNumeric);
-    edit->SetValueType(vtInt);
-    edit->SetMaxLength(MaxLength);
-    edit->setText(QStringLiteral("0"));
-    return edit;
-}
 
 // The rows of Code that the language tab writes.
 template <typename Visit>
@@ -487,13 +461,9 @@ void TChequeOptionControls::Build(TOptionPage Page, QGridLayout *Grid)
         case TOptionControl::Number:
             control = m_widgets.*std::get<TSmartEdit_NRL *W::*>(o.Widget) = NumberEdit(o.Name, o.MaxLength, parent);
             break;
-        case TOptionControl::Text: {
-            auto *edit = new TSmartEdit_NRL(parent);
-            edit->SetEditType(etString);
-            edit->SetMaxLength(o.MaxLength);
-            control = m_widgets.*std::get<TSmartEdit_NRL *W::*>(o.Widget) = edit;
+        case TOptionControl::Text:
+            control = m_widgets.*std::get<TSmartEdit_NRL *W::*>(o.Widget) = TextEdit(o.Name, o.MaxLength, parent);
             break;
-        }
         }
         control->setObjectName(QLatin1String(o.Name));
         if (o.Width > 0)

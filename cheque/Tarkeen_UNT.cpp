@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMenu>
 #include <QPrinter>
 #include <QStackedWidget>
@@ -16,10 +15,9 @@
 
 #include <cmath>
 
-#include "Utility/AR_NumToWords_UNT.h"
+#include "Utility/AmountWords.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/Data_Module.h"
-#include "Utility/EN_NumToWords_UNT.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Logs_UNT.h"
@@ -30,18 +28,17 @@
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
 #include "cheque/ChequeBatchGrid.h"
+#include "cheque/ChequeFormWidgets.h"
 #include "cheque/ChequeReport.h"
+#include "cheque/ChequeTemplateField.h"
 #include "cheque/DescriptionFormParts.h"
 #include "cheque/Fenwa_Texts.h"
-#include "cheque/Fenwa_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
-#include "controls/EditRules.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartCheckBox_NRL_UNT.h"
-#include "controls/SmartComboBox_NRL_UNT.h"
 #include "controls/SmartComboControl_NRL_UNT.h"
 #include "controls/SmartDateEdit_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
@@ -76,34 +73,6 @@ bool PrintItemsChosen(TTarkeen_FRM &Form)
     MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
                       Form.IsVisiblePrice_CHK, true);
     return false;
-}
-
-TSmartLabel_NRL *Caption(const QString &Text, QWidget *Parent)
-{
-    auto *label = new TSmartLabel_NRL(Parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(Text);
-    return label;
-}
-
-TSmartEdit_NRL *TextEdit(const char *Name, int MaxLength, QWidget *Parent)
-{
-    auto *edit = new TSmartEdit_NRL(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->SetEditType(etString);
-    edit->SetMaxLength(MaxLength);
-    return edit;
-}
-
-TSmartButton_NRL *SmallButton(const char *Name, const QString &Text, QWidget *Parent)
-{
-    auto *button = new TSmartButton_NRL(Parent);
-    button->setObjectName(QLatin1String(Name));
-    button->SetTextCaption(Text);
-    button->SetAutoWidth(true);
-    button->setAutoDefault(false);
-    button->setFixedHeight(28);
-    return button;
 }
 
 TSmartButton_NRL *FooterButton(TBaseDock_FRM &Form, const char *Name, TButtonType Type,
@@ -177,18 +146,8 @@ QWidget *TTarkeen_FRM::BuildSinglePage()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(2, 1);
 
-    Templete_Code1_EDT = new TSmartButtonEdit_NRL(Single_TS);
-    Templete_Code1_EDT->setObjectName(QStringLiteral("Templete_Code1_EDT"));
-    Templete_Code1_EDT->SetEditType(betEntity);
-    Templete_Code1_EDT->SetMaxLength(10);
-    Templete_Code1_EDT->setFixedWidth(110);
-    Templete_Name1_LBL = Caption(QString(), Single_TS);
-    Templete_Name1_LBL->setObjectName(QStringLiteral("Templete_Name1_LBL"));
-    Templete_Edit_Code = SmallButton("Templete_Edit_Code", kEditTemplate, Single_TS);
-    grid->addWidget(Caption(QStringLiteral("نوع قالب چک :"), Single_TS), 0, 0);
-    grid->addWidget(Templete_Code1_EDT, 0, 1);
-    grid->addWidget(Templete_Name1_LBL, 0, 2);
-    grid->addWidget(Templete_Edit_Code, 0, 3);
+    m_template1 = TemplateField(grid, Templete_Code1_EDT, Templete_Name1_LBL, Templete_Edit_Code,
+                                {"Templete_Code1_EDT", "Templete_Name1_LBL", "Templete_Edit_Code"});
 
     Date_EDT = new TSmartDateEdit_NRL(Single_TS);
     Date_EDT->setObjectName(QStringLiteral("Date_EDT"));
@@ -241,9 +200,6 @@ QWidget *TTarkeen_FRM::BuildSinglePage()
     grid->addWidget(Caption(QStringLiteral("توضیحات :"), Single_TS), 6, 0);
     grid->addWidget(Description_EDT, 6, 1, 1, 3);
 
-    Templete_Code1_EDT->OnButtonClick = [this](QObject *) { Templete_Code_BTNClick(Templete_Code1_EDT); };
-    Templete_Code1_EDT->OnEditValueChange = [this](QObject *) { Templete_Code_EDTExit(Templete_Code1_EDT); };
-    connect(Templete_Edit_Code, &QPushButton::clicked, this, [this] { Templete_Edit_CodeClick(Templete_Code1_EDT); });
     connect(CalcRemainDate_BTN, &QPushButton::clicked, this, [this] { CalcRemainDate_BTNClick(); });
     connect(Toman_BTN, &QPushButton::clicked, this, [this] { Toman_BTNClick(); });
     ToName_EDT->OnButtonClick = [this](QObject *) { PickDescriptionInto(ToName_EDT); };
@@ -265,19 +221,10 @@ QWidget *TTarkeen_FRM::BuildGroupPage()
     auto *grid = new QGridLayout(Group_TS);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(2, 1);
-    Templete_Code2_EDT = new TSmartButtonEdit_NRL(Group_TS);
-    Templete_Code2_EDT->setObjectName(QStringLiteral("Templete_Code2_EDT"));
-    Templete_Code2_EDT->SetEditType(betEntity);
-    Templete_Code2_EDT->SetMaxLength(10);
-    Templete_Code2_EDT->setFixedWidth(110);
-    Templete_Name2_LBL = Caption(QString(), Group_TS);
-    Templete_Name2_LBL->setObjectName(QStringLiteral("Templete_Name2_LBL"));
-    Templete_Edit2_Code = SmallButton("Templete_Edit2_Code", kEditTemplate, Group_TS);
+    m_template2 = TemplateField(grid, Templete_Code2_EDT, Templete_Name2_LBL, Templete_Edit2_Code,
+                                {"Templete_Code2_EDT", "Templete_Name2_LBL", "Templete_Edit2_Code"});
+    // The batch's edit button shows once a template is loaded.
     Templete_Edit2_Code->hide();
-    grid->addWidget(Caption(QStringLiteral("نوع قالب چک :"), Group_TS), 0, 0);
-    grid->addWidget(Templete_Code2_EDT, 0, 1);
-    grid->addWidget(Templete_Name2_LBL, 0, 2);
-    grid->addWidget(Templete_Edit2_Code, 0, 3);
     Description2_EDT = TextEdit("Description2_EDT", 0, Group_TS);
     grid->addWidget(Caption(QStringLiteral("توضیحات متغییر :"), Group_TS), 1, 0);
     grid->addWidget(Description2_EDT, 1, 1, 1, 3);
@@ -285,10 +232,6 @@ QWidget *TTarkeen_FRM::BuildGroupPage()
     MultiCheque_GRD->setObjectName(QStringLiteral("MultiCheque_GRD"));
     MultiCheque_GRD->setMinimumHeight(160);
     grid->addWidget(MultiCheque_GRD, 2, 0, 1, 4);
-
-    Templete_Code2_EDT->OnButtonClick = [this](QObject *) { Templete_Code_BTNClick(Templete_Code2_EDT); };
-    Templete_Code2_EDT->OnEditValueChange = [this](QObject *) { Templete_Code_EDTExit(Templete_Code2_EDT); };
-    connect(Templete_Edit2_Code, &QPushButton::clicked, this, [this] { Templete_Edit_CodeClick(Templete_Code2_EDT); });
     return Group_TS;
 }
 
@@ -358,24 +301,36 @@ QWidget *TTarkeen_FRM::BuildWords()
 
 void TTarkeen_FRM::BuildFooterButtons()
 {
-    Print_BTN = FooterButton(*this, "Print_BTN", btPrint);
-    Preview_BTN = FooterButton(*this, "Preview_BTN", btPreview, QKeySequence(Qt::Key_F9));
-    ReceiptPrint_BTN = FooterButton(*this, "ReceiptPrint_BTN", btCustom, QKeySequence(Qt::Key_F10),
-                                    QStringLiteral("چاپ رسید"));
-    // The batch rows' buttons, for the batch page only.
-    New_BTN = FooterButton(*this, "New_BTN", btNew);
-    Edit_BTN = FooterButton(*this, "Edit_BTN", btEdit);
-    Delete_BTN = FooterButton(*this, "Delete_BTN", btDelete);
-    DeleteAll_BTN = FooterButton(*this, "DeleteAll_BTN", btCustom, QKeySequence(Qt::CTRL | Qt::Key_F7),
-                                 QStringLiteral("حذف همه"));
-    for (TSmartButton_NRL *b : {New_BTN, Edit_BTN, Delete_BTN, DeleteAll_BTN}) {
-        b->setEnabled(false);
-        b->hide();
+    const struct {
+        TSmartButton_NRL *&Button;
+        const char *Name;
+        TButtonType Type;
+        QKeySequence Shortcut;
+        QString Text;
+        void (TTarkeen_FRM::*Click)();
+        bool Batch;  // a button of the batch rows, for the batch page only
+    } buttons[] = {
+        {Print_BTN, "Print_BTN", btPrint, {}, {}, &TTarkeen_FRM::Print_BTNClick, false},
+        {Preview_BTN, "Preview_BTN", btPreview, Qt::Key_F9, {}, &TTarkeen_FRM::Preview_BTNClick, false},
+        {ReceiptPrint_BTN, "ReceiptPrint_BTN", btCustom, Qt::Key_F10, QStringLiteral("چاپ رسید"),
+         &TTarkeen_FRM::ReceiptPrint_BTNClick, false},
+        {New_BTN, "New_BTN", btNew, {}, {}, &TTarkeen_FRM::New_BTNClick, true},
+        {Edit_BTN, "Edit_BTN", btEdit, {}, {}, &TTarkeen_FRM::Edit_BTNClick, true},
+        {Delete_BTN, "Delete_BTN", btDelete, {}, {}, &TTarkeen_FRM::Delete_BTNClick, true},
+        {DeleteAll_BTN, "DeleteAll_BTN", btCustom, QKeySequence(Qt::CTRL | Qt::Key_F7),
+         QStringLiteral("حذف کلیه سطرها"), &TTarkeen_FRM::DeleteAll_BTNClick, true},
+        {PrintList_BTN, "PrintList_BTN", btPrintList, {}, {}, &TTarkeen_FRM::PrintList_BTNClick, true},
+        {Close_BTN, "Close_BTN", btClose, {}, {}, nullptr, false},  // the exit button stays last
+    };
+    for (const auto &b : buttons) {
+        b.Button = FooterButton(*this, b.Name, b.Type, b.Shortcut, b.Text);
+        if (b.Click)
+            connect(b.Button, &QPushButton::clicked, this, [this, click = b.Click] { (this->*click)(); });
+        if (b.Batch) {
+            b.Button->setEnabled(false);
+            b.Button->hide();
+        }
     }
-    Close_BTN = FooterButton(*this, "Close_BTN", btClose);
-    connect(Print_BTN, &QPushButton::clicked, this, [this] { Print_BTNClick(); });
-    connect(Preview_BTN, &QPushButton::clicked, this, [this] { Preview_BTNClick(); });
-    connect(ReceiptPrint_BTN, &QPushButton::clicked, this, [this] { ReceiptPrint_BTNClick(); });
 }
 
 // ---- Options
@@ -431,28 +386,18 @@ void TTarkeen_FRM::SaveFillCounts()
 
 void TTarkeen_FRM::ApplyOptionStates()
 {
-    TOptionInputs in;
-    in.Language = Language();
-    in.AutoFill = AutoFill_CHK->isChecked();
-    in.VisibleDate = IsVisibleDate_CHK->isChecked();
-    in.VisibleAlphabeticDate = IsVisibleAlphabeticDate_CHK->isChecked();
-    in.VisiblePrice = IsVisiblePrice_CHK->isChecked();
-    in.VisibleAlphabeticPrice = IsVisibleAlphabeticPrice_CHK->isChecked();
-    in.VisiblePerferazh = IsVisiblePerferazh->isChecked();
-    in.VisibleToName = IsVisibleToName_CHK->isChecked();
-    in.WithoutDate = WithoutDate_CHK->isChecked();
-    const TOptionStates s = OptionStates(in);
-    FillCharacter_CMB->setEnabled(s.FillCombo);
-    DayName_CHK->setEnabled(s.DayName);
-    IsToman_CHK->setEnabled(s.Toman);
-    IsVisiblePoint_CHK->setEnabled(s.DateWithoutSeparator);
-    IsNegativePrice_CHK->setEnabled(s.NegativePrice);
-    IsNegativePerferazh_CHK->setEnabled(s.NegativePerferazh);
-    IsPrintFor_CHK->setEnabled(s.PrintFor);
+    ChequeInput o;
+    m_options.Read(o, Language());
+    const TOptionStates s = OptionStates({Language(), o.autoFill, o.showDate, o.showAlphabeticDate, o.showPrice,
+                                          o.showAlphabeticPrice, o.showPerferazh, o.showToName, o.withoutDate});
+    for (const auto &[control, on] : std::initializer_list<std::pair<QWidget *, bool>>{
+             {FillCharacter_CMB, s.FillCombo}, {DayName_CHK, s.DayName}, {IsToman_CHK, s.Toman},
+             {IsVisiblePoint_CHK, s.DateWithoutSeparator}, {IsNegativePrice_CHK, s.NegativePrice},
+             {IsNegativePerferazh_CHK, s.NegativePerferazh}, {IsPrintFor_CHK, s.PrintFor},
+             {IsVisibleDate_CHK, s.DateEdit}, {IsVisibleAlphabeticDate_CHK, s.DateEdit}})
+        control->setEnabled(on);
     // A scanned cheque's date stays locked.
     Date_EDT->SetEnabled(s.DateEdit && QR_LBL->isHidden());
-    IsVisibleDate_CHK->setEnabled(s.DateEdit);
-    IsVisibleAlphabeticDate_CHK->setEnabled(s.DateEdit);
     CalcRemainDate_BTN->setVisible(s.DueDateButton);
     ShowTomanButton();
 }
@@ -484,14 +429,8 @@ void TTarkeen_FRM::PriceSampleChanged()
 
 ChequeLanguage TTarkeen_FRM::Language() const
 {
-    switch (Type_TC->currentIndex()) {
-    case 1:
-        return ChequeLanguage::English;
-    case 2:
-        return ChequeLanguage::Arabic;
-    default:
-        return ChequeLanguage::Persian;
-    }
+    const int tab = Type_TC->currentIndex();
+    return tab == 1 ? ChequeLanguage::English : tab == 2 ? ChequeLanguage::Arabic : ChequeLanguage::Persian;
 }
 
 void TTarkeen_FRM::Type_TCChange()
@@ -524,16 +463,15 @@ void TTarkeen_FRM::Type_TCChange()
 
 void TTarkeen_FRM::ShowAlphabeticPrice()
 {
-    const long double value = Price_EDT->Value();
     switch (Language()) {
     case ChequeLanguage::Persian:
         AlphabeticPrice_LBL->setText(Price_EDT->Alphabetic() + Rial);
         break;
     case ChequeLanguage::English:
-        AlphabeticPrice_LBL->setText(NumToWordsEN(false, Unit1_EDT->text(), Unit2_EDT->text(), double(value), true));
+        AlphabeticPrice_LBL->setText(EnglishAmountWords(ShownAmount(), Unit1_EDT->text(), Unit2_EDT->text()));
         break;
     case ChequeLanguage::Arabic:
-        AlphabeticPrice_LBL->setText(NumToWordsAR(false, Unit1_EDT->text(), Unit2_EDT->text(), double(value)));
+        AlphabeticPrice_LBL->setText(ArabicAmountWords(ShownAmount(), Unit1_EDT->text(), Unit2_EDT->text()));
         break;
     }
     ShowTomanButton();
@@ -575,11 +513,11 @@ TCopyTexts TTarkeen_FRM::CopyTexts() const
         const qint64 raw = price.IsNull() ? 0 : price.AsCurrency().Raw();
         t.AmountText = PlainAmount(raw);
         t.WholeAmount = raw / 10000;
-        const double value = double(raw) / 10000.0;
+        const Tarkeen::Db::Currency amount = Tarkeen::Db::Currency::FromRaw(raw);
         switch (t.Language) {
         case ChequeLanguage::Persian: t.Words = raw == 0 ? QString() : NumberToWords(t.AmountText).trimmed(); break;
-        case ChequeLanguage::English: t.Words = NumToWordsEN(false, Unit1_EDT->text(), Unit2_EDT->text(), value, true); break;
-        case ChequeLanguage::Arabic: t.Words = NumToWordsAR(false, Unit1_EDT->text(), Unit2_EDT->text(), value); break;
+        case ChequeLanguage::English: t.Words = EnglishAmountWords(amount, Unit1_EDT->text(), Unit2_EDT->text()); break;
+        case ChequeLanguage::Arabic: t.Words = ArabicAmountWords(amount, Unit1_EDT->text(), Unit2_EDT->text()); break;
         }
         return t;
     }
@@ -690,24 +628,30 @@ void TTarkeen_FRM::ApplyParam(const TChequeParam &Param)
     }
 }
 
+QList<std::pair<QString, QLineEdit *>> TTarkeen_FRM::LastValueEdits() const
+{
+    // The template first: it is written whatever it holds, and read back last.
+    if (OpenMode == tomGroup)
+        return {{QStringLiteral("Templete2"), Templete_Code2_EDT}, {QStringLiteral("Description2"), Description2_EDT}};
+    return {{QStringLiteral("Templete"), Templete_Code1_EDT},
+            {QStringLiteral("ToName"), ToName_EDT},
+            {QStringLiteral("For"), For_EDT},
+            {QStringLiteral("Description"), Description_EDT}};
+}
+
 void TTarkeen_FRM::ReadLastValues()
 {
     if (!SettingOption.Tarkeen.Has(34))
         return;
     const TSmartINI ini(kLastValues);
-    TSmartButtonEdit_NRL *edit = TemplateEdit();
-    const QString id = ini.ReadString(kLastSection, OpenMode == tomGroup ? QStringLiteral("Templete2")
-                                                                        : QStringLiteral("Templete"), QString());
-    if (OpenMode == tomGroup) {
-        Description2_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("Description2"), QString()));
-    } else {
-        ToName_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("ToName"), QString()));
-        For_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("For"), QString()));
-        Description_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("Description"), QString()));
-    }
+    const auto edits = LastValueEdits();
+    for (const auto &[key, edit] : edits.mid(1))
+        edit->setText(ini.ReadString(kLastSection, key, QString()));
+    // A kept template id is loaded as if typed.
+    const QString id = ini.ReadString(kLastSection, edits.first().first, QString());
     if (!id.isEmpty()) {
-        edit->setText(id);
-        Templete_Code_EDTExit(edit);
+        TemplateEdit()->setText(id);
+        Templete_Code_EDTExit(TemplateEdit());
     }
 }
 
@@ -716,15 +660,8 @@ void TTarkeen_FRM::WriteLastValues()
     if (!SettingOption.Tarkeen.Has(34))
         return;
     TSmartINI ini(kLastValues);
-    if (OpenMode == tomGroup) {
-        ini.WriteString(kLastSection, QStringLiteral("Templete2"), Templete_Code2_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("Description2"), Description2_EDT->text());
-    } else {
-        ini.WriteString(kLastSection, QStringLiteral("Templete"), Templete_Code1_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("ToName"), ToName_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("For"), For_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("Description"), Description_EDT->text());
-    }
+    for (const auto &[key, edit] : LastValueEdits())
+        ini.WriteString(kLastSection, key, edit->text());
 }
 
 void TTarkeen_FRM::FormClose()
@@ -746,72 +683,37 @@ TSmartButtonEdit_NRL *TTarkeen_FRM::TemplateEdit() const
     return OpenMode == tomGroup ? Templete_Code2_EDT : Templete_Code1_EDT;
 }
 
-void TTarkeen_FRM::ShowTemplateRow(TSmartButtonEdit_NRL *Edit, TSmartLabel_NRL *Name, const ChequeTemplate &Row)
+std::unique_ptr<TChequeTemplateField> TTarkeen_FRM::TemplateField(QGridLayout *Grid, TSmartButtonEdit_NRL *&Edit,
+                                                                 TSmartLabel_NRL *&Name, TSmartButton_NRL *&Button,
+                                                                 const std::array<const char *, 3> &Names)
+{
+    auto field = std::make_unique<TChequeTemplateField>(Grid, 0, Names[0], Names[1], Names[2], Steps, objectName());
+    TChequeTemplateField *f = field.get();
+    Edit = f->Edit;
+    Name = f->Name;
+    Button = f->EditButton;
+    f->OnRow = [this, f](const ChequeTemplate &Row) { ShowTemplateRow(*f, Row); };
+    f->OnDesigned = [this] { RefreshBatchButtons(); };
+    f->FocusNext = [this] { focusNextChild(); };
+    return field;
+}
+
+void TTarkeen_FRM::ShowTemplateRow(const TChequeTemplateField &Field, const ChequeTemplate &Row)
 {
     m_templateLoading = true;
-    Name->setText(Row.name);
     DateCharSpace_EDT->SetValue(Row.dateCharSpace);
     PriceCharSpace_EDT->SetValue(Row.priceCharSpace);
     IsVisiblePoint_CHK->setChecked(Row.dateNoSeperator);
     IsVisibleDecimalSeperator_CHK->setChecked(Row.priceNoSeperator);
     m_templateLoading = false;
     PriceSampleChanged();
-    if (Edit == Templete_Code2_EDT)
+    if (&Field == m_template2.get())
         Templete_Edit2_Code->show();
 }
 
 void TTarkeen_FRM::Templete_Code_EDTExit(TSmartButtonEdit_NRL *Edit)
 {
-    TSmartLabel_NRL *name = Edit == Templete_Code2_EDT ? Templete_Name2_LBL : Templete_Name1_LBL;
-    const QString text = Edit->text().trimmed();
-    if (text.isEmpty()) {
-        name->clear();
-        return;
-    }
-    Guarded(objectName(), [&] {
-        const std::optional<int> id = ChequeTemplateId(text);
-        const std::optional<ChequeTemplate> row = id && Tarkeen_DM ? Tarkeen_DM->ReadTemplate(*id) : std::nullopt;
-        if (row) {
-            ShowTemplateRow(Edit, name, *row);
-        } else {
-            name->clear();
-            MsgCodeNotRegistered(NoSuchTemplate, Edit);
-        }
-    });
-}
-
-void TTarkeen_FRM::Templete_Code_BTNClick(TSmartButtonEdit_NRL *Edit)
-{
-    Guarded(objectName(), [&] {
-        if (!Steps.PickTemplate)
-            return;
-        const TSelectedItem picked = Steps.PickTemplate(Edit->SearchKey(), Edit->text());
-        if (picked.Code == 0)
-            return;
-        Edit->setText(QString::number(picked.Code));
-        (Edit == Templete_Code2_EDT ? Templete_Name2_LBL : Templete_Name1_LBL)->setText(picked.Name);
-        Templete_Code_EDTExit(Edit);
-        if (Edit->hasFocus())
-            focusNextChild();
-    });
-}
-
-void TTarkeen_FRM::Templete_Edit_CodeClick(TSmartButtonEdit_NRL *Edit)
-{
-    const std::optional<int> id = ChequeTemplateId(Edit->text());
-    if (Edit->text().trimmed().isEmpty()) {
-        MsgSpecifyValue(TemplateWord, Edit);
-        return;
-    }
-    if (!id) {
-        MsgCodeNotRegistered(NoSuchTemplate, Edit);
-        return;
-    }
-    Guarded(objectName(), [&] {
-        if (Steps.DesignTemplate && Steps.DesignTemplate(*id))
-            RefreshBatchButtons();
-        Templete_Code_EDTExit(Edit);
-    });
+    (Edit == Templete_Code2_EDT ? m_template2 : m_template1)->Load();
 }
 
 void TTarkeen_FRM::PickDescriptionInto(TSmartButtonEdit_NRL *Edit)
@@ -853,17 +755,22 @@ void TTarkeen_FRM::CalcRemainDate_BTNClick()
 
 void TTarkeen_FRM::Toman_BTNClick()
 {
-    const qint64 whole = TenThousandths(std::trunc(Price_EDT->Value())) / 10000;
-    ShowMessageOK(QStringLiteral("نمايش مبلغ به تومان"), TomanWords(whole) + Toman, mkInformation);
+    ShowMessageOK(QStringLiteral("نمايش مبلغ به تومان"), TomanWords(ShownAmount()) + Toman, mkInformation);
 }
 
 // ---- Checks, print, preview and the voucher
 
+Tarkeen::Db::Currency TTarkeen_FRM::ShownAmount() const
+{
+    return Tarkeen::Db::Currency::FromRaw(TenThousandths(Price_EDT->Value()));
+}
+
 QString TTarkeen_FRM::AmountWordsToPrint() const
 {
+    // Persian is checked without its unit, which is always there.
     if (Language() == ChequeLanguage::Persian)
-        return NumberToWords(PlainAmount(TenThousandths(Price_EDT->Value())));
-    return AlphabeticPrice_LBL->text();
+        return NumberToWords(ShownAmount().ToString());
+    return ChequeAmountWords(CurrentInput());
 }
 
 bool TTarkeen_FRM::ValidateCheque()
@@ -872,7 +779,7 @@ bool TTarkeen_FRM::ValidateCheque()
         Date_EDT->setFocus();
         return false;
     }
-    if (!ReadTemplateOf(TemplateEdit()))
+    if (!(OpenMode == tomGroup ? m_template2 : m_template1)->Check())
         return false;
     if (ToName_EDT->text().trimmed().isEmpty()) {
         MsgSpecifyValue(PayeeWord, ToName_EDT);
@@ -889,29 +796,11 @@ bool TTarkeen_FRM::ValidateCheque()
     }
     if (!PrintItemsChosen(*this))
         return false;
-    const struct {
-        int Code;
-        bool &Asked;
-        bool (*Ask)(bool &);
-    } questions[] = {{1, IsShowChequeDatePrompt, AskConfirmChequeDate},
-                     {3, IsShowChequeTempletePrompt, AskConfirmTemplate}};
-    for (const auto &q : questions) {
-        if (SettingOption.MessageOption.Has(q.Code) || q.Asked)
-            continue;
-        bool dontAsk = false;
-        const bool yes = q.Ask(dontAsk);
-        SaveSettingBool(6, q.Code, dontAsk);
-        if (dontAsk)
-            SettingOption.MessageOption.Include(q.Code);
-        else
-            SettingOption.MessageOption.Exclude(q.Code);
-        if (!yes)
-            return false;
-        q.Asked = true;
-    }
+    if (!AskChequeConfirmations(IsShowChequeDatePrompt, IsShowChequeTempletePrompt))
+        return false;
     // The Toman equivalent needs a whole number of Tomans; it prints only in the Persian tab.
     if (Language() == ChequeLanguage::Persian && IsToman_CHK->isChecked() &&
-        !Price_EDT->text().endsWith(QLatin1Char('0'))) {
+        !AmountTakesToman(Price_EDT->text())) {
         if (!AskYesNo(QStringLiteral("هشدار"),
                       QStringLiteral("امکان چاپ اين مبلغ به تومان وجود ندارد، ادامه عمليات را تاييد مي کنيد؟"),
                       QStringLiteral("رقم يکان در زمان چاپ چک به تومان حتما بايد صفر باشد")))
@@ -926,20 +815,21 @@ ChequeInput TTarkeen_FRM::CurrentInput() const
     ChequeInput in;
     in.language = Language();
     in.date = Date_EDT->Text();
-    in.amount = PlainAmount(TenThousandths(Price_EDT->Value()));
+    in.amount = ShownAmount();
     in.payee = ToName_EDT->text();
     in.purpose = For_EDT->text();
     in.nationalCode = NationalCode_EDT->text();
     in.variableDescription = OpenMode == tomGroup ? Description2_EDT->text() : Description_EDT->text();
     in.dateWords = AlphabeticDate_LBL->text();
-    in.amountWords = AlphabeticPrice_LBL->text();
+    in.unitName = Unit1_EDT->text();
+    in.hundredthName = Unit2_EDT->text();
     m_options.Read(in, in.language);
     return in;
 }
 
 std::optional<ChequePage> TTarkeen_FRM::LayoutCheque(const QString &TemplateId, const QString &Date,
                                                      const QString &Payee, const QString &Purpose,
-                                                     const QString &NationalCode, const QString &Amount)
+                                                     const QString &NationalCode, Tarkeen::Db::Currency Amount)
 {
     const std::optional<int> id = ChequeTemplateId(TemplateId);
     std::optional<ChequeTemplate> row = id && Tarkeen_DM ? Tarkeen_DM->ReadTemplate(*id) : std::nullopt;
@@ -978,17 +868,7 @@ std::optional<ChequePage> TTarkeen_FRM::PrepareCheque()
     if (!ValidateCheque())
         return std::nullopt;
     return LayoutCheque(TemplateEdit()->text(), Date_EDT->Text(), ToName_EDT->text(), For_EDT->text(),
-                        NationalCode_EDT->text(), PlainAmount(TenThousandths(Price_EDT->Value())));
-}
-
-void TTarkeen_FRM::Print_BTNClick()
-{
-    PrintSingle(false);
-}
-
-void TTarkeen_FRM::Preview_BTNClick()
-{
-    PrintSingle(true);
+                        NationalCode_EDT->text(), ShownAmount());
 }
 
 void TTarkeen_FRM::PrintSingle(bool Preview)
@@ -1003,17 +883,12 @@ void TTarkeen_FRM::PrintSingle(bool Preview)
 
 QStringList TTarkeen_FRM::ReceiptItems() const
 {
-    TReceiptHandOver h;
-    h.Date = Language() == ChequeLanguage::Persian ? Date_EDT->Text() : Date_EDT->Value();
-    h.WithoutDate = WithoutDate_CHK->isChecked();
-    h.Amount = PlainAmount(TenThousandths(Price_EDT->Value()));
-    h.BankName = ChequeInfo.BankName;
-    h.BankBranch = ChequeInfo.BankBranch;
-    h.BankAccount = ChequeInfo.BankAccount;
-    h.Purpose = For_EDT->text();
-    h.Payee = ToName_EDT->text();
-    h.Serial = ChequeInfo.Serial;
-    return ReceiptPrintItems(h);
+    return ReceiptPrintItems({.Date = Language() == ChequeLanguage::Persian ? Date_EDT->Text() : Date_EDT->Value(),
+                              .WithoutDate = WithoutDate_CHK->isChecked(),
+                              .Amount = PlainAmount(TenThousandths(Price_EDT->Value())),
+                              .BankName = ChequeInfo.BankName, .BankBranch = ChequeInfo.BankBranch,
+                              .BankAccount = ChequeInfo.BankAccount, .Purpose = For_EDT->text(),
+                              .Payee = ToName_EDT->text(), .Serial = ChequeInfo.Serial});
 }
 
 void TTarkeen_FRM::ReceiptPrint_BTNClick()
@@ -1037,17 +912,6 @@ void TTarkeen_FRM::ReceiptPrint_BTNClick()
 
 void TTarkeen_FRM::BuildBatch()
 {
-    DeleteAll_BTN->SetTextCaption(QStringLiteral("حذف کلیه سطرها"));
-    PrintList_BTN = FooterButton(*this, "PrintList_BTN", btPrintList);
-    // The exit button stays last in the footer.
-    if (auto *row = qobject_cast<QBoxLayout *>(Footer_PNL->layout()); row && row->indexOf(Close_BTN) >= 0) {
-        row->removeWidget(PrintList_BTN);
-        row->insertWidget(row->indexOf(Close_BTN), PrintList_BTN);
-        setTabOrder(PrintList_BTN, Close_BTN);
-    }
-    PrintList_BTN->setEnabled(false);
-    PrintList_BTN->hide();
-    connect(PrintList_BTN, &QPushButton::clicked, this, [this] { PrintList_BTNClick(); });
     SetUpBatchGrid(*MultiCheque_GRD);
     MultiCheque_GRD->WriteCell = [this](int Row, const QString &Field, const QVariant &Value) {
         return WriteBatchCell(Row, Field, Value);
@@ -1064,10 +928,6 @@ void TTarkeen_FRM::BuildBatch()
         m_copyFromGrid = true;
         AlphabeticPrice_PUM->popup(MultiCheque_GRD->mapToGlobal(At));
     });
-    connect(New_BTN, &QPushButton::clicked, this, [this] { New_BTNClick(); });
-    connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
-    connect(Delete_BTN, &QPushButton::clicked, this, [this] { Delete_BTNClick(); });
-    connect(DeleteAll_BTN, &QPushButton::clicked, this, [this] { DeleteAll_BTNClick(); });
 }
 
 std::optional<TChequeBatch> TTarkeen_FRM::Batch() const
@@ -1092,9 +952,8 @@ bool TTarkeen_FRM::AppendBatchRow(const QString &ChequeDate, const QString &ToNa
                                   std::optional<qint64> PriceRaw)
 {
     std::optional<TChequeBatch> batch = Batch();
-    if (!batch)
-        return false;
-    const bool added = Guarded(objectName(), [&] { batch->Append(ChequeDate, ToName, NationalCode, PriceRaw); });
+    const bool added =
+        batch && Guarded(objectName(), [&] { batch->Append(ChequeDate, ToName, NationalCode, PriceRaw); });
     RefreshData();
     return added;
 }
@@ -1144,24 +1003,9 @@ void TTarkeen_FRM::PrintList_BTNClick()
     });
 }
 
-bool TTarkeen_FRM::ReadTemplateOf(TSmartButtonEdit_NRL *Edit)
-{
-    if (Edit->text().trimmed().isEmpty()) {
-        MsgSpecifyValue(TemplateWord, Edit);
-        return false;
-    }
-    // An id that matches no row would print from empty values.
-    const std::optional<int> id = ChequeTemplateId(Edit->text());
-    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
-        MsgCodeNotRegistered(NoSuchTemplate, Edit);
-        return false;
-    }
-    return true;
-}
-
 bool TTarkeen_FRM::ValidateBatch()
 {
-    if (!ReadTemplateOf(Templete_Code2_EDT))
+    if (!m_template2->Check())
         return false;
     const std::optional<TChequeBatch> batch = Batch();
     switch (CheckBatch(batch ? batch->Count() : 0, CurrentInput())) {
@@ -1237,7 +1081,7 @@ void TTarkeen_FRM::AfterChequePrinted()
 void TTarkeen_FRM::RunBatchRowDialog(bool Edit)
 {
     const std::optional<TChequeBatch> batch = Batch();
-    if (!batch || (Edit && (!Edit_BTN->isEnabled() || batch->Count() == 0)))
+    if (!batch || !(Edit ? Edit_BTN : New_BTN)->isEnabled() || (Edit && batch->Count() == 0))
         return;
     Guarded(objectName(), [this, Edit] {
         auto dialog = std::make_unique<TTarkeen_MultiCheque_Get_FRM>();
@@ -1255,40 +1099,21 @@ void TTarkeen_FRM::RunBatchRowDialog(bool Edit)
     });
 }
 
-void TTarkeen_FRM::New_BTNClick()
-{
-    if (New_BTN->isEnabled())
-        RunBatchRowDialog(false);
-}
-
-void TTarkeen_FRM::Edit_BTNClick()
-{
-    RunBatchRowDialog(true);
-}
-
-void TTarkeen_FRM::Delete_BTNClick()
+void TTarkeen_FRM::DeleteBatchRows(bool All)
 {
     std::optional<TChequeBatch> batch = Batch();
-    if (!batch || !Delete_BTN->isEnabled())
+    if (!batch || !(All ? DeleteAll_BTN : Delete_BTN)->isEnabled())
         return;
     Guarded(objectName(), [&] {
-        if (batch->Count() == 0 || !AskDeleteRecord())
+        const bool yes = All ? AskYesNo(QStringLiteral("حذف همه سطرها"),
+                                        QStringLiteral("آيا مايل به حذف تمامي سطر ها از ليست مي باشيد؟"))
+                             : batch->Count() > 0 && AskDeleteRecord();
+        if (!yes)
             return;
-        batch->DeleteCurrent();
-        RefreshBatchButtons();
-    });
-}
-
-void TTarkeen_FRM::DeleteAll_BTNClick()
-{
-    std::optional<TChequeBatch> batch = Batch();
-    if (!batch || !DeleteAll_BTN->isEnabled())
-        return;
-    Guarded(objectName(), [&] {
-        if (!AskYesNo(QStringLiteral("حذف همه سطرها"),
-                      QStringLiteral("آيا مايل به حذف تمامي سطر ها از ليست مي باشيد؟")))
-            return;
-        batch->DeleteAll();
+        if (All)
+            batch->DeleteAll();
+        else
+            batch->DeleteCurrent();
         RefreshBatchButtons();
     });
 }

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,6 +21,9 @@
 #include "cheque/FenwaScanner.h"
 
 class QAction;
+class QLineEdit;
+class QGridLayout;
+class TChequeTemplateField;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -116,7 +121,7 @@ public:
     // The cheque page of the template id with the form's values; nothing (and a
     // message) when the template has no row or no page size.
     std::optional<ChequePage> LayoutCheque(const QString &TemplateId, const QString &Date, const QString &Payee,
-                                           const QString &Purpose, const QString &NationalCode, const QString &Amount);
+                                           const QString &Purpose, const QString &NationalCode, Tarkeen::Db::Currency Amount);
     // The cheque's values and options as the layout reads them.
     ChequeInput CurrentInput() const;
     // The voucher form's items for the cheque on screen.
@@ -133,21 +138,19 @@ public:
     void RefreshData() override { RefreshBatchButtons(); }
     // Prints or previews the batch row shown at Row of the grid; a finished print marks that row.
     void PrintBatchRow(int Row, bool Preview);
-    void New_BTNClick();
-    void Edit_BTNClick();
-    void Delete_BTNClick();
-    void DeleteAll_BTNClick();
+    void New_BTNClick() { RunBatchRowDialog(false); }
+    void Edit_BTNClick() { RunBatchRowDialog(true); }
+    void Delete_BTNClick() { DeleteBatchRows(false); }
+    void DeleteAll_BTNClick() { DeleteBatchRows(true); }
     // The batch as a list report in the grid's order (the designer while Ctrl is held).
     void PrintList_BTNClick();
 
-    void Print_BTNClick();
-    void Preview_BTNClick();
+    void Print_BTNClick() { PrintSingle(false); }
+    void Preview_BTNClick() { PrintSingle(true); }
     void ReceiptPrint_BTNClick();
     void Toman_BTNClick();
     void CalcRemainDate_BTNClick();
     void SaveDescription_BTNClick(TSmartButtonEdit_NRL *Edit, const QString &Word);
-    void Templete_Code_BTNClick(TSmartButtonEdit_NRL *Edit);
-    void Templete_Edit_CodeClick(TSmartButtonEdit_NRL *Edit);
     // Reads the row of the id in Edit (as when the user leaves it).
     void Templete_Code_EDTExit(TSmartButtonEdit_NRL *Edit);
     void Type_TCChange();
@@ -192,15 +195,21 @@ private:
     void PopulateCopyMenu();
     TCopyTexts CopyTexts() const;
     void WriteTemplateSpacing();
-    void ShowTemplateRow(TSmartButtonEdit_NRL *Edit, TSmartLabel_NRL *Name, const ChequeTemplate &Row);
+    // A template field on the first row of Grid, its controls named by Names into Edit, Name and Button.
+    std::unique_ptr<TChequeTemplateField> TemplateField(QGridLayout *Grid, TSmartButtonEdit_NRL *&Edit,
+                                                        TSmartLabel_NRL *&Name, TSmartButton_NRL *&Button,
+                                                        const std::array<const char *, 3> &Names);
+    void ShowTemplateRow(const TChequeTemplateField &Field, const ChequeTemplate &Row);
     void ApplyParam(const TChequeParam &Param);
+    // The edits whose last values are kept in Setting.dat, by key, the template first.
+    QList<std::pair<QString, QLineEdit *>> LastValueEdits() const;
     void ReadLastValues();
     void WriteLastValues();
     void PickDescriptionInto(TSmartButtonEdit_NRL *Edit);
     TSmartButtonEdit_NRL *TemplateEdit() const;
-    // The template named in Edit read into Tarkeen_DM; a balloon on Edit otherwise.
-    bool ReadTemplateOf(TSmartButtonEdit_NRL *Edit);
     QString AmountWordsToPrint() const;
+    // The amount edit's value as an amount.
+    Tarkeen::Db::Currency ShownAmount() const;
     std::optional<ChequePage> PrepareCheque();
     void PrintSingle(bool Preview);
     // Prints the laid-out cheque, or previews it where it may be printed.
@@ -215,6 +224,8 @@ private:
     void BuildBatch();
     void OpenBatch();
     void RunBatchRowDialog(bool Edit);
+    // Deletes the current row, or all rows, after the question.
+    void DeleteBatchRows(bool All);
     bool WriteBatchCell(int Row, const QString &Field, const QVariant &Value);
     bool BatchCellMayLeave(int Row, int Column);
 
@@ -223,6 +234,7 @@ private:
     bool m_loading = false;         // controls filled by code write nothing
     bool m_templateLoading = false; // the template controls show a row: no write-back
     TChequeOptionControls m_options{*this};
+    std::unique_ptr<TChequeTemplateField> m_template1, m_template2;  // single and batch
 };
 
 // The instance of the running form; null when none runs.

@@ -27,7 +27,6 @@
 #include "platform/db/Connection.h"
 
 TCashPrint_FRM *CashPrint_FRM = nullptr;
-const QString kCashSlipPrefix = QStringLiteral("CP_");
 const QString kDefaultCashSlipFields = QStringLiteral(
     "Address=1 , NationalCode=1 , Tel=1 , PostalCode=1 , PaymentID=1 , BrithDate=1 , BrithDayPlace=1 , Description=1");
 
@@ -483,7 +482,7 @@ QStringList TCashPrint_FRM::GetPrintListDescription()
             Account_EDT->text(),
             AccountOwner_EDT->text(),
             Price_EDT->text(),
-            Price_EDT->Alphabetic() + kRialSuffix,
+            OrderAmountWords(EditAmount(Price_EDT)),
             PayerName_EDT->text(),
             Address_EDT->text(),
             NationalCode_EDT->text(),

@@ -167,8 +167,9 @@ TEST_F(ChequeOptions, TheTableNamesEachCodeOnceForEachTab)
     for (ChequeLanguage tab : kTabs) {
         std::set<QString> names;
         for (const TChequeOption &o : ::ChequeOptions()) {
-            if (o.AppliesTo(tab) && o.Code != 37)  // the fill box is the flag of 36 and 37
+            if (o.AppliesTo(tab) && o.Code != 37) {  // the fill box is the flag of 36 and 37
                 EXPECT_TRUE(names.insert(QLatin1String(o.Name)).second) << o.Name;
+            }
         }
     }
 }
