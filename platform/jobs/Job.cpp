@@ -187,6 +187,11 @@ int RunningJobs()
     return int(Registry().size());
 }
 
+int BusyWorkers()
+{
+    return Pool()->activeThreadCount();
+}
+
 void CancelAllJobs()
 {
     for (TJob *job : std::as_const(Registry()))

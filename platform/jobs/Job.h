@@ -95,6 +95,9 @@ TJob *StartJob(QObject *Context, std::function<void(TJobControl &)> Work,
 
 // Jobs that have started and not yet delivered their end.
 int RunningJobs();
+// Workers still inside a job's work, ended and deleted jobs' included; a
+// worker's end has been posted to its starter before it stops counting.
+int BusyWorkers();
 // Cancels every running job (the program is closing).
 void CancelAllJobs();
 

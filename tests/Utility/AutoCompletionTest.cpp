@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 
 #include <QDir>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -72,20 +74,34 @@ TEST_F(AutoCompletionTest, WhenDisabledRefreshOnlyEmptiesTheList)
 
 TEST_F(AutoCompletionTest, TheNewestLoadWinsEvenWhenAnOlderOneEndsLater)
 {
+    QSemaphore read, letGo;
+    std::atomic<bool> firstGone{false};
     TAutoCompletion completion;
+    const auto release = qScopeGuard([&letGo] { letGo.release(); });  // before the loaders are joined
     completion.Enabled = true;
     QSignalSpy loaded(&completion, &TAutoCompletion::Loaded);
-    // The first loader reads the old list and then lingers.
-    completion.LoaderHook = [] { QThread::msleep(400); };
+    // The first loader reads the old list and then lingers until let go. Its
+    // hook goes with it once its end has been handled here.
+    struct GoneFlag {
+        explicit GoneFlag(std::atomic<bool> &g) : gone(g) {}
+        ~GoneFlag() { gone = true; }
+        std::atomic<bool> &gone;
+    };
+    completion.LoaderHook = [&read, &letGo, flag = std::make_shared<GoneFlag>(firstGone)] {
+        (void)flag;
+        read.release();
+        letGo.acquire();
+    };
     completion.Refresh();
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.available() > 0; }, 10000));
     AddNames({QStringLiteral("جدید")});
     completion.LoaderHook = nullptr;
     completion.Refresh();
     ASSERT_TRUE(loaded.wait(10000));
     EXPECT_EQ(completion.Description, Expected());
     // The older loader ends afterwards and changes nothing.
-    QTest::qWait(600);
+    letGo.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstGone.load(); }, 10000));
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(completion.Description, Expected());
     EXPECT_TRUE(completion.Description.contains(QStringLiteral("جدید")));

@@ -4,14 +4,18 @@
 #include "Utility/Library_UNT.h"
 #include "platform/net/SegmentProgressBar.h"
 #include "support/FtpTestServer.h"
+#include "support/HttpTestServer.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 
 namespace {
@@ -198,8 +202,10 @@ TEST_F(DownloaderTest, PauseAndResumeGiveTheSameBytes)
         receivedBeforePause += s.Position;
     ASSERT_GT(receivedBeforePause, 0);
 
-    // Nothing arrives while paused.
-    QTest::qWait(300);
+    // Nothing arrives while paused: this thread's timer ticks on, and the
+    // transfer's own timer, were it still running, would have fired meanwhile.
+    GuiTickWatch paused;
+    ASSERT_TRUE(WaitFor([&] { return paused.ticks >= 30; }));
     EXPECT_EQ(r.finished, 0);
 
     d.Resume();
@@ -247,7 +253,8 @@ TEST_F(DownloaderTest, StopKeepsTheGoodFile)
     d.Stop();
     EXPECT_EQ(d.Mode, mStop);
     EXPECT_EQ(r.stopped, 1);
-    QTest::qWait(200);
+    GuiTickWatch stopped;  // the transfer's timer, were it still running, fires meanwhile
+    ASSERT_TRUE(WaitFor([&] { return stopped.ticks >= 30; }));
     EXPECT_EQ(r.finished, 0);
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -387,4 +394,74 @@ TEST_F(DownloaderTest, AFileOverTheSizeBoundFailsAndLeavesNothing)
     EXPECT_EQ(kept.readAll(), QByteArray("earlier copy"));
     EXPECT_FALSE(QFile::exists(Local(QStringLiteral("big.bin")) + QStringLiteral(".part")));
     EXPECT_EQ(Sha256(Local(QStringLiteral("fits.bin"))), Sha256(Remote(QStringLiteral("fits.bin"))));
+}
+
+// Servers that take the connection and then stall: one never greets, one logs
+// in and answers the size but never sends a byte of the file. Meanwhile this
+// thread keeps its timers; a stop, or the downloader going away with its
+// window, ends the transfer at once and leaves the earlier copy as it was.
+TEST_F(DownloaderTest, AStalledServerKeepsThisThreadLiveAndAStopEndsItAtOnce)
+{
+    WriteFile(Remote(QStringLiteral("big.bin")), RandomBytes(400000));
+    QDir().mkpath(local.filePath(QStringLiteral("Files")));
+    const QString target = Local(QStringLiteral("big.bin"));
+    server = std::make_unique<FtpTestServer>(remote.path(), kUser, kPassword, FtpTestServer::Stalled);
+    ASSERT_GT(server->port, 0);
+    QTcpServer silent;  // connections wait in its backlog and never get a greeting
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+
+    const struct {
+        const char *server;
+        bool destroy;
+    } cases[] = {{"never greets", false}, {"never greets", true}, {"holds the file", false}, {"holds the file", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.server) + (c.destroy ? ", destroyed" : ", stopped"));
+        const bool greets = std::string(c.server) == "holds the file";
+        WriteFile(target, "the good copy");
+        auto run = std::make_unique<TDownloader>();
+        Recorder events;
+        events.Attach(*run);
+        run->RequestAccount = [&](TDownloader::TAccountAnswer Answer) {
+            FtpStructure account = server->Account();
+            if (!greets)
+                account.SetHostName(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+            Answer(true, account, QString());
+        };
+        run->ServerFiles = {{QStringLiteral("big.bin"), 1}};
+        run->LocalFiles = {target};
+        GuiTickWatch watch;
+        const int held = server->HeldRetrievals();
+        run->Start();
+        // The server has the requests and holds them.
+        if (greets)
+            ASSERT_TRUE(WaitFor([&] { return server->HeldRetrievals() >= held + 4; }, 10000));
+        else
+            ASSERT_TRUE(WaitFor([&] { return silent.hasPendingConnections(); }, 10000));
+        const int ticks = watch.ticks;
+        ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 30; }, 5000));
+        EXPECT_TRUE(run->IsWorking);
+        EXPECT_EQ(events.finished, 0);
+
+        QElapsedTimer clock;
+        clock.start();
+        if (c.destroy)
+            run.reset();
+        else
+            run->Stop();
+        EXPECT_LT(clock.elapsed(), 500);
+        EXPECT_LT(watch.LongestPauseMs(), 100);
+        if (run) {
+            EXPECT_FALSE(run->IsWorking);
+            EXPECT_EQ(events.stopped, 1);
+        }
+        EXPECT_EQ(events.finished, 0);
+        EXPECT_TRUE(events.failed.isEmpty());
+        QFile kept(target);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("the good copy"));
+        EXPECT_FALSE(QFile::exists(target + QStringLiteral(".part")));
+        EXPECT_FALSE(QFile::exists(TDownloader::StateFileName(target)));
+        while (silent.hasPendingConnections())
+            delete silent.nextPendingConnection();
+    }
 }

@@ -720,6 +720,8 @@ TEST_F(ReportMailing, AStalledServerKeepsTheWindowsLiveAndClosingTheWaitWindowCa
     bool finished = false;
     ASSERT_TRUE(frm.frxMailExport1SendMail(mail, [&] { finished = true; }));
     ASSERT_TRUE(WaitFor([&] { return sink.stalled(); }, 20000));
+    const int ticks = watch.ticks;
+    ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 50; }));  // half a second and more of the stall
     ASSERT_FALSE(finished) << "the stalled server answered";
     // A second mail while the first one waits is not started inside it.
     EXPECT_FALSE(frm.frxMailExport1SendMail(mail));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -49,6 +50,14 @@ public:
         process.waitForFinished(5000);
     }
     qint64 Pid() const { return process.processId(); }
+    // Once it has handled whatever was sent to its window so far.
+    bool HandledEarlierMessages() const
+    {
+        for (const auto window : Tarkeen::X11::FindWindowsByTitle(HolvaneCaption))
+            if (Tarkeen::X11::WindowProcessId(window) == Pid())
+                return X11Test::HandledEarlierMessages(window);
+        return false;
+    }
     bool HasWindow() const
     {
         for (const auto window : Tarkeen::X11::FindWindowsByTitle(HolvaneCaption))
@@ -87,8 +96,13 @@ TEST_F(WaitWindowTest, TwoWaitWindowsOneCloseClosesOne)
     CloseWaitWindow();
     ASSERT_TRUE(X11Test::WaitUntil([&] { return X11Test::ProcessEnded(first) || X11Test::ProcessEnded(second); },
                                    ClosingMs));
-    QTest::qWait(300);  // a second close would have arrived by now
-    EXPECT_NE(X11Test::ProcessEnded(first), X11Test::ProcessEnded(second));
+    // The other one has handled whatever reached it with the close, and stays.
+    const qint64 other = X11Test::ProcessEnded(first) ? second : first;
+    const auto left = Tarkeen::X11::FindWindowsByTitle(HolvaneCaption);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(Tarkeen::X11::WindowProcessId(left.front()), other);
+    EXPECT_TRUE(X11Test::HandledEarlierMessages(left.front()));
+    EXPECT_FALSE(X11Test::ProcessEnded(other));
     EXPECT_EQ(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).size(), 1u);
 }
 
@@ -104,7 +118,7 @@ TEST_F(WaitWindowTest, WithoutAWaitWindowOfOursCloseReturnsAtOnceAndClosesNothin
     EXPECT_LT(clock.elapsed(), 1000);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::qWait(500);
+    EXPECT_TRUE(other.HandledEarlierMessages());
     EXPECT_TRUE(other.HasWindow());
 }
 
@@ -118,7 +132,7 @@ TEST_F(WaitWindowTest, ASecondProgramsWindowWithTheSameTitleStaysOpen)
 
     CloseWaitWindow();
     EXPECT_TRUE(X11Test::WaitUntil([ours] { return X11Test::ProcessEnded(ours); }, ClosingMs));
-    QTest::qWait(300);
+    EXPECT_TRUE(other.HandledEarlierMessages());
     EXPECT_TRUE(other.HasWindow());
     EXPECT_EQ(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).size(), 1u);
 }
@@ -127,7 +141,8 @@ TEST_F(WaitWindowTest, ClosedWhileStartingItStillGoes)
 {
     ShowWaitWindow(QStringLiteral("short step"));
     CloseWaitWindow();  // before its window can be up
-    QTest::qWait(1500);
+    // Its process ends (and is let go), with or without having shown its window.
+    EXPECT_TRUE(QTest::qWaitFor([] { return qApp->findChildren<QProcess *>().isEmpty(); }, 10000));
     EXPECT_TRUE(Tarkeen::X11::FindWindowsByTitle(HolvaneCaption).empty());
 }
 

@@ -10,6 +10,7 @@
 #include "Utility/WebService_Thread_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
+#include "support/WaitFor.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -225,13 +226,15 @@ TEST_F(WebServiceTest, DestroyingARunningCallReturnsAtOnce)
         checker.MethodType = mtGetTemplete;
         checker.Address = server->Address(QStringLiteral("hang"));
         checker.NameSpace = kNamespace;
+        const int before = server->Requests().size();
         checker.Start();
-        QTest::qWait(300);
+        ASSERT_TRUE(WaitFor([&] { return server->Requests().size() > before; }));  // the service holds the call
         EXPECT_FALSE(checker.ImDone);
         clock.start();
     }
     EXPECT_LT(clock.elapsed(), 50);
-    QTest::qWait(200);  // the worker's late end finds nothing to touch
+    // The worker's late end comes and finds nothing to touch.
+    EXPECT_TRUE(WaitForIdleWorkers());
 }
 
 TEST_F(WebServiceTest, ACancelEndsAHangingCallWithinMoments)
@@ -240,8 +243,9 @@ TEST_F(WebServiceTest, ACancelEndsAHangingCallWithinMoments)
     checker.MethodType = mtGetSupportTel;
     checker.Address = server->Address(QStringLiteral("hang"));
     checker.NameSpace = kNamespace;
+    const int before = server->Requests().size();
     checker.Start();
-    QTest::qWait(300);
+    ASSERT_TRUE(WaitFor([&] { return server->Requests().size() > before; }));  // the service holds the call
     QElapsedTimer clock;
     clock.start();
     checker.Cancel();

@@ -20,6 +20,7 @@
 #include "cheque/Templete_Install_UNT.h"
 #include "cheque/Templete_List_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
+#include "support/WaitFor.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartPanel_NRL_UNT.h"
 
@@ -184,7 +185,7 @@ TEST_F(TempleteForms, ThePreviewKeepsThePicturesShapeAndClearsWithoutOne)
     form.init(fmList, QString());
     form.resize(900, 520);
     Activate(form);
-    QTest::qWait(20);
+    ASSERT_TRUE(WaitForPostedEvents());  // the layout has placed the picture
     const QRect box = form.ImagePreview_PNL->rect().adjusted(15, 15, -15, -15);
     const QRect shown = form.Templete_IMG->geometry();
     ASSERT_FALSE(form.Templete_IMG->pixmap().isNull());
@@ -207,7 +208,7 @@ TEST_F(TempleteForms, TheTileShowsOnlyOnAWideForm)
     Activate(form);
     for (const auto &[width, visible] : {std::pair{749, false}, std::pair{751, true}}) {
         form.resize(width, 500);
-        QTest::qWait(10);
+        ASSERT_TRUE(WaitForPostedEvents());  // the resize has been laid out
         ASSERT_EQ(form.width(), width);
         EXPECT_EQ(form.Tile_IMG->isVisible(), visible) << width;
     }

@@ -144,7 +144,8 @@ protected:
     {
         Activate(*form);
         ASSERT_TRUE(WaitFor([&] { return !form->Templete_DS.isEmpty() || form->Logs_MEM->document()->blockCount() > 1; }, 20000));
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitFor([&] { return !form->Fetching(); }, 20000));
+        ASSERT_TRUE(WaitForPostedEvents());
     }
     QStringList Log() const { return form->Logs_MEM->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     // Presses the update button and waits for the fetch behind it to end.
@@ -611,10 +612,14 @@ TEST_F(InstallerForm, ClosingDuringADownloadAsksAndYesLeavesNoPartialFile)
     SettingOption.LastTemplateUpdate = now.addDays(-60);
     Show();
     Tick(QStringLiteral("کند"));
+    const QString rowsQuery = QStringLiteral("SELECT 'c', CHQ_ID, CHQ_Name FROM Cheques_Print UNION ALL SELECT 'p', ID, Name FROM PrintFiles "
+                                             "UNION ALL SELECT 's', Category || '/' || Code, Value3 FROM Settings ORDER BY 1, 2");
+    const QStringList rows = ShellRows(rowsQuery);
     GuiTickWatch watch;
     QTest::mouseClick(form->Download_BTN, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !PartialFiles().isEmpty() && form->ItemDownload_PB->value() > 0; }, 20000)) << Log().join('\n').toStdString();
-    QTest::qWait(500);
+    const int ticks = watch.ticks;
+    ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 50; }));
     EXPECT_LT(watch.LongestPauseMs(), 100);  // the transfer never holds up this thread
     EXPECT_TRUE(form->DownloadStatus_LBL->text().contains(QStringLiteral("دریافت شده")));
     EXPECT_FALSE(form->Download_BTN->isEnabled());
@@ -640,6 +645,7 @@ TEST_F(InstallerForm, ClosingDuringADownloadAsksAndYesLeavesNoPartialFile)
     EXPECT_FALSE(form->Downloader->IsWorking);
     EXPECT_EQ(PartialFiles(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(Package(QStringLiteral("slow.zip"))));
+    EXPECT_EQ(ShellRows(rowsQuery), rows);
 }
 
 namespace {
@@ -671,10 +677,13 @@ TEST_F(InstallerHangingService, TheCatalogueFetchKeepsTheWindowLiveAndClosingThe
     const QByteArray cached = ReadAll(OfflineCatalogueFileName());
     const QStringList settings = ShellRows(QStringLiteral("SELECT Category, Code, Value3 FROM Settings ORDER BY 1, 2"));
     SettingOption.LastTemplateUpdate = now.addDays(-40);
+    const int calls = CatalogueCalls();
     Activate(*form);
     ASSERT_TRUE(WaitFor([&] { return form->Fetching(); }, 5000));
     GuiTickWatch watch;
-    QTest::qWait(700);
+    ASSERT_TRUE(WaitFor([&] { return CatalogueCalls() > calls; }));  // the service holds the call
+    const int ticks = watch.ticks;
+    ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 50; }));
     EXPECT_TRUE(form->Fetching());
     EXPECT_NE(WaitJob(), nullptr);
 

@@ -103,7 +103,7 @@ TEST(SmartBalloon, ClickClosesAndZeroDurationStays)
     QPointer<TBalloon> balloon = component.ShowPixelBalloon();
     ASSERT_TRUE(balloon);
     EXPECT_EQ(balloon->geometry().topLeft() + balloon->Geometry().arrow.point(0), QPoint(300, 200));
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForTicks(10));  // a close due now or soon would have come
     ASSERT_TRUE(balloon);
     QTest::mouseClick(balloon->TextLabel(), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return balloon.isNull(); }));

@@ -244,7 +244,7 @@ TEST_F(UpdateForm, AServerNameThatIsNotPlainDownloadsNothing)
     form->FileName = QStringLiteral("../x");
     Activate(*form);
     Press(Qt::Key_F2);
-    QTest::qWait(200);
+    ASSERT_TRUE(WaitForPostedEvents());
     EXPECT_EQ(form->Downloader->Mode, mStop);
     EXPECT_EQ(accountRequests, 0);
     EXPECT_TRUE(Report().last().contains(QStringLiteral("[../x]")));

@@ -292,6 +292,8 @@ TEST_F(MainWindowWeb, AManualUpdateCheckOnAStalledServiceIsCancelledByClosingThe
     ASSERT_NE(WaitJob(), nullptr);
     GuiTickWatch watch;
     ASSERT_TRUE(ServiceCalled("GetLastAvalabileVersion"));
+    const int ticks = watch.ticks;
+    ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 50; }));  // half a second and more of the stall
     EXPECT_EQ(form->RunningWorkers(), 1);
     // A second check meanwhile is not started inside the first.
     form->CheckForUpdate(false);
@@ -314,6 +316,8 @@ TEST_F(MainWindowWeb, ASupportTelephoneQueryOnAStalledServiceWritesNothingAndEnd
     GuiTickWatch watch;
     form->QuerySupportTel();
     ASSERT_TRUE(ServiceCalled("GetSupportTel"));
+    const int ticks = watch.ticks;
+    ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 50; }));  // half a second and more of the stall
     EXPECT_EQ(form->RunningWorkers(), 1);
     EXPECT_LT(watch.LongestPauseMs(), 100);
     EXPECT_EQ(form->Tel1_LBL->text(), before);
@@ -343,10 +347,12 @@ TEST_F(MainWindowWeb, ARemoteSupportDownloadOnAStalledServerTakesNoCommandsAndCl
     form->RunCommand(504);
     ASSERT_NE(WaitJob(), nullptr);
     GuiTickWatch watch;
-    QTest::qWait(700);
+    ASSERT_TRUE(WaitFor([&] { return files.Took(QStringLiteral("stall")) == 1; }));  // the server holds it
+    const int ticks = watch.ticks;
+    ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 50; }));
     // A key of the window meanwhile runs nothing, neither now nor later.
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form, Qt::Key_F3);
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForPostedEvents());
     EXPECT_TRUE(ran.isEmpty());
     QElapsedTimer clock;
     clock.start();
@@ -357,7 +363,7 @@ TEST_F(MainWindowWeb, ARemoteSupportDownloadOnAStalledServerTakesNoCommandsAndCl
     EXPECT_TRUE(presenter.Shown.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(local));
     EXPECT_FALSE(QFileInfo::exists(local + QStringLiteral(".part")));
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitForPostedEvents());
     EXPECT_TRUE(ran.isEmpty());
 
     // A tool above the bound fails with a message that names the bound.

@@ -18,12 +18,7 @@
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
 #include "support/ScriptedMessagePresenter.h"
-
-// Processes events until Condition holds or TimeoutMs has passed.
-inline bool WaitFor(const std::function<bool()> &Condition, int TimeoutMs = 5000)
-{
-    return QTest::qWaitFor(Condition, TimeoutMs);
-}
+#include "support/WaitFor.h"
 
 // The web service the program asks at showing: a closed loopback port, so no
 // test reaches beyond this machine.

@@ -256,7 +256,7 @@ TEST_F(Publishing, WhatTheProductKeySignedIsShownInstalledAndStartedAndNothingEl
         installer->init(fmNone, QString());
         Activate(*installer);
         ASSERT_TRUE(WaitFor([&] { return !installer->Fetching() && !installer->Templete_DS.isEmpty(); }, 30000));
-        QTest::qWait(50);
+        ASSERT_TRUE(WaitForPostedEvents());
         if (!catalogueGood) {
             ASSERT_EQ(presenter.Shown.size(), 1);
             EXPECT_EQ(presenter.Shown[0].Request.Instruction, QStringLiteral("خطا"));

@@ -106,11 +106,14 @@ TEST(JobService, ACancelEndsTheJobAsCancelled)
     QObject context;
     TJobOutcome got;
     bool ended = false;
+    std::atomic<bool> working{false};
     TJob *job = StartJob(
         &context,
-        [](TJobControl &control) {
+        [&working](TJobControl &control) {
             // Lower layers see the cancel without being handed the job.
             EXPECT_EQ(CurrentJob(), &control);
+            working = true;
+            // Work that looks at its cancel at its own pace, as a transfer does.
             const QDeadlineTimer bound(20000);
             while (!CurrentJobCancelled() && !bound.hasExpired())
                 QThread::msleep(5);
@@ -119,7 +122,7 @@ TEST(JobService, ACancelEndsTheJobAsCancelled)
             got = o;
             ended = true;
         });
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitFor([&] { return working.load(); }));
     QElapsedTimer clock;
     clock.start();
     job->Cancel();
@@ -130,25 +133,27 @@ TEST(JobService, ACancelEndsTheJobAsCancelled)
 
 TEST(JobService, ItsOwnerGoingAwayCancelsAtOnceAndHearsNothing)
 {
-    std::atomic<bool> workEnded{false};
+    std::atomic<bool> working{false}, workEnded{false};
     bool delivered = false;
     auto *context = new QObject;
     StartJob(
         context,
         [&](TJobControl &control) {
+            working = true;
             const QDeadlineTimer bound(20000);
             while (!control.Cancelled() && !bound.hasExpired())
                 QThread::msleep(5);
             workEnded = true;
         },
         [&](const TJobOutcome &) { delivered = true; });
-    QTest::qWait(50);
+    ASSERT_TRUE(WaitFor([&] { return working.load(); }));
     QElapsedTimer clock;
     clock.start();
     delete context;
     EXPECT_LT(clock.elapsed(), 50);  // no wait for the worker
     ASSERT_TRUE(WaitFor([&] { return workEnded.load(); }, 2000));
-    QTest::qWait(50);
+    // The worker's end has been posted and handled, and reached nobody.
+    ASSERT_TRUE(WaitForIdleWorkers());
     EXPECT_FALSE(delivered);
     EXPECT_EQ(RunningJobs(), 0);
 }
@@ -238,7 +243,10 @@ TEST_F(HttpDownloadTest, AStalledServerLeavesTheGuiThreadFreeAndACancelEndsItAtO
         GuiTickWatch watch;
         DownloadRun run;
         run.Start(&context, server->Url(QString::fromLatin1(path)), target, 0);
-        QTest::qWait(700);
+        // The server has the request; then at least half a second of ticks go by.
+        ASSERT_TRUE(WaitFor([&] { return server->Took(QString::fromLatin1(path)) == 1; }));
+        const int ticks = watch.ticks;
+        ASSERT_TRUE(WaitFor([&] { return watch.ticks >= ticks + 50; }));
         EXPECT_FALSE(run.ended);
         QElapsedTimer clock;
         clock.start();

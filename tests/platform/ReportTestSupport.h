@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTest>
 #include <QThread>
 
 #include <memory>
@@ -41,7 +42,7 @@ public:
     QJsonObject waitForMail(int number = 1)
     {
         QFile file(m_dir.filePath(QStringLiteral("mail%1.json").arg(number)));
-        for (int i = 0; i < 100 && !file.exists(); ++i) QThread::msleep(100);
+        if (!QTest::qWaitFor([&file] { return file.exists(); }, 10000)) return {};
         if (!file.open(QIODevice::ReadOnly)) return {};
         return QJsonDocument::fromJson(file.readAll()).object();
     }

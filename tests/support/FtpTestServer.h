@@ -7,15 +7,20 @@
 #include "Utility/Downloader_UNT.h"
 
 // The loopback FTP server of tests/fixtures/net/ftp_server.py on a free port, serving
-// <Root>/files to one user, at BytesPerSecond when given.
+// <Root>/files to one user, at BytesPerSecond when given. With Stalled it takes
+// every request but never sends a file's bytes.
 class FtpTestServer
 {
 public:
+    static constexpr int Stalled = -1;
+
     FtpTestServer(const QString &Root, const QString &User, const QString &Password, int BytesPerSecond = 0)
         : user(User), password(Password)
     {
         QStringList args{QStringLiteral(TARKEEN_FIXTURES_DIR "/net/ftp_server.py"), Root, User, Password};
-        if (BytesPerSecond)
+        if (BytesPerSecond == Stalled)
+            args << QStringLiteral("stall");
+        else if (BytesPerSecond)
             args << QString::number(BytesPerSecond);
         process.start(QStringLiteral("/usr/bin/python3"), args);
         if (process.waitForReadyRead(15000))
@@ -38,8 +43,16 @@ public:
         return a;
     }
 
+    // How many file requests a stalling server has taken and held.
+    int HeldRetrievals()
+    {
+        output += process.readAllStandardOutput();
+        return int(output.count("RETR"));
+    }
+
     QProcess process;
     int port = 0;
+    QByteArray output;
 
 private:
     QString user;

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <poll.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -97,6 +99,69 @@ xcb_connection_t *Connect()
         return nullptr;
     }
     return c;
+}
+
+namespace {
+
+xcb_atom_t Atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// Sends one ping to the window and waits for its answer on the root window.
+bool PingAnswered(xcb_connection_t *c, xcb_window_t root, WindowId window, uint32_t stamp, const QDeadlineTimer &deadline)
+{
+    const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t ping = Atom(c, "_NET_WM_PING");
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = protocols;
+    event.data.data32[0] = ping;
+    event.data.data32[1] = stamp;
+    event.data.data32[2] = window;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+    xcb_flush(c);
+    while (!deadline.hasExpired()) {
+        pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
+        ::poll(&fd, 1, int(qMin<qint64>(deadline.remainingTime(), 100)));
+        while (xcb_generic_event_t *got = xcb_poll_for_event(c)) {
+            bool answer = false;
+            if ((got->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(got);
+                answer = message->window == root && message->data.data32[0] == ping
+                         && message->data.data32[1] == stamp && message->data.data32[2] == window;
+            }
+            std::free(got);
+            if (answer)
+                return true;
+        }
+        if (xcb_connection_has_error(c))
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool HandledEarlierMessages(WindowId window, int timeoutMs)
+{
+    xcb_connection_t *c = Connect();
+    if (!c)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The answer goes to the root window for whoever listens there.
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    const QDeadlineTimer deadline(timeoutMs);
+    const bool answered = PingAnswered(c, root, window, 1001, deadline) && PingAnswered(c, root, window, 1002, deadline);
+    xcb_disconnect(c);
+    return answered;
 }
 
 QImage GrabWindow(WindowId window)

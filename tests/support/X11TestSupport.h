@@ -38,6 +38,12 @@ QStringList CommandLine(qint64 pid);
 // (Xvfb does when its last client leaves, unless told -noreset). Null when none comes.
 xcb_connection_t *Connect();
 
+// Once the window's program has handled every message sent to the window before
+// this call: it has answered two _NET_WM_PINGs, the second sent after the first
+// answer, so that what the first batch of messages asked (a close) has been
+// acted on too. False when no answer comes within timeoutMs.
+bool HandledEarlierMessages(Tarkeen::X11::WindowId window, int timeoutMs = 10000);
+
 // The window's pixels as the X server holds them.
 QImage GrabWindow(Tarkeen::X11::WindowId window);
 

@@ -71,7 +71,7 @@ TEST(HolvaneForm, OnlyTheCircleChangesAsTimePasses)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QImage before = form.grab().toImage();
     const int position = form.AdvCircularProgress1->Position();
-    QTest::qWait(350);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.AdvCircularProgress1->Position() > position; }));
     const QImage after = form.grab().toImage();
 
     EXPECT_GT(form.AdvCircularProgress1->Position(), position);

@@ -107,7 +107,7 @@ TEST_F(HolvaneProgramTest, TwoGrabsDifferInTheCircleOnly)
 {
     ASSERT_NO_FATAL_FAILURE(Start({QStringLiteral("message")}));
     // Wait for the first paint on the screen (more than the background and the border), and
-    // a little longer for any repaint of the window's final size.
+    // then for a step of the circle, so that any repaint of the window's final size is over.
     const auto painted = [](const QImage &image) {
         QSet<QRgb> colours;
         for (int y = 0; y < image.height() && colours.size() < 4; y += 2)
@@ -115,19 +115,25 @@ TEST_F(HolvaneProgramTest, TwoGrabsDifferInTheCircleOnly)
                 colours.insert(image.pixel(x, y));
         return colours.size() >= 4;
     };
-    ASSERT_TRUE(X11Test::WaitUntil([&] { return painted(X11Test::GrabWindow(window)); }, 30000));
-    QTest::qWait(300);
-    const QImage first = X11Test::GrabWindow(window);
+    QImage painting;
+    ASSERT_TRUE(X11Test::WaitUntil([&] { return painted(painting = X11Test::GrabWindow(window)); }, 30000));
+    // The circle steps every 100 ms: wait for a step, and then for the next one, however busy the machine.
+    const auto nextStep = [&](const QImage &from) {
+        QImage next;
+        X11Test::WaitUntil(
+            [&] {
+                next = X11Test::GrabWindow(window);
+                return !next.isNull() && next != from;
+            },
+            30000);
+        return next;
+    };
+    const QImage first = nextStep(painting);
     ASSERT_FALSE(first.isNull());
-    // The circle steps every 100 ms: wait for the next step, however busy the machine.
-    QImage second;
-    ASSERT_TRUE(X11Test::WaitUntil(
-        [&] {
-            QTest::qWait(100);
-            second = X11Test::GrabWindow(window);
-            return second.size() == first.size() && second != first;
-        },
-        30000));
+    ASSERT_NE(first, painting);
+    const QImage second = nextStep(first);
+    ASSERT_NE(second, first);
+    ASSERT_EQ(second.size(), first.size());
 
     // The circle: 75 wide at the right edge with margins of 10 (at 120 dpi), inside the
     // one-pixel border; a pixel of slack for rounding.
