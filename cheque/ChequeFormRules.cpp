@@ -1,5 +1,7 @@
 #include "cheque/ChequeFormRules.h"
 
+#include "Utility/Setting_UNT.h"
+#include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
 #include "Utility/UtilityClasses_UNT.h"
 #include "controls/EditRules.h"
@@ -186,4 +188,28 @@ QString CopyItemText(TCopyItem Item, const TCopyTexts &In)
         return In.Words;
     }
     return {};
+}
+
+bool AskChequeConfirmations(bool &DateAsked, bool &TemplateAsked)
+{
+    const struct {
+        int Code;
+        bool &Asked;
+        bool (*Ask)(bool &);
+    } questions[] = {{1, DateAsked, AskConfirmChequeDate}, {3, TemplateAsked, AskConfirmTemplate}};
+    for (const auto &q : questions) {
+        if (SettingOption.MessageOption.Has(q.Code) || q.Asked)
+            continue;
+        bool dontAsk = false;
+        const bool yes = q.Ask(dontAsk);
+        SaveSettingBool(6, q.Code, dontAsk);
+        if (dontAsk)
+            SettingOption.MessageOption.Include(q.Code);
+        else
+            SettingOption.MessageOption.Exclude(q.Code);
+        if (!yes)
+            return false;
+        q.Asked = true;
+    }
+    return true;
 }

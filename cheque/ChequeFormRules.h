@@ -108,6 +108,11 @@ struct TCopyTexts
 bool CopyItemShown(TCopyItem Item, const TCopyTexts &In);
 QString CopyItemText(TCopyItem Item, const TCopyTexts &In);
 
+// The date and template questions before a cheque prints, each unless its message
+// option says not to ask or it was asked already (its flag, set once answered Yes);
+// a box's "do not ask again" is saved whatever the answer. False on a No.
+bool AskChequeConfirmations(bool &DateAsked, bool &TemplateAsked);
+
 // The standard texts of the cheque form.
 namespace ChequeFormTexts {
 inline const QString Title = QStringLiteral("چاپ چک");

@@ -3,14 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QClipboard>
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QMenu>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -32,23 +28,18 @@
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "Utility/UConvert.h"
+#include "cheque/ChequeBatchGrid.h"
+#include "cheque/ChequeFormWidgets.h"
 #include "cheque/ChequeReport.h"
+#include "cheque/ChequeTemplateField.h"
 #include "cheque/DescriptionFormParts.h"
 #include "cheque/Fenwa_Texts.h"
-#include "cheque/Fenwa_UNT.h"
-#include "cheque/Description_Get_UNT.h"
-#include "cheque/Description_List_UNT.h"
-#include "cheque/Receipt_Print_UNT.h"
 #include "cheque/Tarkeen_DM_UNT.h"
 #include "cheque/Tarkeen_MultiCheque_Get_UNT.h"
-#include "cheque/Templete_Get_UNT.h"
-#include "cheque/Templete_List_UNT.h"
-#include "controls/EditRules.h"
 #include "controls/SmartDBGrid_NRL_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartCheckBox_NRL_UNT.h"
-#include "controls/SmartComboBox_NRL_UNT.h"
 #include "controls/SmartComboControl_NRL_UNT.h"
 #include "controls/SmartDateEdit_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
@@ -72,94 +63,17 @@ const QString kLastValues = QStringLiteral("Setting.dat");
 const QString kLastSection = QStringLiteral("Tarkeen");
 const QString kEditTemplate = QStringLiteral("ویرایش قالب");
 const QString kSaveHint = QStringLiteral("ذخیره در شرح ها");
-const QString kDotMatrixNote =
-    QStringLiteral("چک ها همیشه به صورت گرافیکی و از راه انداز (درایور) چاپگر چاپ می شوند؛ این گزینه روش چاپ را تغییر نمی دهد.");
-// The first code of the marks before and after the amount and the perforation amount, per tab.
-constexpr int kMarkCodes[] = {26, 38, 42};
-
 // At least one of the eight print boxes is ticked; otherwise the options open on
 // their display page with the reason on the amount box.
 bool PrintItemsChosen(TTarkeen_FRM &Form)
 {
-    for (const TSmartCheckBox_NRL *b :
-         {Form.IsVisiblePrice_CHK, Form.IsVisibleAlphabeticPrice_CHK, Form.IsVisibleDate_CHK,
-          Form.IsVisibleAlphabeticDate_CHK, Form.IsVisibleDescription_CHK, Form.IsVisibleLine_CHK,
-          Form.IsVisiblePerferazh, Form.IsVisibleToName_CHK})
-        if (b->isChecked())
-            return true;
+    if (AnyItemPrints(Form.CurrentInput()))
+        return true;
     Form.Options_EXP->SetExpanded(true);
     Form.Options_PGC->setCurrentWidget(Form.Display_TS);
     MsgControlBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("حداقل یکی از موارد می بایست برای چاپ انتخاب شود."),
                       Form.IsVisiblePrice_CHK, true);
     return false;
-}
-// The unit names of the English and Arabic tabs: whole unit and its hundredth.
-constexpr int kUnitCodes[][2] = {{0, 0}, {46, 48}, {47, 49}};
-
-TSmartLabel_NRL *Caption(const QString &Text, QWidget *Parent)
-{
-    auto *label = new TSmartLabel_NRL(Parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(Text);
-    return label;
-}
-
-TSmartCheckBox_NRL *Check(const char *Name, const QString &Text, QWidget *Parent)
-{
-    auto *box = new TSmartCheckBox_NRL(Parent);
-    box->setObjectName(QLatin1String(Name));
-    box->setText(Text);
-    return box;
-}
-
-struct TCheckSpec
-{
-    TSmartCheckBox_NRL *&Box;
-    const char *Name;
-    QString Text;
-};
-
-// Check boxes in columns of four on Page, in the order given.
-void AddCheckColumns(QWidget *Page, std::initializer_list<TCheckSpec> Boxes)
-{
-    auto *grid = new QGridLayout(Page);
-    int i = 0;
-    for (const TCheckSpec &spec : Boxes) {
-        spec.Box = Check(spec.Name, spec.Text, Page);
-        grid->addWidget(spec.Box, i % 4, i / 4);
-        ++i;
-    }
-}
-
-TSmartEdit_NRL *TextEdit(const char *Name, int MaxLength, QWidget *Parent)
-{
-    auto *edit = new TSmartEdit_NRL(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->SetEditType(etString);
-    edit->SetMaxLength(MaxLength);
-    return edit;
-}
-
-TSmartEdit_NRL *NumberEdit(const char *Name, int MaxLength, QWidget *Parent)
-{
-    auto *edit = new TSmartEdit_NRL(Parent);
-    edit->setObjectName(QLatin1String(Name));
-    edit->SetEditType(etNumeric);
-    edit->SetValueType(vtInt);
-    edit->SetMaxLength(MaxLength);
-    edit->setText(QStringLiteral("0"));
-    return edit;
-}
-
-TSmartButton_NRL *SmallButton(const char *Name, const QString &Text, QWidget *Parent)
-{
-    auto *button = new TSmartButton_NRL(Parent);
-    button->setObjectName(QLatin1String(Name));
-    button->SetTextCaption(Text);
-    button->SetAutoWidth(true);
-    button->setAutoDefault(false);
-    button->setFixedHeight(28);
-    return button;
 }
 
 TSmartButton_NRL *FooterButton(TBaseDock_FRM &Form, const char *Name, TButtonType Type,
@@ -171,11 +85,6 @@ TSmartButton_NRL *FooterButton(TBaseDock_FRM &Form, const char *Name, TButtonTyp
     if (!Shortcut.isEmpty())
         button->SetShortCut(Shortcut);
     return button;
-}
-
-int WholeNumber(const TSmartEdit_NRL *Edit)
-{
-    return int(std::trunc(std::clamp<long double>(Edit->Value(), -1e9L, 1e9L)));
 }
 
 qint64 TenThousandths(long double Value)
@@ -195,8 +104,7 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
     BuildInputs();
     layout->addWidget(Inputs_PGC);
     layout->addWidget(BuildWords());
-    BuildOptions();
-    layout->addWidget(Options_EXP);
+    layout->addWidget(m_options.BuildPanel(Content_PNL));
     layout->addStretch(1);
     BuildFooterButtons();
     BuildBatch();
@@ -207,38 +115,7 @@ TTarkeen_FRM::TTarkeen_FRM() : TBaseDock_FRM(QStringLiteral("Tarkeen_FRM"))
     SetAutoComplete(ToName_EDT);
     SetAutoComplete(For_EDT);
 
-    Steps.PickTemplate = [](const QString &Key, const QString &Id) {
-        TSelectedItem picked;
-        ExecuteForm(
-            Templete_List_FRM,
-            [&](TTemplete_List_FRM &Form) {
-                Form.ID = Id;
-                Form.init(fmSelective, Key);
-            },
-            [&](TTemplete_List_FRM &Form, int) { picked = {Form.SelectedItem.Code, Form.SelectedItem.Name}; });
-        return picked;
-    };
-    Steps.DesignTemplate = [](int Id) { return DesignChequeTemplate(Id).Changed; };
-    Steps.OpenReceiptPrint = [](const QStringList &Items) { ExecuteReceiptPrint(QVariant(Items)); };
-    Steps.PickDescription = [] {
-        TSelectedItem picked;
-        ExecuteForm(
-            Description_List_FRM, [](TDescription_List_FRM &Form) { Form.init(fmSelective, QString()); },
-            [&](TDescription_List_FRM &Form, int) { picked = Form.SelectedItem; });
-        return picked;
-    };
-    Steps.SaveDescription = [](const QStringList &Items) {
-        bool saved = false;
-        ExecuteForm(
-            Description_Get_FRM, [&](TDescription_Get_FRM &Form) { Form.init(Items); },
-            [&](TDescription_Get_FRM &Form, int) { saved = Form.IsChanged(); });
-        return saved;
-    };
-    Steps.AskPrinter = [this](QPrinter &Printer) {
-        QPrintDialog dialog(&Printer, this);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    Steps.RunPreview = [](Tarkeen::ReportPreview &Preview) { Preview.exec(); };
+    Steps = ProgramChequeFormSteps(this);
     resize(760, 600);
 }
 
@@ -270,18 +147,8 @@ QWidget *TTarkeen_FRM::BuildSinglePage()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(2, 1);
 
-    Templete_Code1_EDT = new TSmartButtonEdit_NRL(Single_TS);
-    Templete_Code1_EDT->setObjectName(QStringLiteral("Templete_Code1_EDT"));
-    Templete_Code1_EDT->SetEditType(betEntity);
-    Templete_Code1_EDT->SetMaxLength(10);
-    Templete_Code1_EDT->setFixedWidth(110);
-    Templete_Name1_LBL = Caption(QString(), Single_TS);
-    Templete_Name1_LBL->setObjectName(QStringLiteral("Templete_Name1_LBL"));
-    Templete_Edit_Code = SmallButton("Templete_Edit_Code", kEditTemplate, Single_TS);
-    grid->addWidget(Caption(QStringLiteral("نوع قالب چک :"), Single_TS), 0, 0);
-    grid->addWidget(Templete_Code1_EDT, 0, 1);
-    grid->addWidget(Templete_Name1_LBL, 0, 2);
-    grid->addWidget(Templete_Edit_Code, 0, 3);
+    m_template1 = TemplateField(grid, Templete_Code1_EDT, Templete_Name1_LBL, Templete_Edit_Code,
+                                {"Templete_Code1_EDT", "Templete_Name1_LBL", "Templete_Edit_Code"});
 
     Date_EDT = new TSmartDateEdit_NRL(Single_TS);
     Date_EDT->setObjectName(QStringLiteral("Date_EDT"));
@@ -334,9 +201,6 @@ QWidget *TTarkeen_FRM::BuildSinglePage()
     grid->addWidget(Caption(QStringLiteral("توضیحات :"), Single_TS), 6, 0);
     grid->addWidget(Description_EDT, 6, 1, 1, 3);
 
-    Templete_Code1_EDT->OnButtonClick = [this](QObject *) { Templete_Code_BTNClick(Templete_Code1_EDT); };
-    Templete_Code1_EDT->OnEditValueChange = [this](QObject *) { Templete_Code_EDTExit(Templete_Code1_EDT); };
-    connect(Templete_Edit_Code, &QPushButton::clicked, this, [this] { Templete_Edit_CodeClick(Templete_Code1_EDT); });
     connect(CalcRemainDate_BTN, &QPushButton::clicked, this, [this] { CalcRemainDate_BTNClick(); });
     connect(Toman_BTN, &QPushButton::clicked, this, [this] { Toman_BTNClick(); });
     ToName_EDT->OnButtonClick = [this](QObject *) { PickDescriptionInto(ToName_EDT); };
@@ -358,19 +222,10 @@ QWidget *TTarkeen_FRM::BuildGroupPage()
     auto *grid = new QGridLayout(Group_TS);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setColumnStretch(2, 1);
-    Templete_Code2_EDT = new TSmartButtonEdit_NRL(Group_TS);
-    Templete_Code2_EDT->setObjectName(QStringLiteral("Templete_Code2_EDT"));
-    Templete_Code2_EDT->SetEditType(betEntity);
-    Templete_Code2_EDT->SetMaxLength(10);
-    Templete_Code2_EDT->setFixedWidth(110);
-    Templete_Name2_LBL = Caption(QString(), Group_TS);
-    Templete_Name2_LBL->setObjectName(QStringLiteral("Templete_Name2_LBL"));
-    Templete_Edit2_Code = SmallButton("Templete_Edit2_Code", kEditTemplate, Group_TS);
+    m_template2 = TemplateField(grid, Templete_Code2_EDT, Templete_Name2_LBL, Templete_Edit2_Code,
+                                {"Templete_Code2_EDT", "Templete_Name2_LBL", "Templete_Edit2_Code"});
+    // The batch's edit button shows once a template is loaded.
     Templete_Edit2_Code->hide();
-    grid->addWidget(Caption(QStringLiteral("نوع قالب چک :"), Group_TS), 0, 0);
-    grid->addWidget(Templete_Code2_EDT, 0, 1);
-    grid->addWidget(Templete_Name2_LBL, 0, 2);
-    grid->addWidget(Templete_Edit2_Code, 0, 3);
     Description2_EDT = TextEdit("Description2_EDT", 0, Group_TS);
     grid->addWidget(Caption(QStringLiteral("توضیحات متغییر :"), Group_TS), 1, 0);
     grid->addWidget(Description2_EDT, 1, 1, 1, 3);
@@ -378,10 +233,6 @@ QWidget *TTarkeen_FRM::BuildGroupPage()
     MultiCheque_GRD->setObjectName(QStringLiteral("MultiCheque_GRD"));
     MultiCheque_GRD->setMinimumHeight(160);
     grid->addWidget(MultiCheque_GRD, 2, 0, 1, 4);
-
-    Templete_Code2_EDT->OnButtonClick = [this](QObject *) { Templete_Code_BTNClick(Templete_Code2_EDT); };
-    Templete_Code2_EDT->OnEditValueChange = [this](QObject *) { Templete_Code_EDTExit(Templete_Code2_EDT); };
-    connect(Templete_Edit2_Code, &QPushButton::clicked, this, [this] { Templete_Edit_CodeClick(Templete_Code2_EDT); });
     return Group_TS;
 }
 
@@ -449,425 +300,55 @@ QWidget *TTarkeen_FRM::BuildWords()
     return words;
 }
 
-void TTarkeen_FRM::BuildOptions()
-{
-    Options_EXP = new TSmartExpander_NRL(Content_PNL);
-    Options_EXP->setObjectName(QStringLiteral("Options_EXP"));
-    Options_EXP->SetCollapsedText(QStringLiteral("اطلاعات بیشتر"));
-    Options_EXP->SetExpandedText(QStringLiteral("اطلاعات کمتر"));
-    auto *layout = new QVBoxLayout(Options_EXP);
-    layout->setContentsMargins(0, 0, 0, 0);
-    Options_PGC = new QTabWidget(Options_EXP);
-    Options_PGC->setObjectName(QStringLiteral("Options_PGC"));
-    Options_PGC->addTab(BuildFeaturesPage(), QStringLiteral("امکانات "));
-    Options_PGC->addTab(BuildDisplayPage(), QStringLiteral("تنظیمات نمایشی"));
-    Options_PGC->addTab(BuildPrintPage(), QStringLiteral("تنظیمات چاپ"));
-    Options_PGC->addTab(BuildGeneralPage(), QStringLiteral("تنظیمات عمومی"));
-    Options_PGC->addTab(BuildOtherPage(), QStringLiteral("سایر"));
-    layout->addWidget(Options_PGC);
-    const auto fit = [this] {
-        const QMargins m = Options_EXP->contentsMargins();
-        Options_EXP->setFixedHeight(Options_EXP->Expanded() ? m.top() + 190 + m.bottom() : Options_EXP->HeaderHeight());
-    };
-    Options_EXP->OnExpand = fit;
-    Options_EXP->SetExpanded(false);
-    fit();
-}
-
-QWidget *TTarkeen_FRM::BuildFeaturesPage()
-{
-    Features_TS = new QWidget;
-    Features_TS->setObjectName(QStringLiteral("Features_TS"));
-    AddCheckColumns(Features_TS, {
-        {IsToman_CHK, "IsToman_CHK", QStringLiteral("چاپ مبلغ به تومان")},
-        {WithoutDate_CHK, "WithoutDate_CHK", QStringLiteral("بدون تاریخ")},
-        {DayName_CHK, "DayName_CHK", QStringLiteral("چاپ نام روز هفته")},
-        {IsPrintFor_CHK, "IsPrintFor_CHK", QStringLiteral("چاپ بابت")},
-        {IsWordWrap_CHK, "IsWordWrap_CHK", QStringLiteral("چاپ چند خطی")},
-        {AutoFill_CHK, "AutoFill_CHK", QStringLiteral("چاپ پرکننده سطر")},
-        {ImagePreview_CHK, "ImagePreview_CHK", QStringLiteral("تصویر در پیش نمایش")},
-        {IsNegativePrice_CHK, "IsNegativePrice_CHK", QStringLiteral("چاپ نگاتیو مبلغ")},
-        {IsNegativeDate_CHK, "IsNegativeDate_CHK", QStringLiteral("چاپ نگاتیو تاریخ")},
-        {IsNegativePerferazh_CHK, "IsNegativePerferazh_CHK", QStringLiteral("چاپ نگاتیو پرفراژ")},
-    });
-    return Features_TS;
-}
-
-QWidget *TTarkeen_FRM::BuildDisplayPage()
-{
-    Display_TS = new QWidget;
-    Display_TS->setObjectName(QStringLiteral("Display_TS"));
-    AddCheckColumns(Display_TS, {
-        {IsVisibleDate_CHK, "IsVisibleDate_CHK", QStringLiteral("چاپ تاریخ عددی")},
-        {IsVisibleAlphabeticDate_CHK, "IsVisibleAlphabeticDate_CHK", QStringLiteral("چاپ تاریخ حروفی")},
-        {IsVisiblePrice_CHK, "IsVisiblePrice_CHK", QStringLiteral("چاپ مبلغ عددی")},
-        {IsVisibleAlphabeticPrice_CHK, "IsVisibleAlphabeticPrice_CHK", QStringLiteral("چاپ مبلغ حروفی")},
-        {IsVisibleToName_CHK, "IsVisibleToName_CHK", QStringLiteral("چاپ در وجه")},
-        {IsVisibleLine_CHK, "IsVisibleLine_CHK", QStringLiteral("چاپ عدم حواله کرد")},
-        {IsVisiblePerferazh, "IsVisiblePerferazh", QStringLiteral("چاپ پرفراژ")},
-        {IsVisibleDescription_CHK, "IsVisibleDescription_CHK", QStringLiteral("چاپ توضیحات ثابت")},
-    });
-    return Display_TS;
-}
-
-QWidget *TTarkeen_FRM::BuildPrintPage()
-{
-    PrintSetting_TS = new QWidget;
-    PrintSetting_TS->setObjectName(QStringLiteral("PrintSetting_TS"));
-    auto *grid = new QGridLayout(PrintSetting_TS);
-    Top_Margin_EDT = NumberEdit("Top_Margin_EDT", 3, PrintSetting_TS);
-    Buttom_Margin_EDT = NumberEdit("Buttom_Margin_EDT", 3, PrintSetting_TS);
-    Right_Margin_EDT = NumberEdit("Right_Margin_EDT", 3, PrintSetting_TS);
-    Left_Margin_EDT = NumberEdit("Left_Margin_EDT", 3, PrintSetting_TS);
-    const struct {
-        QString Text;
-        TSmartEdit_NRL *Edit;
-    } margins[] = {{QStringLiteral("حاشیه از بالا :"), Top_Margin_EDT},
-                   {QStringLiteral("حاشیه از پایین :"), Buttom_Margin_EDT},
-                   {QStringLiteral("حاشیه از راست :"), Right_Margin_EDT},
-                   {QStringLiteral("حاشیه از چپ :"), Left_Margin_EDT}};
-    for (int i = 0; i < 4; ++i) {
-        margins[i].Edit->setFixedWidth(60);
-        grid->addWidget(Caption(margins[i].Text, PrintSetting_TS), i, 0);
-        grid->addWidget(margins[i].Edit, i, 1);
-    }
-    Orientation_CMB = new TSmartComboBox_NRL(PrintSetting_TS);
-    Orientation_CMB->setObjectName(QStringLiteral("Orientation_CMB"));
-    Orientation_CMB->addItems({QStringLiteral("لبه افقی (Landscape)"), QStringLiteral("لبه عمودی (Portrait)")});
-    Position_CMB = new TSmartComboBox_NRL(PrintSetting_TS);
-    Position_CMB->setObjectName(QStringLiteral("Position_CMB"));
-    Position_CMB->addItems({QStringLiteral("بالا وسط - پیش فرض"), QStringLiteral("بالا راست"), QStringLiteral("بالا چپ"),
-                            QStringLiteral("پایین وسط"), QStringLiteral("پایین راست"), QStringLiteral("پایین چپ"),
-                            QStringLiteral("اتوماتیک - Auto Sence")});
-    DotMatrixPrinter_CHK = Check("DotMatrixPrinter_CHK", QStringLiteral("چاپگر سوزنی"), PrintSetting_TS);
-    SwapParer_CHK = Check("SwapParer_CHK", QStringLiteral("تطبیق اندازه کاغذ"), PrintSetting_TS);
-    grid->addWidget(Caption(QStringLiteral("جهت کاغذ :"), PrintSetting_TS), 0, 2);
-    grid->addWidget(Orientation_CMB, 0, 3);
-    grid->addWidget(Caption(QStringLiteral("محل چک در کاغذ :"), PrintSetting_TS), 1, 2);
-    grid->addWidget(Position_CMB, 1, 3);
-    grid->addWidget(DotMatrixPrinter_CHK, 2, 3);
-    // The option is kept with the others, but printing has one road only.
-    auto *dotMatrixNote = Caption(kDotMatrixNote, PrintSetting_TS);
-    dotMatrixNote->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
-    dotMatrixNote->setWordWrap(true);
-    DotMatrixPrinter_CHK->setToolTip(kDotMatrixNote);
-    grid->addWidget(dotMatrixNote, 2, 4);
-    grid->addWidget(SwapParer_CHK, 3, 3);
-    grid->setColumnStretch(4, 1);
-    return PrintSetting_TS;
-}
-
-QWidget *TTarkeen_FRM::BuildGeneralPage()
-{
-    General_TS = new QWidget;
-    General_TS->setObjectName(QStringLiteral("General_TS"));
-    auto *grid = new QGridLayout(General_TS);
-
-    Unit_PNL = new TSmartPanel_NRL(General_TS);
-    Unit_PNL->setObjectName(QStringLiteral("Unit_PNL"));
-    auto *units = new QGridLayout(Unit_PNL);
-    units->setContentsMargins(0, 0, 0, 0);
-    Unit1_EDT = TextEdit("Unit1_EDT", 50, Unit_PNL);
-    Unit2_EDT = TextEdit("Unit2_EDT", 50, Unit_PNL);
-    units->addWidget(Caption(QStringLiteral("واحد پول :"), Unit_PNL), 0, 0);
-    units->addWidget(Unit1_EDT, 0, 1);
-    units->addWidget(Caption(QStringLiteral("واحد پول (جزء) :"), Unit_PNL), 1, 0);
-    units->addWidget(Unit2_EDT, 1, 1);
-    grid->addWidget(Unit_PNL, 0, 0, 2, 2);
-
-    // The fill characters in the drop-down of a combo control.
-    FillCharacter_CMB = new TSmartComboControl_NRL(General_TS);
-    FillCharacter_CMB->setObjectName(QStringLiteral("FillCharacter_CMB"));
-    FillCharacter_CMB->SetDropDownWidth(260);
-    auto *fill = new TSmartPanel_NRL;
-    fill->setObjectName(QStringLiteral("FillCharacter_PNL"));
-    auto *fillGrid = new QGridLayout(fill);
-    FillCharacter_EDT = TextEdit("FillCharacter_EDT", 1, fill);
-    FillCharacter_CHK = Check("FillCharacter_CHK", QStringLiteral("تعداد کاراکتر پرکننده :"), fill);
-    FillCharacter_ToName_EDT = NumberEdit("FillCharacter_ToName_EDT", 3, fill);
-    FillCharacter_Price_EDT = NumberEdit("FillCharacter_Price_EDT", 3, fill);
-    fillGrid->addWidget(Caption(QStringLiteral("کاراکتر پرکننده :"), fill), 0, 0);
-    fillGrid->addWidget(FillCharacter_EDT, 0, 1);
-    fillGrid->addWidget(FillCharacter_CHK, 1, 0, 1, 2);
-    fillGrid->addWidget(Caption(QStringLiteral("در وجه :"), fill), 2, 0);
-    fillGrid->addWidget(FillCharacter_ToName_EDT, 2, 1);
-    fillGrid->addWidget(Caption(QStringLiteral("مبلغ حروفی :"), fill), 3, 0);
-    fillGrid->addWidget(FillCharacter_Price_EDT, 3, 1);
-    fill->setFixedHeight(fill->sizeHint().height());
-    FillCharacter_CMB->SetControl(fill);
-    grid->addWidget(Caption(QStringLiteral("کاراکتر پرکننده :"), General_TS), 0, 2);
-    grid->addWidget(FillCharacter_CMB, 0, 3);
-
-    // The closing characters in another.
-    Closing_CMB = new TSmartComboControl_NRL(General_TS);
-    Closing_CMB->setObjectName(QStringLiteral("Closing_CMB"));
-    Closing_CMB->SetDropDownWidth(300);
-    auto *closing = new TSmartPanel_NRL;
-    closing->setObjectName(QStringLiteral("Closing_PNL"));
-    auto *closingGrid = new QGridLayout(closing);
-    const struct {
-        TSmartCheckBox_NRL *&Box;
-        TSmartEdit_NRL *&Char;
-        TSmartEdit_NRL *&Count;
-        const char *BoxName, *CharName, *CountName;
-        QString Text;
-    } rows[] = {
-        {ClosingAlphabeticDate_CHK, ClosingAlphabeticDate_EDT, ClosingAlphabeticDateNum_EDT, "ClosingAlphabeticDate_CHK",
-         "ClosingAlphabeticDate_EDT", "ClosingAlphabeticDateNum_EDT", QStringLiteral("تاریخ حروفی با کاراکتر :")},
-        {ClosingAlphabeticPrice_CHK, ClosingAlphabeticPrice_EDT, ClosingAlphabeticPriceNum_EDT,
-         "ClosingAlphabeticPrice_CHK", "ClosingAlphabeticPrice_EDT", "ClosingAlphabeticPriceNum_EDT",
-         QStringLiteral("مبلغ حروفی با کاراکتر :")},
-        {ClosingToName_CHK, ClosingToName_EDT, ClosingToNameNum_EDT, "ClosingToName_CHK", "ClosingToName_EDT",
-         "ClosingToNameNum_EDT", QStringLiteral("در وجه با کاراکتر :")},
-    };
-    for (int i = 0; i < 3; ++i) {
-        rows[i].Box = Check(rows[i].BoxName, rows[i].Text, closing);
-        rows[i].Char = TextEdit(rows[i].CharName, 1, closing);
-        rows[i].Count = NumberEdit(rows[i].CountName, 3, closing);
-        rows[i].Char->setFixedWidth(40);
-        rows[i].Count->setFixedWidth(50);
-        closingGrid->addWidget(rows[i].Box, i, 0);
-        closingGrid->addWidget(rows[i].Char, i, 1);
-        closingGrid->addWidget(rows[i].Count, i, 2);
-    }
-    closing->setFixedHeight(closing->sizeHint().height());
-    Closing_CMB->SetControl(closing);
-    grid->addWidget(Caption(QStringLiteral("کاراکتر ابتدای متن :"), General_TS), 1, 2);
-    grid->addWidget(Closing_CMB, 1, 3);
-    grid->setColumnStretch(4, 1);
-    grid->setRowStretch(2, 1);
-    return General_TS;
-}
-
-QWidget *TTarkeen_FRM::BuildOtherPage()
-{
-    Other_TS = new QWidget;
-    Other_TS->setObjectName(QStringLiteral("Other_TS"));
-    auto *grid = new QGridLayout(Other_TS);
-    DateCharSpace_EDT = NumberEdit("DateCharSpace_EDT", 3, Other_TS);
-    PriceCharSpace_EDT = NumberEdit("PriceCharSpace_EDT", 3, Other_TS);
-    DateCharSpace_EDT->setFixedWidth(60);
-    PriceCharSpace_EDT->setFixedWidth(60);
-    IsVisiblePoint_CHK = Check("IsVisiblePoint_CHK", QStringLiteral("چاپ تاریخ بدون ممیز"), Other_TS);
-    IsVisibleDecimalSeperator_CHK =
-        Check("IsVisibleDecimalSeperator_CHK", QStringLiteral("چاپ مبلغ بدون جداکننده"), Other_TS);
-    PriceSample_LBL = Caption(QStringLiteral("12,000,000"), Other_TS);
-    PriceSample_LBL->setObjectName(QStringLiteral("PriceSample_LBL"));
-    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد تاریخ :"), Other_TS), 0, 0);
-    grid->addWidget(DateCharSpace_EDT, 0, 1);
-    grid->addWidget(Caption(QStringLiteral("فاصله بین اعداد مبلغ :"), Other_TS), 1, 0);
-    grid->addWidget(PriceCharSpace_EDT, 1, 1);
-    grid->addWidget(IsVisiblePoint_CHK, 2, 0, 1, 2);
-    grid->addWidget(IsVisibleDecimalSeperator_CHK, 3, 0);
-    grid->addWidget(PriceSample_LBL, 3, 1);
-
-    BeforePrice_EDT = TextEdit("BeforePrice_EDT", 5, Other_TS);
-    AfterPrice_EDT = TextEdit("AfterPrice_EDT", 5, Other_TS);
-    BeforePerferazh_EDT = TextEdit("BeforePerferazh_EDT", 5, Other_TS);
-    AfterPerferazh_EDT = TextEdit("AfterPerferazh_EDT", 5, Other_TS);
-    const struct {
-        QString Text;
-        TSmartEdit_NRL *Edit;
-    } marks[] = {{QStringLiteral("علامت قبل از مبلغ :"), BeforePrice_EDT},
-                 {QStringLiteral("علامت بعد از مبلغ :"), AfterPrice_EDT},
-                 {QStringLiteral("علامت قبل از پرفراژ :"), BeforePerferazh_EDT},
-                 {QStringLiteral("علامت بعد از پرفراژ :"), AfterPerferazh_EDT}};
-    for (int i = 0; i < 4; ++i) {
-        marks[i].Edit->setFixedWidth(70);
-        grid->addWidget(Caption(marks[i].Text, Other_TS), i, 2);
-        grid->addWidget(marks[i].Edit, i, 3);
-    }
-    grid->setColumnStretch(4, 1);
-    return Other_TS;
-}
-
 void TTarkeen_FRM::BuildFooterButtons()
 {
-    Print_BTN = FooterButton(*this, "Print_BTN", btPrint);
-    Preview_BTN = FooterButton(*this, "Preview_BTN", btPreview, QKeySequence(Qt::Key_F9));
-    ReceiptPrint_BTN = FooterButton(*this, "ReceiptPrint_BTN", btCustom, QKeySequence(Qt::Key_F10),
-                                    QStringLiteral("چاپ رسید"));
-    // The batch rows' buttons, for the batch page only.
-    New_BTN = FooterButton(*this, "New_BTN", btNew);
-    Edit_BTN = FooterButton(*this, "Edit_BTN", btEdit);
-    Delete_BTN = FooterButton(*this, "Delete_BTN", btDelete);
-    DeleteAll_BTN = FooterButton(*this, "DeleteAll_BTN", btCustom, QKeySequence(Qt::CTRL | Qt::Key_F7),
-                                 QStringLiteral("حذف همه"));
-    for (TSmartButton_NRL *b : {New_BTN, Edit_BTN, Delete_BTN, DeleteAll_BTN}) {
-        b->setEnabled(false);
-        b->hide();
+    const struct {
+        TSmartButton_NRL *&Button;
+        const char *Name;
+        TButtonType Type;
+        QKeySequence Shortcut;
+        QString Text;
+        void (TTarkeen_FRM::*Click)();
+        bool Batch;  // a button of the batch rows, for the batch page only
+    } buttons[] = {
+        {Print_BTN, "Print_BTN", btPrint, {}, {}, &TTarkeen_FRM::Print_BTNClick, false},
+        {Preview_BTN, "Preview_BTN", btPreview, Qt::Key_F9, {}, &TTarkeen_FRM::Preview_BTNClick, false},
+        {ReceiptPrint_BTN, "ReceiptPrint_BTN", btCustom, Qt::Key_F10, QStringLiteral("چاپ رسید"),
+         &TTarkeen_FRM::ReceiptPrint_BTNClick, false},
+        {New_BTN, "New_BTN", btNew, {}, {}, &TTarkeen_FRM::New_BTNClick, true},
+        {Edit_BTN, "Edit_BTN", btEdit, {}, {}, &TTarkeen_FRM::Edit_BTNClick, true},
+        {Delete_BTN, "Delete_BTN", btDelete, {}, {}, &TTarkeen_FRM::Delete_BTNClick, true},
+        {DeleteAll_BTN, "DeleteAll_BTN", btCustom, QKeySequence(Qt::CTRL | Qt::Key_F7),
+         QStringLiteral("حذف کلیه سطرها"), &TTarkeen_FRM::DeleteAll_BTNClick, true},
+        {PrintList_BTN, "PrintList_BTN", btPrintList, {}, {}, &TTarkeen_FRM::PrintList_BTNClick, true},
+        {Close_BTN, "Close_BTN", btClose, {}, {}, nullptr, false},  // the exit button stays last
+    };
+    for (const auto &b : buttons) {
+        b.Button = FooterButton(*this, b.Name, b.Type, b.Shortcut, b.Text);
+        if (b.Click)
+            connect(b.Button, &QPushButton::clicked, this, [this, click = b.Click] { (this->*click)(); });
+        if (b.Batch) {
+            b.Button->setEnabled(false);
+            b.Button->hide();
+        }
     }
-    Close_BTN = FooterButton(*this, "Close_BTN", btClose);
-    connect(Print_BTN, &QPushButton::clicked, this, [this] { Print_BTNClick(); });
-    connect(Preview_BTN, &QPushButton::clicked, this, [this] { Preview_BTNClick(); });
-    connect(ReceiptPrint_BTN, &QPushButton::clicked, this, [this] { ReceiptPrint_BTNClick(); });
 }
 
 // ---- Options
 
-void TTarkeen_FRM::LoadOptions()
+void TTarkeen_FRM::LoadOptions(bool LanguageRowsOnly)
 {
-    const TSettingOption &o = SettingOption;
-    m_loading = true;
-    const struct {
-        TSmartCheckBox_NRL *Box;
-        int Code;
-    } flags[] = {{IsToman_CHK, 0},          {IsWordWrap_CHK, 2},         {AutoFill_CHK, 3},
-                 {IsNegativePrice_CHK, 5},  {IsNegativePerferazh_CHK, 7}, {WithoutDate_CHK, 8},
-                 {IsNegativeDate_CHK, 9},   {IsPrintFor_CHK, 10},        {ImagePreview_CHK, 11},
-                 {DotMatrixPrinter_CHK, 22}, {DayName_CHK, 30},          {SwapParer_CHK, 35},
-                 {IsVisibleDate_CHK, 101},  {IsVisibleAlphabeticDate_CHK, 102}, {IsVisiblePrice_CHK, 103},
-                 {IsVisibleAlphabeticPrice_CHK, 104}, {IsVisibleToName_CHK, 105}, {IsVisibleLine_CHK, 106},
-                 {IsVisiblePerferazh, 107}, {IsVisibleDescription_CHK, 108}};
-    for (const auto &flag : flags) {
-        flag.Box->setChecked(o.Tarkeen.Has(flag.Code));
-        flag.Box->setProperty("OptionCode", flag.Code);
-    }
-    Top_Margin_EDT->SetValue(o.MarginTop);
-    Buttom_Margin_EDT->SetValue(o.MarginBottom);
-    Right_Margin_EDT->SetValue(o.MarginRight);
-    Left_Margin_EDT->SetValue(o.MarginLeft);
-    Orientation_CMB->SetItemIndex(std::clamp(o.PrintOrientation, 0, Orientation_CMB->count() - 1));
-    Position_CMB->SetItemIndex(std::clamp(o.PrintPosition, 0, Position_CMB->count() - 1));
-    FillCharacter_EDT->setText(o.FillCharacter);
-    FillCharacter_CMB->SetText(o.FillCharacter);
-    ClosingAlphabeticDate_CHK->setChecked(o.Tarkeen.Has(31));
-    ClosingAlphabeticDate_EDT->setText(o.ClosingAlphabeticDate_Char);
-    ClosingAlphabeticDateNum_EDT->SetValue(o.ClosingAlphabeticDate_Count);
-    ClosingAlphabeticPrice_CHK->setChecked(o.Tarkeen.Has(32));
-    ClosingAlphabeticPrice_EDT->setText(o.ClosingAlphabeticPrice_Char);
-    ClosingAlphabeticPriceNum_EDT->SetValue(o.ClosingAlphabeticPrice_Count);
-    ClosingToName_CHK->setChecked(o.Tarkeen.Has(33));
-    ClosingToName_EDT->setText(o.ClosingToName_Char);
-    ClosingToNameNum_EDT->SetValue(o.ClosingToName_Count);
-    FillCharacter_CHK->setChecked(o.Tarkeen.Has(36));
-    FillCharacter_ToName_EDT->setText(o.FillToName_Char.isEmpty() ? QStringLiteral("0") : o.FillToName_Char);
-    FillCharacter_Price_EDT->setText(o.FillAlphabeticPrice_Char.isEmpty() ? QStringLiteral("0")
-                                                                          : o.FillAlphabeticPrice_Char);
-    LoadLanguageOptions();
-    m_loading = false;
-}
-
-void TTarkeen_FRM::LoadLanguageOptions()
-{
-    const TSettingOption &o = SettingOption;
     const bool loading = std::exchange(m_loading, true);
-    switch (Language()) {
-    case ChequeLanguage::Persian:
-        BeforePrice_EDT->setText(o.BeforePrice);
-        AfterPrice_EDT->setText(o.AfterPrice);
-        BeforePerferazh_EDT->setText(o.BeforePerferazh);
-        AfterPerferazh_EDT->setText(o.AfterPerferazh);
-        break;
-    case ChequeLanguage::English:
-        BeforePrice_EDT->setText(o.BeforePrice_EN);
-        AfterPrice_EDT->setText(o.AfterPrice_EN);
-        BeforePerferazh_EDT->setText(o.BeforePerferazh_EN);
-        AfterPerferazh_EDT->setText(o.AfterPerferazh_EN);
-        Unit1_EDT->setText(o.Unit1_EN);
-        Unit2_EDT->setText(o.Unit2_EN);
-        break;
-    case ChequeLanguage::Arabic:
-        BeforePrice_EDT->setText(o.BeforePrice_AR);
-        AfterPrice_EDT->setText(o.AfterPrice_AR);
-        BeforePerferazh_EDT->setText(o.BeforePerferazh_AR);
-        AfterPerferazh_EDT->setText(o.AfterPerferazh_AR);
-        Unit1_EDT->setText(o.Unit1_AR);
-        Unit2_EDT->setText(o.Unit2_AR);
-        break;
-    }
+    m_options.Load(SettingOption, Language(), LanguageRowsOnly);
+    FillCharacter_CMB->SetText(FillCharacter_EDT->text());
     m_loading = loading;
 }
 
 void TTarkeen_FRM::ConnectOptions()
 {
-    for (TSmartCheckBox_NRL *box : findChildren<TSmartCheckBox_NRL *>()) {
-        const QVariant code = box->property("OptionCode");
-        if (!code.isValid())
-            continue;
-        connect(box, &QAbstractButton::toggled, this, [this, box, code = code.toInt()](bool On) {
-            if (!m_loading) {
-                SaveSettingBool(7, code, On);
-                if (On)
-                    SettingOption.Tarkeen.Include(code);
-                else
-                    SettingOption.Tarkeen.Exclude(code);
-            }
-            if (box == WithoutDate_CHK)
-                ApplyWithoutDate();
-            else if (box == DayName_CHK)
-                ShowAlphabeticDate();
-            else
-                ApplyOptionStates();
-        });
-    }
-    const struct {
-        TSmartEdit_NRL *Edit;
-        int Code;
-        int TSettingOption::*Field;
-    } margins[] = {{Top_Margin_EDT, 12, &TSettingOption::MarginTop},
-                   {Buttom_Margin_EDT, 13, &TSettingOption::MarginBottom},
-                   {Right_Margin_EDT, 14, &TSettingOption::MarginRight},
-                   {Left_Margin_EDT, 15, &TSettingOption::MarginLeft}};
-    for (const auto &m : margins)
-        m.Edit->OnChange = [this, edit = m.Edit, code = m.Code, field = m.Field] {
-            if (m_loading)
-                return;
-            SettingOption.*field = WholeNumber(edit);
-            SaveSettingInt(7, code, SettingOption.*field);
-        };
-    connect(Orientation_CMB, &QComboBox::currentIndexChanged, this, [this](int Index) {
-        if (m_loading || Index < 0)
-            return;
-        SettingOption.PrintOrientation = Index;
-        SaveSettingInt(7, 20, Index);
-    });
-    connect(Position_CMB, &QComboBox::currentIndexChanged, this, [this](int Index) {
-        if (m_loading || Index < 0)
-            return;
-        SettingOption.PrintPosition = Index;
-        SaveSettingInt(7, 21, Index);
-    });
-    FillCharacter_EDT->OnChange = [this] {
-        FillCharacter_CMB->SetText(FillCharacter_EDT->text());
-        if (m_loading)
-            return;
-        SettingOption.FillCharacter = FillCharacter_EDT->text();
-        SaveSettingStr(7, 25, SettingOption.FillCharacter);
-    };
-    const struct {
-        int Code;
-        TSmartCheckBox_NRL *Box;
-        TSmartEdit_NRL *Char;
-        TSmartEdit_NRL *Count;
-    } closings[] = {{31, ClosingAlphabeticDate_CHK, ClosingAlphabeticDate_EDT, ClosingAlphabeticDateNum_EDT},
-                    {32, ClosingAlphabeticPrice_CHK, ClosingAlphabeticPrice_EDT, ClosingAlphabeticPriceNum_EDT},
-                    {33, ClosingToName_CHK, ClosingToName_EDT, ClosingToNameNum_EDT}};
-    for (const auto &c : closings) {
-        const auto save = [this, c] { SaveClosing(c.Code, c.Box, c.Char, c.Count); };
-        connect(c.Box, &QAbstractButton::toggled, this, save);
-        c.Char->OnChange = save;
-        c.Count->OnChange = save;
-    }
-    connect(FillCharacter_CHK, &QAbstractButton::toggled, this, [this](bool On) {
-        FillCharacter_ToName_EDT->setEnabled(On);
-        FillCharacter_Price_EDT->setEnabled(On);
-    });
-    FillCharacter_ToName_EDT->OnChange = [this] { SaveFillCounts(); };
-    FillCharacter_Price_EDT->OnChange = [this] { SaveFillCounts(); };
-
-    TSmartEdit_NRL *marks[] = {BeforePrice_EDT, AfterPrice_EDT, BeforePerferazh_EDT, AfterPerferazh_EDT};
-    for (int slot = 0; slot < 4; ++slot)
-        marks[slot]->OnChange = [this, slot, edit = marks[slot]] { SaveMark(slot, edit->text()); };
-    Unit1_EDT->OnChange = [this] {
-        SaveUnit(0, Unit1_EDT->text());
-        ShowAlphabeticPrice();
-    };
-    Unit2_EDT->OnChange = [this] {
-        SaveUnit(1, Unit2_EDT->text());
-        ShowAlphabeticPrice();
-    };
-
+    m_options.Connect(
+        this, [this] { return Language(); }, [this] { return m_loading; },
+        [this](QObject *Control) { OptionChanged(Control); });
     DateCharSpace_EDT->OnChange = [this] { WriteTemplateSpacing(); };
     PriceCharSpace_EDT->OnChange = [this] { WriteTemplateSpacing(); };
     connect(IsVisiblePoint_CHK, &QAbstractButton::toggled, this, [this] { WriteTemplateSpacing(); });
@@ -877,94 +358,47 @@ void TTarkeen_FRM::ConnectOptions()
     });
 }
 
-void TTarkeen_FRM::SaveClosing(int Code, TSmartCheckBox_NRL *Box, TSmartEdit_NRL *Char, TSmartEdit_NRL *Count)
+void TTarkeen_FRM::OptionChanged(QObject *Control)
 {
-    if (m_loading)
-        return;
-    const bool on = Box->isChecked();
-    const int count = WholeNumber(Count);
-    TSettingOption &o = SettingOption;
-    QString &character = Code == 31 ? o.ClosingAlphabeticDate_Char
-                         : Code == 32 ? o.ClosingAlphabeticPrice_Char
-                                      : o.ClosingToName_Char;
-    int &number = Code == 31 ? o.ClosingAlphabeticDate_Count
-                  : Code == 32 ? o.ClosingAlphabeticPrice_Count
-                               : o.ClosingToName_Count;
-    character = Char->text();
-    number = count;
-    if (on)
-        o.Tarkeen.Include(Code);
-    else
-        o.Tarkeen.Exclude(Code);
-    SaveSetting(7, Code, on, count, Char->text());
+    if (Control == WithoutDate_CHK) {
+        ApplyWithoutDate();
+    } else if (Control == DayName_CHK) {
+        ShowAlphabeticDate();
+    } else if (Control == FillCharacter_CHK) {
+        // The box only enables the counts; they are written as they change.
+        FillCharacter_ToName_EDT->setEnabled(FillCharacter_CHK->isChecked());
+        FillCharacter_Price_EDT->setEnabled(FillCharacter_CHK->isChecked());
+    } else if (Control == FillCharacter_EDT) {
+        FillCharacter_CMB->SetText(FillCharacter_EDT->text());
+    } else if (Control == FillCharacter_ToName_EDT || Control == FillCharacter_Price_EDT) {
+        SaveFillCounts();
+    } else if (Control == Unit1_EDT || Control == Unit2_EDT) {
+        ShowAlphabeticPrice();
+    } else if (qobject_cast<TSmartCheckBox_NRL *>(Control)) {
+        ApplyOptionStates();
+    }
 }
 
 void TTarkeen_FRM::SaveFillCounts()
 {
-    if (m_loading)
-        return;
-    const bool on = FillCharacter_CHK->isChecked();
-    SettingOption.FillToName_Char = FillCharacter_ToName_EDT->text();
-    SettingOption.FillAlphabeticPrice_Char = FillCharacter_Price_EDT->text();
-    for (int code : {36, 37}) {
-        if (on)
-            SettingOption.Tarkeen.Include(code);
-        else
-            SettingOption.Tarkeen.Exclude(code);
-    }
-    SaveSettingBoolStr(7, 36, on, SettingOption.FillToName_Char);
-    SaveSettingBoolStr(7, 37, on, SettingOption.FillAlphabeticPrice_Char);
-}
-
-void TTarkeen_FRM::SaveMark(int Slot, const QString &Text)
-{
-    if (m_loading)
-        return;
-    const int tab = int(Language());
-    TSettingOption &o = SettingOption;
-    QString *fields[3][4] = {{&o.BeforePrice, &o.AfterPrice, &o.BeforePerferazh, &o.AfterPerferazh},
-                             {&o.BeforePrice_EN, &o.AfterPrice_EN, &o.BeforePerferazh_EN, &o.AfterPerferazh_EN},
-                             {&o.BeforePrice_AR, &o.AfterPrice_AR, &o.BeforePerferazh_AR, &o.AfterPerferazh_AR}};
-    *fields[tab][Slot] = Text;
-    SaveSettingStr(7, kMarkCodes[tab] + Slot, Text);
-}
-
-void TTarkeen_FRM::SaveUnit(int Slot, const QString &Text)
-{
-    const ChequeLanguage language = Language();
-    if (m_loading || language == ChequeLanguage::Persian)
-        return;
-    TSettingOption &o = SettingOption;
-    QString &field = language == ChequeLanguage::English ? (Slot == 0 ? o.Unit1_EN : o.Unit2_EN)
-                                                         : (Slot == 0 ? o.Unit1_AR : o.Unit2_AR);
-    field = Text;
-    SaveSettingStr(7, kUnitCodes[int(language)][Slot], Text);
+    if (!m_loading)
+        m_options.Save({36, 37}, Language());
 }
 
 void TTarkeen_FRM::ApplyOptionStates()
 {
-    TOptionInputs in;
-    in.Language = Language();
-    in.AutoFill = AutoFill_CHK->isChecked();
-    in.VisibleDate = IsVisibleDate_CHK->isChecked();
-    in.VisibleAlphabeticDate = IsVisibleAlphabeticDate_CHK->isChecked();
-    in.VisiblePrice = IsVisiblePrice_CHK->isChecked();
-    in.VisibleAlphabeticPrice = IsVisibleAlphabeticPrice_CHK->isChecked();
-    in.VisiblePerferazh = IsVisiblePerferazh->isChecked();
-    in.VisibleToName = IsVisibleToName_CHK->isChecked();
-    in.WithoutDate = WithoutDate_CHK->isChecked();
-    const TOptionStates s = OptionStates(in);
-    FillCharacter_CMB->setEnabled(s.FillCombo);
-    DayName_CHK->setEnabled(s.DayName);
-    IsToman_CHK->setEnabled(s.Toman);
-    IsVisiblePoint_CHK->setEnabled(s.DateWithoutSeparator);
-    IsNegativePrice_CHK->setEnabled(s.NegativePrice);
-    IsNegativePerferazh_CHK->setEnabled(s.NegativePerferazh);
-    IsPrintFor_CHK->setEnabled(s.PrintFor);
+    ChequeInput o;
+    m_options.Read(o, Language());
+    const TOptionStates s = OptionStates({Language(), o.autoFill, o.showDate, o.showAlphabeticDate, o.showPrice,
+                                          o.showAlphabeticPrice, o.showPerferazh, o.showToName, o.withoutDate});
+    for (const auto &[control, on] : std::initializer_list<std::pair<QWidget *, bool>>{
+             {FillCharacter_CMB, s.FillCombo}, {DayName_CHK, s.DayName}, {IsToman_CHK, s.Toman},
+             {IsVisiblePoint_CHK, s.DateWithoutSeparator}, {IsNegativePrice_CHK, s.NegativePrice},
+             {IsNegativePerferazh_CHK, s.NegativePerferazh}, {IsPrintFor_CHK, s.PrintFor},
+             {IsVisibleDate_CHK, s.DateEdit}, {IsVisibleAlphabeticDate_CHK, s.DateEdit}})
+        control->setEnabled(on);
     // A scanned cheque's date stays locked.
     Date_EDT->SetEnabled(s.DateEdit && QR_LBL->isHidden());
-    IsVisibleDate_CHK->setEnabled(s.DateEdit);
-    IsVisibleAlphabeticDate_CHK->setEnabled(s.DateEdit);
     CalcRemainDate_BTN->setVisible(s.DueDateButton);
     ShowTomanButton();
 }
@@ -980,8 +414,8 @@ void TTarkeen_FRM::WriteTemplateSpacing()
     if (m_loading || m_templateLoading)
         return;
     Guarded(objectName(), [this] {
-        WriteChequeSpacing(ProgramConnection(), TemplateEdit()->text(), WholeNumber(DateCharSpace_EDT),
-                           WholeNumber(PriceCharSpace_EDT), IsVisiblePoint_CHK->isChecked(),
+        WriteChequeSpacing(ProgramConnection(), TemplateEdit()->text(), WholeNumberOf(DateCharSpace_EDT),
+                           WholeNumberOf(PriceCharSpace_EDT), IsVisiblePoint_CHK->isChecked(),
                            IsVisibleDecimalSeperator_CHK->isChecked());
     });
 }
@@ -996,14 +430,8 @@ void TTarkeen_FRM::PriceSampleChanged()
 
 ChequeLanguage TTarkeen_FRM::Language() const
 {
-    switch (Type_TC->currentIndex()) {
-    case 1:
-        return ChequeLanguage::English;
-    case 2:
-        return ChequeLanguage::Arabic;
-    default:
-        return ChequeLanguage::Persian;
-    }
+    const int tab = Type_TC->currentIndex();
+    return tab == 1 ? ChequeLanguage::English : tab == 2 ? ChequeLanguage::Arabic : ChequeLanguage::Persian;
 }
 
 void TTarkeen_FRM::Type_TCChange()
@@ -1027,7 +455,7 @@ void TTarkeen_FRM::Type_TCChange()
     AlphabeticPrice_LBL->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     AlphabeticDate_LBL->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
     Unit_PNL->setVisible(!persian);
-    LoadLanguageOptions();
+    LoadOptions(true);
     Price_EDT->SetValue(0);
     ShowAlphabeticPrice();
     ShowAlphabeticDate();
@@ -1202,24 +630,30 @@ void TTarkeen_FRM::ApplyParam(const TChequeParam &Param)
     }
 }
 
+QList<std::pair<QString, QLineEdit *>> TTarkeen_FRM::LastValueEdits() const
+{
+    // The template first: it is written whatever it holds, and read back last.
+    if (OpenMode == tomGroup)
+        return {{QStringLiteral("Templete2"), Templete_Code2_EDT}, {QStringLiteral("Description2"), Description2_EDT}};
+    return {{QStringLiteral("Templete"), Templete_Code1_EDT},
+            {QStringLiteral("ToName"), ToName_EDT},
+            {QStringLiteral("For"), For_EDT},
+            {QStringLiteral("Description"), Description_EDT}};
+}
+
 void TTarkeen_FRM::ReadLastValues()
 {
     if (!SettingOption.Tarkeen.Has(34))
         return;
     const TSmartINI ini(kLastValues);
-    TSmartButtonEdit_NRL *edit = TemplateEdit();
-    const QString id = ini.ReadString(kLastSection, OpenMode == tomGroup ? QStringLiteral("Templete2")
-                                                                        : QStringLiteral("Templete"), QString());
-    if (OpenMode == tomGroup) {
-        Description2_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("Description2"), QString()));
-    } else {
-        ToName_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("ToName"), QString()));
-        For_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("For"), QString()));
-        Description_EDT->setText(ini.ReadString(kLastSection, QStringLiteral("Description"), QString()));
-    }
+    const auto edits = LastValueEdits();
+    for (const auto &[key, edit] : edits.mid(1))
+        edit->setText(ini.ReadString(kLastSection, key, QString()));
+    // A kept template id is loaded as if typed.
+    const QString id = ini.ReadString(kLastSection, edits.first().first, QString());
     if (!id.isEmpty()) {
-        edit->setText(id);
-        Templete_Code_EDTExit(edit);
+        TemplateEdit()->setText(id);
+        Templete_Code_EDTExit(TemplateEdit());
     }
 }
 
@@ -1228,15 +662,8 @@ void TTarkeen_FRM::WriteLastValues()
     if (!SettingOption.Tarkeen.Has(34))
         return;
     TSmartINI ini(kLastValues);
-    if (OpenMode == tomGroup) {
-        ini.WriteString(kLastSection, QStringLiteral("Templete2"), Templete_Code2_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("Description2"), Description2_EDT->text());
-    } else {
-        ini.WriteString(kLastSection, QStringLiteral("Templete"), Templete_Code1_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("ToName"), ToName_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("For"), For_EDT->text());
-        ini.WriteString(kLastSection, QStringLiteral("Description"), Description_EDT->text());
-    }
+    for (const auto &[key, edit] : LastValueEdits())
+        ini.WriteString(kLastSection, key, edit->text());
 }
 
 void TTarkeen_FRM::FormClose()
@@ -1258,72 +685,37 @@ TSmartButtonEdit_NRL *TTarkeen_FRM::TemplateEdit() const
     return OpenMode == tomGroup ? Templete_Code2_EDT : Templete_Code1_EDT;
 }
 
-void TTarkeen_FRM::ShowTemplateRow(TSmartButtonEdit_NRL *Edit, TSmartLabel_NRL *Name, const ChequeTemplate &Row)
+std::unique_ptr<TChequeTemplateField> TTarkeen_FRM::TemplateField(QGridLayout *Grid, TSmartButtonEdit_NRL *&Edit,
+                                                                 TSmartLabel_NRL *&Name, TSmartButton_NRL *&Button,
+                                                                 const std::array<const char *, 3> &Names)
+{
+    auto field = std::make_unique<TChequeTemplateField>(Grid, 0, Names[0], Names[1], Names[2], Steps, objectName());
+    TChequeTemplateField *f = field.get();
+    Edit = f->Edit;
+    Name = f->Name;
+    Button = f->EditButton;
+    f->OnRow = [this, f](const ChequeTemplate &Row) { ShowTemplateRow(*f, Row); };
+    f->OnDesigned = [this] { RefreshBatchButtons(); };
+    f->FocusNext = [this] { focusNextChild(); };
+    return field;
+}
+
+void TTarkeen_FRM::ShowTemplateRow(const TChequeTemplateField &Field, const ChequeTemplate &Row)
 {
     m_templateLoading = true;
-    Name->setText(Row.name);
     DateCharSpace_EDT->SetValue(Row.dateCharSpace);
     PriceCharSpace_EDT->SetValue(Row.priceCharSpace);
     IsVisiblePoint_CHK->setChecked(Row.dateNoSeperator);
     IsVisibleDecimalSeperator_CHK->setChecked(Row.priceNoSeperator);
     m_templateLoading = false;
     PriceSampleChanged();
-    if (Edit == Templete_Code2_EDT)
+    if (&Field == m_template2.get())
         Templete_Edit2_Code->show();
 }
 
 void TTarkeen_FRM::Templete_Code_EDTExit(TSmartButtonEdit_NRL *Edit)
 {
-    TSmartLabel_NRL *name = Edit == Templete_Code2_EDT ? Templete_Name2_LBL : Templete_Name1_LBL;
-    const QString text = Edit->text().trimmed();
-    if (text.isEmpty()) {
-        name->clear();
-        return;
-    }
-    Guarded(objectName(), [&] {
-        const std::optional<int> id = ChequeTemplateId(text);
-        const std::optional<ChequeTemplate> row = id && Tarkeen_DM ? Tarkeen_DM->ReadTemplate(*id) : std::nullopt;
-        if (row) {
-            ShowTemplateRow(Edit, name, *row);
-        } else {
-            name->clear();
-            MsgCodeNotRegistered(NoSuchTemplate, Edit);
-        }
-    });
-}
-
-void TTarkeen_FRM::Templete_Code_BTNClick(TSmartButtonEdit_NRL *Edit)
-{
-    Guarded(objectName(), [&] {
-        if (!Steps.PickTemplate)
-            return;
-        const TSelectedItem picked = Steps.PickTemplate(Edit->SearchKey(), Edit->text());
-        if (picked.Code == 0)
-            return;
-        Edit->setText(QString::number(picked.Code));
-        (Edit == Templete_Code2_EDT ? Templete_Name2_LBL : Templete_Name1_LBL)->setText(picked.Name);
-        Templete_Code_EDTExit(Edit);
-        if (Edit->hasFocus())
-            focusNextChild();
-    });
-}
-
-void TTarkeen_FRM::Templete_Edit_CodeClick(TSmartButtonEdit_NRL *Edit)
-{
-    const std::optional<int> id = ChequeTemplateId(Edit->text());
-    if (Edit->text().trimmed().isEmpty()) {
-        MsgSpecifyValue(TemplateWord, Edit);
-        return;
-    }
-    if (!id) {
-        MsgCodeNotRegistered(NoSuchTemplate, Edit);
-        return;
-    }
-    Guarded(objectName(), [&] {
-        if (Steps.DesignTemplate && Steps.DesignTemplate(*id))
-            RefreshBatchButtons();
-        Templete_Code_EDTExit(Edit);
-    });
+    (Edit == Templete_Code2_EDT ? m_template2 : m_template1)->Load();
 }
 
 void TTarkeen_FRM::PickDescriptionInto(TSmartButtonEdit_NRL *Edit)
@@ -1384,7 +776,7 @@ bool TTarkeen_FRM::ValidateCheque()
         Date_EDT->setFocus();
         return false;
     }
-    if (!ReadTemplateOf(TemplateEdit()))
+    if (!(OpenMode == tomGroup ? m_template2 : m_template1)->Check())
         return false;
     if (ToName_EDT->text().trimmed().isEmpty()) {
         MsgSpecifyValue(PayeeWord, ToName_EDT);
@@ -1401,26 +793,8 @@ bool TTarkeen_FRM::ValidateCheque()
     }
     if (!PrintItemsChosen(*this))
         return false;
-    const struct {
-        int Code;
-        bool &Asked;
-        bool (*Ask)(bool &);
-    } questions[] = {{1, IsShowChequeDatePrompt, AskConfirmChequeDate},
-                     {3, IsShowChequeTempletePrompt, AskConfirmTemplate}};
-    for (const auto &q : questions) {
-        if (SettingOption.MessageOption.Has(q.Code) || q.Asked)
-            continue;
-        bool dontAsk = false;
-        const bool yes = q.Ask(dontAsk);
-        SaveSettingBool(6, q.Code, dontAsk);
-        if (dontAsk)
-            SettingOption.MessageOption.Include(q.Code);
-        else
-            SettingOption.MessageOption.Exclude(q.Code);
-        if (!yes)
-            return false;
-        q.Asked = true;
-    }
+    if (!AskChequeConfirmations(IsShowChequeDatePrompt, IsShowChequeTempletePrompt))
+        return false;
     // The Toman equivalent needs a whole number of Tomans; it prints only in the Persian tab.
     if (Language() == ChequeLanguage::Persian && IsToman_CHK->isChecked() &&
         !Price_EDT->text().endsWith(QLatin1Char('0'))) {
@@ -1445,45 +819,7 @@ ChequeInput TTarkeen_FRM::CurrentInput() const
     in.variableDescription = OpenMode == tomGroup ? Description2_EDT->text() : Description_EDT->text();
     in.dateWords = AlphabeticDate_LBL->text();
     in.amountWords = AlphabeticPrice_LBL->text();
-    in.beforePrice = BeforePrice_EDT->text();
-    in.afterPrice = AfterPrice_EDT->text();
-    in.beforePerferazh = BeforePerferazh_EDT->text();
-    in.afterPerferazh = AfterPerferazh_EDT->text();
-    in.closingDate = {ClosingAlphabeticDate_CHK->isChecked(), ClosingAlphabeticDate_EDT->text(),
-                      WholeNumber(ClosingAlphabeticDateNum_EDT)};
-    in.closingPrice = {ClosingAlphabeticPrice_CHK->isChecked(), ClosingAlphabeticPrice_EDT->text(),
-                       WholeNumber(ClosingAlphabeticPriceNum_EDT)};
-    in.closingToName = {ClosingToName_CHK->isChecked(), ClosingToName_EDT->text(), WholeNumber(ClosingToNameNum_EDT)};
-    in.dayName = DayName_CHK->isChecked();
-    in.toman = IsToman_CHK->isChecked();
-    in.printFor = IsPrintFor_CHK->isChecked();
-    in.wordWrap = IsWordWrap_CHK->isChecked();
-    in.autoFill = AutoFill_CHK->isChecked();
-    in.fixedFill = FillCharacter_CHK->isChecked();
-    in.fillPriceCount = WholeNumber(FillCharacter_Price_EDT);
-    in.fillToNameCount = WholeNumber(FillCharacter_ToName_EDT);
-    in.fillCharacter = FillCharacter_EDT->text();
-    in.negativePrice = IsNegativePrice_CHK->isChecked();
-    in.negativeDate = IsNegativeDate_CHK->isChecked();
-    in.negativePerferazh = IsNegativePerferazh_CHK->isChecked();
-    in.withoutDate = WithoutDate_CHK->isChecked();
-    in.showDate = IsVisibleDate_CHK->isChecked();
-    in.showAlphabeticDate = IsVisibleAlphabeticDate_CHK->isChecked();
-    in.showPrice = IsVisiblePrice_CHK->isChecked();
-    in.showAlphabeticPrice = IsVisibleAlphabeticPrice_CHK->isChecked();
-    in.showToName = IsVisibleToName_CHK->isChecked();
-    in.showLine = IsVisibleLine_CHK->isChecked();
-    in.showPerferazh = IsVisiblePerferazh->isChecked();
-    in.showDescription = IsVisibleDescription_CHK->isChecked();
-    in.imagePreview = ImagePreview_CHK->isChecked();
-    in.orientation = Orientation_CMB->currentIndex();
-    in.position = Position_CMB->currentIndex();
-    in.marginTop = WholeNumber(Top_Margin_EDT);
-    in.marginBottom = WholeNumber(Buttom_Margin_EDT);
-    in.marginRight = WholeNumber(Right_Margin_EDT);
-    in.marginLeft = WholeNumber(Left_Margin_EDT);
-    in.dotMatrix = DotMatrixPrinter_CHK->isChecked();
-    in.swapPaper = SwapParer_CHK->isChecked();
+    m_options.Read(in, in.language);
     return in;
 }
 
@@ -1498,8 +834,8 @@ std::optional<ChequePage> TTarkeen_FRM::LayoutCheque(const QString &TemplateId, 
         return std::nullopt;
     }
     // The spacing and separators as the form shows them (the template's own values).
-    row->dateCharSpace = WholeNumber(DateCharSpace_EDT);
-    row->priceCharSpace = WholeNumber(PriceCharSpace_EDT);
+    row->dateCharSpace = WholeNumberOf(DateCharSpace_EDT);
+    row->priceCharSpace = WholeNumberOf(PriceCharSpace_EDT);
     row->dateNoSeperator = IsVisiblePoint_CHK->isChecked();
     row->priceNoSeperator = IsVisibleDecimalSeperator_CHK->isChecked();
     ChequeInput in = CurrentInput();
@@ -1531,55 +867,24 @@ std::optional<ChequePage> TTarkeen_FRM::PrepareCheque()
                         NationalCode_EDT->text(), PlainAmount(TenThousandths(Price_EDT->Value())));
 }
 
-void TTarkeen_FRM::Print_BTNClick()
+void TTarkeen_FRM::PrintSingle(bool Preview)
 {
     if (OpenMode != tomNormal)
         return;
-    Guarded(objectName(), [this] {
-        const std::optional<ChequePage> page = PrepareCheque();
-        if (!page)
-            return;
-        QPrinter printer(QPrinter::HighResolution);
-        QString error;
-        if (PrintCheque(*page, CurrentInput(), printer, Steps.AskPrinter, &error))
-            AfterChequePrinted();
-        else if (!error.isEmpty())
-            ShowMessageOK(Title, error, mkError);
-    });
-}
-
-void TTarkeen_FRM::Preview_BTNClick()
-{
-    if (OpenMode != tomNormal)
-        return;
-    Guarded(objectName(), [this] {
-        const std::optional<ChequePage> page = PrepareCheque();
-        if (!page)
-            return;
-        std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, CurrentInput(), this);
-        TReport_FRM::Instance()->UseForMail(*preview);
-        if (Steps.AskPrinter)
-            preview->askPrinter = Steps.AskPrinter;
-        if (Steps.RunPreview)
-            Steps.RunPreview(*preview);
-        if (preview->printed())
-            AfterChequePrinted();
+    Guarded(objectName(), [this, Preview] {
+        if (const std::optional<ChequePage> page = PrepareCheque())
+            RunCheque(*page, CurrentInput(), Preview);
     });
 }
 
 QStringList TTarkeen_FRM::ReceiptItems() const
 {
-    TReceiptHandOver h;
-    h.Date = Language() == ChequeLanguage::Persian ? Date_EDT->Text() : Date_EDT->Value();
-    h.WithoutDate = WithoutDate_CHK->isChecked();
-    h.Amount = PlainAmount(TenThousandths(Price_EDT->Value()));
-    h.BankName = ChequeInfo.BankName;
-    h.BankBranch = ChequeInfo.BankBranch;
-    h.BankAccount = ChequeInfo.BankAccount;
-    h.Purpose = For_EDT->text();
-    h.Payee = ToName_EDT->text();
-    h.Serial = ChequeInfo.Serial;
-    return ReceiptPrintItems(h);
+    return ReceiptPrintItems({.Date = Language() == ChequeLanguage::Persian ? Date_EDT->Text() : Date_EDT->Value(),
+                              .WithoutDate = WithoutDate_CHK->isChecked(),
+                              .Amount = PlainAmount(TenThousandths(Price_EDT->Value())),
+                              .BankName = ChequeInfo.BankName, .BankBranch = ChequeInfo.BankBranch,
+                              .BankAccount = ChequeInfo.BankAccount, .Purpose = For_EDT->text(),
+                              .Payee = ToName_EDT->text(), .Serial = ChequeInfo.Serial});
 }
 
 void TTarkeen_FRM::ReceiptPrint_BTNClick()
@@ -1601,77 +906,9 @@ void TTarkeen_FRM::ReceiptPrint_BTNClick()
 
 // ---- Batch
 
-namespace {
-
-const QString kBatchPrintedColumn = QStringLiteral("IsPrint");
-
-// The batch grid's cells: the two button columns drawn as buttons, printed rows light green;
-// the other cells edit with the grid's own editors.
-class TBatchCellDelegate : public TSmartDBGridDelegate
-{
-public:
-    using TSmartDBGridDelegate::TSmartDBGridDelegate;
-    void paint(QPainter *Painter, const QStyleOptionViewItem &Option, const QModelIndex &Index) const override
-    {
-        if (Index.column() <= 1) {
-            QStyleOptionButton button;
-            button.rect = Option.rect.adjusted(2, 2, -2, -2);
-            button.text = Index.model()->headerData(Index.column(), Qt::Horizontal).toString();
-            button.state = QStyle::State_Enabled | QStyle::State_Raised;
-            button.direction = Option.direction;
-            button.fontMetrics = Option.fontMetrics;
-            if (Printed(Index))
-                Painter->fillRect(Option.rect, kPrintedColour);
-            const QWidget *view = Option.widget;
-            (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_PushButton, &button, Painter, view);
-            return;
-        }
-        TSmartDBGridDelegate::paint(Painter, Option, Index);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const override
-    {
-        TSmartDBGridDelegate::initStyleOption(Option, Index);
-        if (Printed(Index)) {
-            Option->backgroundBrush = kPrintedColour;
-            Option->features &= ~QStyleOptionViewItem::Alternate;
-        }
-    }
-
-private:
-    static inline const QColor kPrintedColour = QColor(227, 254, 226);
-    static bool Printed(const QModelIndex &Index)
-    {
-        const auto *m = qobject_cast<const Tarkeen::Db::QueryModel *>(Index.model());
-        if (!m || !m->GetQuery())
-            return false;
-        const int column = m->GetQuery()->FieldIndex(kBatchPrintedColumn);
-        return column >= 0 && m->GetQuery()->Value(Index.row(), column).toInt() == 1;
-    }
-};
-
-}  // namespace
-
 void TTarkeen_FRM::BuildBatch()
 {
-    DeleteAll_BTN->SetTextCaption(QStringLiteral("حذف کلیه سطرها"));
-    PrintList_BTN = FooterButton(*this, "PrintList_BTN", btPrintList);
-    // The exit button stays last in the footer.
-    if (auto *row = qobject_cast<QBoxLayout *>(Footer_PNL->layout()); row && row->indexOf(Close_BTN) >= 0) {
-        row->removeWidget(PrintList_BTN);
-        row->insertWidget(row->indexOf(Close_BTN), PrintList_BTN);
-        setTabOrder(PrintList_BTN, Close_BTN);
-    }
-    PrintList_BTN->setEnabled(false);
-    PrintList_BTN->hide();
-    connect(PrintList_BTN, &QPushButton::clicked, this, [this] { PrintList_BTNClick(); });
-    MultiCheque_GRD->setItemDelegate(new TBatchCellDelegate(MultiCheque_GRD));
-    MultiCheque_GRD->SetEditableField(QStringLiteral("Price"), gekCurrency, 18);
-    MultiCheque_GRD->SetEditableField(QStringLiteral("NationalCode"), gekText, 11);
-    MultiCheque_GRD->SetEditableField(QStringLiteral("ToName"), gekText, 200);
-    MultiCheque_GRD->SetEditableField(QStringLiteral("ChequeDate"), gekDate);
-    MultiCheque_GRD->SetDisplayFormat(QStringLiteral("Price"), QStringLiteral("#,##"));
+    SetUpBatchGrid(*MultiCheque_GRD);
     MultiCheque_GRD->WriteCell = [this](int Row, const QString &Field, const QVariant &Value) {
         return WriteBatchCell(Row, Field, Value);
     };
@@ -1687,11 +924,13 @@ void TTarkeen_FRM::BuildBatch()
         m_copyFromGrid = true;
         AlphabeticPrice_PUM->popup(MultiCheque_GRD->mapToGlobal(At));
     });
-    connect(New_BTN, &QPushButton::clicked, this, [this] { New_BTNClick(); });
-    connect(Edit_BTN, &QPushButton::clicked, this, [this] { Edit_BTNClick(); });
-    connect(Delete_BTN, &QPushButton::clicked, this, [this] { Delete_BTNClick(); });
-    connect(DeleteAll_BTN, &QPushButton::clicked, this, [this] { DeleteAll_BTNClick(); });
-    Steps.RunBatchDialog = [](TBaseDock_FRM &Dialog) { Dialog.exec(); };
+}
+
+std::optional<TChequeBatch> TTarkeen_FRM::Batch() const
+{
+    if (OpenMode != tomGroup || !Tarkeen_DM)
+        return std::nullopt;
+    return TChequeBatch(*Tarkeen_DM);
 }
 
 void TTarkeen_FRM::OpenBatch()
@@ -1700,214 +939,145 @@ void TTarkeen_FRM::OpenBatch()
         return;
     PrintList_BTN->show();
     Guarded(objectName(), [this] {
-        Tarkeen_DM->OpenMultiCheque();
-        if (MultiCheque_GRD->DataSet() != Tarkeen_DM->MultiCheque_CDS) {
-            MultiCheque_GRD->SetDataSet(Tarkeen_DM->MultiCheque_CDS);
-            // The grid shows the rows through a model of its own: it takes the captions,
-            // and keeps the id and the printed mark hidden.
-            QList<std::pair<QString, QString>> columns;
-            for (const QString &field : Tarkeen_DM->MultiCheque_CDS->FieldNames())
-                if (field.compare(QStringLiteral("ID"), Qt::CaseInsensitive) != 0 &&
-                    field.compare(kBatchPrintedColumn, Qt::CaseInsensitive) != 0)
-                    columns.append({field, Tarkeen_DM->MultiCheque_DS
-                                               ->headerData(Tarkeen_DM->MultiCheque_CDS->FieldIndex(field), Qt::Horizontal)
-                                               .toString()});
-            MultiCheque_GRD->SetColumns(columns);
-        }
-        MultiCheque_GRD->SetFooter(QStringLiteral("Price"), fvtSum);
-        MultiCheque_GRD->SetFooter(QStringLiteral("ChequeDate"), fvtCount);
+        TChequeBatch(*Tarkeen_DM).Open();
+        ShowBatchRows(*MultiCheque_GRD, *Tarkeen_DM);
     });
 }
 
 bool TTarkeen_FRM::AppendBatchRow(const QString &ChequeDate, const QString &ToName, const QString &NationalCode,
                                   std::optional<qint64> PriceRaw)
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM)
-        return false;
-    bool added = false;
-    Guarded(objectName(), [&] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        if (!q.Active())
-            Tarkeen_DM->OpenMultiCheque();
-        const qint64 id = Tarkeen_DM->AppendMultiCheque(ChequeDate, ToName, PriceRaw, NationalCode);
-        q.Requery();
-        q.Locate(QStringLiteral("ID"), id);
-        added = true;
-    });
+    std::optional<TChequeBatch> batch = Batch();
+    const bool added =
+        batch && Guarded(objectName(), [&] { batch->Append(ChequeDate, ToName, NationalCode, PriceRaw); });
     RefreshData();
     return added;
 }
 
 bool TTarkeen_FRM::WriteBatchCell(int Row, const QString &Field, const QVariant &Value)
 {
-    if (!Tarkeen_DM)
-        return false;
     bool written = false;
-    Guarded(objectName(), [&] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        const qint64 id = q.Value(Row, q.FieldIndex(QStringLiteral("ID"))).toLongLong();
-        written = Tarkeen_DM->WriteMultiChequeField(id, Field, Value);
-        if (!written)
-            return;
-        // A changed cheque is one not printed yet.
-        q.SetCachedValue(Row, q.FieldIndex(kBatchPrintedColumn), 0);
+    if (std::optional<TChequeBatch> batch = Batch())
+        Guarded(objectName(), [&] { written = batch->WriteCell(Row, Field, Value); });
+    if (written) {
         MultiCheque_GRD->viewport()->update();
         MultiCheque_GRD->Footer()->update();
-    });
+    }
     return written;
 }
 
 bool TTarkeen_FRM::BatchCellMayLeave(int Row, int Column)
 {
-    if (!Tarkeen_DM)
+    const std::optional<TChequeBatch> batch = Batch();
+    const QString problem = batch ? batch->EmptyCellText(Row, Column) : QString();
+    if (problem.isEmpty())
         return true;
-    const Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-    const struct {
-        QString Field;
-        QString Text;
-    } required[] = {
-        {QStringLiteral("Price"), QStringLiteral("مبلغ چک مشخص نشده است")},
-        {QStringLiteral("ToName"), QStringLiteral("عبارت در وجه مشخص نشده است")},
-        {QStringLiteral("ChequeDate"), QStringLiteral("تاریخ سررسید مشخص نشده است")},
-    };
-    for (const auto &r : required) {
-        if (q.FieldIndex(r.Field) != Column)
-            continue;
-        const QVariant v = q.Value(Row, Column);
-        const bool empty = !v.isValid() || v.isNull() ||
-                           (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty());
-        if (!empty)
-            return true;
-        MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
-        MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), r.Text, MultiCheque_GRD);
-        return false;
-    }
-    return true;
+    MultiCheque_GRD->setFocus(Qt::OtherFocusReason);
+    MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), problem, MultiCheque_GRD);
+    return false;
 }
 
 void TTarkeen_FRM::RefreshBatchButtons()
 {
-    const bool batch = OpenMode == tomGroup;
-    const bool rows = batch && Tarkeen_DM && Tarkeen_DM->MultiCheque_CDS->Active() &&
-                      Tarkeen_DM->MultiCheque_CDS->RecordCount() > 0;
-    New_BTN->setEnabled(batch);
+    const std::optional<TChequeBatch> batch = Batch();
+    const bool rows = batch && batch->Count() > 0;
+    New_BTN->setEnabled(OpenMode == tomGroup);
     for (TSmartButton_NRL *b : {Edit_BTN, Delete_BTN, DeleteAll_BTN, PrintList_BTN})
         b->setEnabled(rows && QR_LBL->isHidden());
 }
 
 void TTarkeen_FRM::PrintList_BTNClick()
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM || !PrintList_BTN->isEnabled())
+    if (!Batch() || !PrintList_BTN->isEnabled())
         return;
     Guarded(objectName(), [this] {
-        QStringList keys;
+        QList<std::pair<QString, bool>> marks;
         for (const TGridSortMark &mark : MultiCheque_GRD->SortMarks())
-            keys << QStringLiteral("[%1] %2").arg(mark.FieldName, mark.Ascending ? QStringLiteral("ASC") : QStringLiteral("DESC"));
+            marks.append({mark.FieldName, mark.Ascending});
         OpenReport(Tarkeen_DM->MultiCheque_CDS, QStringLiteral("TarkeenGroups_FR"), 0, PreviewOrDesignMode(),
-                   QStringList{QStringLiteral("صدور چک دسته ای")}, keys.join(QStringLiteral(", ")));
+                   QStringList{QStringLiteral("صدور چک دسته ای")}, BatchListOrder(marks));
     });
-}
-
-bool TTarkeen_FRM::ReadTemplateOf(TSmartButtonEdit_NRL *Edit)
-{
-    if (Edit->text().trimmed().isEmpty()) {
-        MsgSpecifyValue(TemplateWord, Edit);
-        return false;
-    }
-    // An id that matches no row would print from empty values.
-    const std::optional<int> id = ChequeTemplateId(Edit->text());
-    if (!id || !Tarkeen_DM || !Tarkeen_DM->ReadTemplate(*id)) {
-        MsgCodeNotRegistered(NoSuchTemplate, Edit);
-        return false;
-    }
-    return true;
 }
 
 bool TTarkeen_FRM::ValidateBatch()
 {
-    if (!ReadTemplateOf(Templete_Code2_EDT))
+    if (!m_template2->Check())
         return false;
-    if (Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0) {
+    const std::optional<TChequeBatch> batch = Batch();
+    switch (CheckBatch(batch ? batch->Count() : 0, CurrentInput())) {
+    case TBatchProblem::None:
+        return true;
+    case TBatchProblem::NoRows:
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("هیچ چکی به ثبت نرسیده است."), MultiCheque_GRD);
         return false;
+    default:
+        return PrintItemsChosen(*this);
     }
-    if (!PrintItemsChosen(*this))
-        return false;
-    return true;
 }
 
 void TTarkeen_FRM::PrintBatchRow(int Row, bool Preview)
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM)
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch)
         return;
-    Guarded(objectName(), [this, Row, Preview] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        if (Row < 0 || Row >= q.RecordCount())
+    Guarded(objectName(), [&] {
+        if (Row < 0 || Row >= batch->Count())
             return;
-        q.SetRecNo(Row);
+        batch->Rows().SetRecNo(Row);
         SaveFillCounts();
         if (!ValidateBatch())
             return;
-        const qint64 id = q.FieldByName(QStringLiteral("ID")).AsLargeInt();
-        const QString amount = PlainAmount(q.FieldByName(QStringLiteral("Price")).AsCurrency().Raw());
-        // A row goes out only with its amount in words, as a single cheque does.
-        const QString words = NumberToWords(amount).trimmed();
-        if (words.isEmpty() || words.startsWith(QLatin1String("ERROR:"))) {
+        const TBatchRow row = *batch->Current();
+        ChequeInput in = CurrentInput();
+        if (BatchRowCheque(row, in) != TBatchProblem::None) {
             MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), QStringLiteral("مبلغ چک مشخص نشده است"), MultiCheque_GRD);
             return;
         }
-        ChequeInput in = CurrentInput();
-        in.date = q.FieldByName(QStringLiteral("ChequeDate")).AsString();
-        in.payee = q.FieldByName(QStringLiteral("ToName")).AsString();
-        in.nationalCode = q.FieldByName(QStringLiteral("NationalCode")).AsString();
-        in.purpose.clear();
-        in.amount = amount;
-        in.amountWords = words;
         const std::optional<ChequePage> page =
-            LayoutCheque(Templete_Code2_EDT->text(), in.date, in.payee, QString(), in.nationalCode, amount);
+            LayoutCheque(Templete_Code2_EDT->text(), in.date, in.payee, QString(), in.nationalCode, in.amount);
         if (!page)
             return;
-        m_printingRow = id;
+        m_printingRow = row.Id;
         const auto done = qScopeGuard([this] { m_printingRow = 0; });
-        if (Preview) {
-            std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(*page, in, this);
-            TReport_FRM::Instance()->UseForMail(*preview);
-            if (Steps.AskPrinter)
-                preview->askPrinter = Steps.AskPrinter;
-            if (Steps.RunPreview)
-                Steps.RunPreview(*preview);
-            if (preview->printed())
-                AfterChequePrinted();
-            return;
-        }
-        QPrinter printer(QPrinter::HighResolution);
-        QString error;
-        if (PrintCheque(*page, in, printer, Steps.AskPrinter, &error))
-            AfterChequePrinted();
-        else if (!error.isEmpty())
-            ShowMessageOK(Title, error, mkError);
+        RunCheque(*page, in, Preview);
     });
+}
+
+void TTarkeen_FRM::RunCheque(const ChequePage &Page, const ChequeInput &In, bool Preview)
+{
+    if (Preview) {
+        std::unique_ptr<Tarkeen::ReportPreview> preview = MakeChequePreview(Page, In, this);
+        TReport_FRM::Instance()->UseForMail(*preview);
+        if (Steps.AskPrinter)
+            preview->askPrinter = Steps.AskPrinter;
+        if (Steps.RunPreview)
+            Steps.RunPreview(*preview);
+        if (preview->printed())
+            AfterChequePrinted();
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    QString error;
+    if (PrintCheque(Page, In, printer, Steps.AskPrinter, &error))
+        AfterChequePrinted();
+    else if (!error.isEmpty())
+        ShowMessageOK(Title, error, mkError);
 }
 
 void TTarkeen_FRM::AfterChequePrinted()
 {
     // The row whose button was pressed is marked, whichever row is current now.
-    if (OpenMode != tomGroup || m_printingRow <= 0 || !Tarkeen_DM)
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch || m_printingRow <= 0)
         return;
-    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-    const QVariant current = q.RecordCount() > 0 ? q.FieldByName(QStringLiteral("ID")).Value() : QVariant();
-    Tarkeen_DM->MarkMultiChequePrinted(m_printingRow);
-    q.Requery();
-    if (current.isValid())
-        q.Locate(QStringLiteral("ID"), current);
+    batch->MarkPrinted(m_printingRow);
     MultiCheque_GRD->viewport()->update();
 }
 
 void TTarkeen_FRM::RunBatchRowDialog(bool Edit)
 {
-    if (OpenMode != tomGroup || !Tarkeen_DM)
-        return;
-    if (Edit && (!Edit_BTN->isEnabled() || Tarkeen_DM->MultiCheque_CDS->RecordCount() == 0))
+    const std::optional<TChequeBatch> batch = Batch();
+    if (!batch || !(Edit ? Edit_BTN : New_BTN)->isEnabled() || (Edit && batch->Count() == 0))
         return;
     Guarded(objectName(), [this, Edit] {
         auto dialog = std::make_unique<TTarkeen_MultiCheque_Get_FRM>();
@@ -1925,44 +1095,21 @@ void TTarkeen_FRM::RunBatchRowDialog(bool Edit)
     });
 }
 
-void TTarkeen_FRM::New_BTNClick()
+void TTarkeen_FRM::DeleteBatchRows(bool All)
 {
-    if (New_BTN->isEnabled())
-        RunBatchRowDialog(false);
-}
-
-void TTarkeen_FRM::Edit_BTNClick()
-{
-    RunBatchRowDialog(true);
-}
-
-void TTarkeen_FRM::Delete_BTNClick()
-{
-    if (OpenMode != tomGroup || !Tarkeen_DM || !Delete_BTN->isEnabled())
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch || !(All ? DeleteAll_BTN : Delete_BTN)->isEnabled())
         return;
-    Guarded(objectName(), [this] {
-        Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-        if (q.RecordCount() == 0 || !AskDeleteRecord())
+    Guarded(objectName(), [&] {
+        const bool yes = All ? AskYesNo(QStringLiteral("حذف همه سطرها"),
+                                        QStringLiteral("آيا مايل به حذف تمامي سطر ها از ليست مي باشيد؟"))
+                             : batch->Count() > 0 && AskDeleteRecord();
+        if (!yes)
             return;
-        const int row = q.RecNo();
-        Tarkeen_DM->DeleteMultiCheque(q.FieldByName(QStringLiteral("ID")).AsLargeInt());
-        q.Requery();
-        if (q.RecordCount() > 0)
-            q.SetRecNo(std::min(row, q.RecordCount() - 1));
-        RefreshBatchButtons();
-    });
-}
-
-void TTarkeen_FRM::DeleteAll_BTNClick()
-{
-    if (OpenMode != tomGroup || !Tarkeen_DM || !DeleteAll_BTN->isEnabled())
-        return;
-    Guarded(objectName(), [this] {
-        if (!AskYesNo(QStringLiteral("حذف همه سطرها"),
-                      QStringLiteral("آيا مايل به حذف تمامي سطر ها از ليست مي باشيد؟")))
-            return;
-        Tarkeen_DM->DeleteAllMultiCheque();
-        Tarkeen_DM->MultiCheque_CDS->Requery();
+        if (All)
+            batch->DeleteAll();
+        else
+            batch->DeleteCurrent();
         RefreshBatchButtons();
     });
 }
@@ -1973,7 +1120,8 @@ bool TTarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
 {
     // While a scan is collected no shortcut may act: the keys come as key presses
     // and the collector swallows them.
-    if (Event->type() == QEvent::ShortcutOverride && BarcodeTypeActive && isVisible() && Watched->isWidgetType()) {
+    if (Event->type() == QEvent::ShortcutOverride && Scanner.BarcodeTypeActive && isVisible() &&
+        Watched->isWidgetType()) {
         QWidget *focus = QApplication::focusWidget();
         const QWidget *first = focus && focus->window() == this ? focus : this;
         if (Watched == first) {
@@ -1986,116 +1134,50 @@ bool TTarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
 
 bool TTarkeen_FRM::FormKeyDown(QKeyEvent *Key)
 {
-    if (CollectScannedKey(Key))
+    if (Scanner.Key(Key->text(), Key->key() == Qt::Key_Escape))
         return true;
     return TBaseDock_FRM::FormKeyDown(Key);
 }
 
-bool TTarkeen_FRM::CollectScannedKey(QKeyEvent *Key)
+bool TTarkeen_FRM::EnterScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee)
 {
-    const QString text = Key->text();
-    if (text == QLatin1String("$")) {
-        if (!BarcodeTypeActive) {
-            BarcodeTypeActive = true;
-            BarcodeType.clear();
-            return true;
-        }
-        BarcodeTypeActive = false;
-        if (BarcodeType.isEmpty())
-            return false;  // "$$" types one "$"
-        const QString scanned = BarcodeType;
-        BarcodeType.clear();
-        Guarded(objectName(), [&] { ReadScannedCheque(scanned); });
-        return true;
-    }
-    if (!BarcodeTypeActive)
-        return false;
-    if (Key->key() == Qt::Key_Escape) {
-        // A lost closing "$" would swallow every later key: Esc gives up the scan.
-        BarcodeTypeActive = false;
-        BarcodeType.clear();
-        return true;
-    }
-    for (const QChar ch : NormalizeDigits(text))
-        if (ch.isPrint())
-            BarcodeType += ch;
-    return true;
-}
-
-void TTarkeen_FRM::ReadScannedCheque(const QString &Text)
-{
-    // The names may need the index from the web site: the cheque is entered once
-    // they have answered, and the form takes no keys meanwhile.
-    try {
-        ParseFenwaChequeString(Text, this, [this](const TFenwaChequeInfo &Info) {
-            Guarded(objectName(), [&] { EnterScannedCheque(Info); });
-        });
-    } catch (const EFenwaChequeError &) {
-        ShowMessageOK(FenwaTexts::InvalidInputInstruction, FenwaTexts::InvalidInputContent, mkError);
-    }
-}
-
-void TTarkeen_FRM::EnterScannedCheque(const TFenwaChequeInfo &info)
-{
-    // A status word or an empty name must never become the locked payee.
-    if (!IsFenwaNameIdentified(info.ToName)) {
-        ShowMessageOK(FenwaTexts::InvalidInputInstruction,
-                      QStringLiteral("گیرنده چک (در وجه) در فهرست شرکت شناسایی نشد؛ اطلاعات چک وارد نشد."), mkError,
-                      info.ToName);
-        return;
-    }
     if (Type_TC->currentIndex() != 0)
         Type_TC->setCurrentIndex(0);
     QR_LBL->setText(FenwaTexts::ScannedNotice);
     QR_LBL->show();
-    QString payee = info.ToName + QStringLiteral("**");
-    if (info.ControlNo.size() >= 5)
-        payee += info.ControlNo.right(6) + QStringLiteral("**");
     if (OpenMode == tomGroup) {
-        if (!AddScannedBatchRow(info, payee))
-            return;
+        if (!AddScannedBatchRow(Info, Payee))
+            return false;
     } else {
-        PutScannedCheque(info, payee);
+        Date_EDT->SetText(Info.Date);
+        ToName_EDT->setText(Payee);
+        For_EDT->setText(Info.NationalCode);
+        Price_EDT->SetValue(static_cast<long double>(Info.Price.Raw()) / Tarkeen::Db::Currency::Scale);
+        ShowAlphabeticDate();
+        Date_EDT->SetEnabled(false);
+        for (QWidget *edit : std::initializer_list<QWidget *>{ToName_EDT, For_EDT, Price_EDT})
+            edit->setEnabled(false);
     }
-    ShowFenwaPreview(info);
-    // A scanned cheque prints no weekday and leaves no last values behind.
-    for (int code : {34, 30}) {
-        SettingOption.Tarkeen.Exclude(code);
-        SaveSettingBool(7, code, false);
-    }
+    ShowFenwaPreview(Info);
     DayName_CHK->setChecked(false);
-}
-
-void TTarkeen_FRM::PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee)
-{
-    Date_EDT->SetText(Info.Date);
-    ToName_EDT->setText(Payee);
-    For_EDT->setText(Info.NationalCode);
-    Price_EDT->SetValue(static_cast<long double>(Info.Price.Raw()) / Tarkeen::Db::Currency::Scale);
-    ShowAlphabeticDate();
-    Date_EDT->SetEnabled(false);
-    for (QWidget *edit : std::initializer_list<QWidget *>{ToName_EDT, For_EDT, Price_EDT})
-        edit->setEnabled(false);
+    return true;
 }
 
 bool TTarkeen_FRM::AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee)
 {
-    if (!Tarkeen_DM)
+    std::optional<TChequeBatch> batch = Batch();
+    if (!batch)
         return false;
-    Tarkeen::Db::Query &q = *Tarkeen_DM->MultiCheque_CDS;
-    if (!q.Active())
+    if (!batch->IsOpen())
         OpenBatch();
-    const int dateColumn = MultiCheque_GRD->ColumnOfField(QStringLiteral("ChequeDate"));
-    if (q.Locate(QStringLiteral("ChequeDate"), Info.Date)) {
+    if (!batch->AppendScanned(Info.Date, Payee + Info.NationalCode, Info.Price.Raw())) {
         MultiCheque_GRD->setFocus();
         if (MultiCheque_GRD->model())
-            MultiCheque_GRD->setCurrentIndex(MultiCheque_GRD->model()->index(q.RecNo(), dateColumn));
+            MultiCheque_GRD->setCurrentIndex(MultiCheque_GRD->model()->index(
+                batch->Rows().RecNo(), MultiCheque_GRD->ColumnOfField(QStringLiteral("ChequeDate"))));
         MsgGridCellBalloon(QStringLiteral("اعتبارسنجی"), FenwaTexts::DuplicateDate, MultiCheque_GRD);
         return false;
     }
-    const qint64 id = Tarkeen_DM->WriteMultiCheque(0, Info.Date, Payee + Info.NationalCode, Info.Price.Raw(), QString());
-    q.Requery();
-    q.Locate(QStringLiteral("ID"), id);
     RefreshBatchButtons();
     MultiCheque_GRD->viewport()->update();
     return true;

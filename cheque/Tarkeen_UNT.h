@@ -4,17 +4,26 @@
 
 #include <QPointer>
 
+#include <array>
+
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/Enum_Type_UNT.h"
+#include "cheque/ChequeBatch.h"
 #include "cheque/ChequeFormRules.h"
 #include "cheque/ChequeLayout.h"
+#include "cheque/ChequeFormSteps.h"
+#include "cheque/ChequeOptions.h"
 #include "cheque/FenwaPreview_UNT.h"
+#include "cheque/FenwaScanner.h"
 
 class QAction;
+class QLineEdit;
+class QGridLayout;
+class TChequeTemplateField;
 class QLabel;
 class QMenu;
 class QPrinter;
@@ -35,29 +44,10 @@ namespace Tarkeen {
 class ReportPreview;
 }
 
-// The steps of the cheque form that leave it: pickers, dialogs and the preview.
-// The form starts with the program's own; tests put theirs in place.
-struct TChequeFormSteps
-{
-    std::function<TSelectedItem(const QString &SearchKey, const QString &CurrentId)> PickTemplate;
-    std::function<bool(int TemplateId)> DesignTemplate;
-    std::function<void(const QStringList &Items)> OpenReceiptPrint;
-    // The description list as a picker; Code 0 for nothing picked.
-    std::function<TSelectedItem()> PickDescription;
-    // A new description from its items (group, text); answers whether it saved.
-    std::function<bool(const QStringList &Items)> SaveDescription;
-    // The print dialog on the printer; false when cancelled.
-    std::function<bool(QPrinter &)> AskPrinter;
-    // Runs the prepared preview (modally by default).
-    std::function<void(Tarkeen::ReportPreview &)> RunPreview;
-    // Runs the batch row dialog (modally by default).
-    std::function<void(TBaseDock_FRM &)> RunBatchDialog;
-};
-
 // The cheque form: one cheque (parameter "0" or the cheque's items) or a batch ("1").
 // Its options are saved as they change; the last template, payee, purpose and
 // descriptions are kept in Setting.dat while the keep-last-values option is on.
-class TTarkeen_FRM : public TBaseDock_FRM
+class TTarkeen_FRM : public TBaseDock_FRM, public TChequeOptionWidgets
 {
     Q_OBJECT
 public:
@@ -70,8 +60,9 @@ public:
     bool IsShowChequeTempletePrompt = false;
     TChequeFormSteps Steps;
     // The scanned-cheque collector: on between two "$" keys, with the characters so far.
-    bool BarcodeTypeActive = false;
-    QString BarcodeType;
+    TFenwaScanner Scanner{this, [this](const TFenwaChequeInfo &Info, const QString &Payee) {
+                              return EnterScannedCheque(Info, Payee);
+                          }};
     // The preview of the last scanned cheque; null when none is open.
     QPointer<TFenwaPreview_FRM> FenwaPreview_FRM;
 
@@ -111,68 +102,6 @@ public:
     QAction *CopyEnglish_MNU = nullptr;
     QAction *CopyArabic_MNU = nullptr;
 
-    // The options.
-    TSmartExpander_NRL *Options_EXP = nullptr;
-    QTabWidget *Options_PGC = nullptr;
-    QWidget *Features_TS = nullptr;
-    QWidget *Display_TS = nullptr;
-    QWidget *PrintSetting_TS = nullptr;
-    QWidget *General_TS = nullptr;
-    QWidget *Other_TS = nullptr;
-    TSmartCheckBox_NRL *IsToman_CHK = nullptr;
-    TSmartCheckBox_NRL *IsWordWrap_CHK = nullptr;
-    TSmartCheckBox_NRL *AutoFill_CHK = nullptr;
-    TSmartCheckBox_NRL *IsNegativePrice_CHK = nullptr;
-    TSmartCheckBox_NRL *IsNegativePerferazh_CHK = nullptr;
-    TSmartCheckBox_NRL *WithoutDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsNegativeDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsPrintFor_CHK = nullptr;
-    TSmartCheckBox_NRL *ImagePreview_CHK = nullptr;
-    TSmartCheckBox_NRL *DayName_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleAlphabeticDate_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisiblePrice_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleAlphabeticPrice_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleToName_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleLine_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisiblePerferazh = nullptr;
-    TSmartCheckBox_NRL *IsVisibleDescription_CHK = nullptr;
-    TSmartEdit_NRL *Top_Margin_EDT = nullptr;
-    TSmartEdit_NRL *Buttom_Margin_EDT = nullptr;
-    TSmartEdit_NRL *Right_Margin_EDT = nullptr;
-    TSmartEdit_NRL *Left_Margin_EDT = nullptr;
-    TSmartComboBox_NRL *Orientation_CMB = nullptr;
-    TSmartComboBox_NRL *Position_CMB = nullptr;
-    TSmartCheckBox_NRL *DotMatrixPrinter_CHK = nullptr;
-    TSmartCheckBox_NRL *SwapParer_CHK = nullptr;
-    TSmartPanel_NRL *Unit_PNL = nullptr;
-    TSmartEdit_NRL *Unit1_EDT = nullptr;
-    TSmartEdit_NRL *Unit2_EDT = nullptr;
-    TSmartComboControl_NRL *FillCharacter_CMB = nullptr;
-    TSmartEdit_NRL *FillCharacter_EDT = nullptr;
-    TSmartCheckBox_NRL *FillCharacter_CHK = nullptr;
-    TSmartEdit_NRL *FillCharacter_ToName_EDT = nullptr;
-    TSmartEdit_NRL *FillCharacter_Price_EDT = nullptr;
-    TSmartComboControl_NRL *Closing_CMB = nullptr;
-    TSmartCheckBox_NRL *ClosingAlphabeticDate_CHK = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticDate_EDT = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticDateNum_EDT = nullptr;
-    TSmartCheckBox_NRL *ClosingAlphabeticPrice_CHK = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticPrice_EDT = nullptr;
-    TSmartEdit_NRL *ClosingAlphabeticPriceNum_EDT = nullptr;
-    TSmartCheckBox_NRL *ClosingToName_CHK = nullptr;
-    TSmartEdit_NRL *ClosingToName_EDT = nullptr;
-    TSmartEdit_NRL *ClosingToNameNum_EDT = nullptr;
-    TSmartEdit_NRL *DateCharSpace_EDT = nullptr;
-    TSmartEdit_NRL *PriceCharSpace_EDT = nullptr;
-    TSmartCheckBox_NRL *IsVisiblePoint_CHK = nullptr;
-    TSmartCheckBox_NRL *IsVisibleDecimalSeperator_CHK = nullptr;
-    TSmartLabel_NRL *PriceSample_LBL = nullptr;
-    TSmartEdit_NRL *BeforePrice_EDT = nullptr;
-    TSmartEdit_NRL *AfterPrice_EDT = nullptr;
-    TSmartEdit_NRL *BeforePerferazh_EDT = nullptr;
-    TSmartEdit_NRL *AfterPerferazh_EDT = nullptr;
-
     // The footer.
     TSmartButton_NRL *Print_BTN = nullptr;
     TSmartButton_NRL *Preview_BTN = nullptr;
@@ -209,21 +138,19 @@ public:
     void RefreshData() override { RefreshBatchButtons(); }
     // Prints or previews the batch row shown at Row of the grid; a finished print marks that row.
     void PrintBatchRow(int Row, bool Preview);
-    void New_BTNClick();
-    void Edit_BTNClick();
-    void Delete_BTNClick();
-    void DeleteAll_BTNClick();
+    void New_BTNClick() { RunBatchRowDialog(false); }
+    void Edit_BTNClick() { RunBatchRowDialog(true); }
+    void Delete_BTNClick() { DeleteBatchRows(false); }
+    void DeleteAll_BTNClick() { DeleteBatchRows(true); }
     // The batch as a list report in the grid's order (the designer while Ctrl is held).
     void PrintList_BTNClick();
 
-    void Print_BTNClick();
-    void Preview_BTNClick();
+    void Print_BTNClick() { PrintSingle(false); }
+    void Preview_BTNClick() { PrintSingle(true); }
     void ReceiptPrint_BTNClick();
     void Toman_BTNClick();
     void CalcRemainDate_BTNClick();
     void SaveDescription_BTNClick(TSmartButtonEdit_NRL *Edit, const QString &Word);
-    void Templete_Code_BTNClick(TSmartButtonEdit_NRL *Edit);
-    void Templete_Edit_CodeClick(TSmartButtonEdit_NRL *Edit);
     // Reads the row of the id in Edit (as when the user leaves it).
     void Templete_Code_EDTExit(TSmartButtonEdit_NRL *Edit);
     void Type_TCChange();
@@ -232,11 +159,9 @@ public:
     void ShowAlphabeticDate();
     // Writes the two fill counts with the state of FillCharacter_CHK.
     void SaveFillCounts();
-    // Parses a scanned cheque text and puts the cheque on the form (single) or into
-    // the batch; a malformed text or an unknown payee changes nothing.
-    void ReadScannedCheque(const QString &Text);
-    // Puts a scanned cheque, its names looked up, on the form or into the batch.
-    void EnterScannedCheque(const TFenwaChequeInfo &Info);
+    // Puts a scanned cheque, its names looked up, on the form (locked) or into the
+    // batch; false when the batch has a row of its date already.
+    bool EnterScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee);
 
 protected:
     void SetBaseControls() override {}
@@ -259,45 +184,46 @@ private:
     QWidget *BuildSinglePage();
     QWidget *BuildGroupPage();
     QWidget *BuildWords();
-    void BuildOptions();
-    QWidget *BuildFeaturesPage();
-    QWidget *BuildDisplayPage();
-    QWidget *BuildPrintPage();
-    QWidget *BuildGeneralPage();
-    QWidget *BuildOtherPage();
     void BuildFooterButtons();
     void ConnectOptions();
-    void LoadOptions();
-    void LoadLanguageOptions();
+    // Shows the loaded options: all, or those of the language tab.
+    void LoadOptions(bool LanguageRowsOnly = false);
+    void OptionChanged(QObject *Control);
     void ApplyOptionStates();
     void ApplyWithoutDate();
     void ShowTomanButton();
     void PopulateCopyMenu();
     TCopyTexts CopyTexts() const;
-    void SaveClosing(int Code, TSmartCheckBox_NRL *Check, TSmartEdit_NRL *Char, TSmartEdit_NRL *Count);
-    void SaveMark(int Slot, const QString &Text);
-    void SaveUnit(int Slot, const QString &Text);
     void WriteTemplateSpacing();
-    void ShowTemplateRow(TSmartButtonEdit_NRL *Edit, TSmartLabel_NRL *Name, const ChequeTemplate &Row);
+    // A template field on the first row of Grid, its controls named by Names into Edit, Name and Button.
+    std::unique_ptr<TChequeTemplateField> TemplateField(QGridLayout *Grid, TSmartButtonEdit_NRL *&Edit,
+                                                        TSmartLabel_NRL *&Name, TSmartButton_NRL *&Button,
+                                                        const std::array<const char *, 3> &Names);
+    void ShowTemplateRow(const TChequeTemplateField &Field, const ChequeTemplate &Row);
     void ApplyParam(const TChequeParam &Param);
+    // The edits whose last values are kept in Setting.dat, by key, the template first.
+    QList<std::pair<QString, QLineEdit *>> LastValueEdits() const;
     void ReadLastValues();
     void WriteLastValues();
     void PickDescriptionInto(TSmartButtonEdit_NRL *Edit);
     TSmartButtonEdit_NRL *TemplateEdit() const;
-    // The template named in Edit read into Tarkeen_DM; a balloon on Edit otherwise.
-    bool ReadTemplateOf(TSmartButtonEdit_NRL *Edit);
     QString AmountWordsToPrint() const;
     std::optional<ChequePage> PrepareCheque();
+    void PrintSingle(bool Preview);
+    // Prints the laid-out cheque, or previews it where it may be printed.
+    void RunCheque(const ChequePage &Page, const ChequeInput &In, bool Preview);
     void PriceSampleChanged();
 
-    bool CollectScannedKey(QKeyEvent *Key);
-    void PutScannedCheque(const TFenwaChequeInfo &Info, const QString &Payee);
     bool AddScannedBatchRow(const TFenwaChequeInfo &Info, const QString &Payee);
     void ShowFenwaPreview(const TFenwaChequeInfo &Info);
 
+    // The batch of batch mode; none in single mode or without the data module.
+    std::optional<TChequeBatch> Batch() const;
     void BuildBatch();
     void OpenBatch();
     void RunBatchRowDialog(bool Edit);
+    // Deletes the current row, or all rows, after the question.
+    void DeleteBatchRows(bool All);
     bool WriteBatchCell(int Row, const QString &Field, const QVariant &Value);
     bool BatchCellMayLeave(int Row, int Column);
 
@@ -305,6 +231,8 @@ private:
     bool m_copyFromGrid = false;    // the copy menu was opened on the batch grid
     bool m_loading = false;         // controls filled by code write nothing
     bool m_templateLoading = false; // the template controls show a row: no write-back
+    TChequeOptionControls m_options{*this};
+    std::unique_ptr<TChequeTemplateField> m_template1, m_template2;  // single and batch
 };
 
 // The instance of the running form; null when none runs.

@@ -144,10 +144,10 @@ TEST_F(FenwaChequeForm, AScanFillsTheLockedChequeWhateverControlHasTheFocus)
         TypeIntoFocus(QLatin1Char('$') + Scan(QStringLiteral("13940115"), QStringLiteral("18203000")));
         // Up to the closing "$" no character reached any control.
         EXPECT_EQ(SingleState(*form), before);
-        EXPECT_TRUE(form->BarcodeTypeActive);
+        EXPECT_TRUE(form->Scanner.BarcodeTypeActive);
         TypeIntoFocus(QStringLiteral("$"));
 
-        EXPECT_FALSE(form->BarcodeTypeActive);
+        EXPECT_FALSE(form->Scanner.BarcodeTypeActive);
         EXPECT_EQ(form->Date_EDT->Text(), QStringLiteral("1394/01/15"));
         EXPECT_EQ(form->ToName_EDT->text(), kPayeeName + QStringLiteral("**456789**"));
         EXPECT_EQ(form->For_EDT->text(), QStringLiteral("0061234567"));
@@ -195,7 +195,7 @@ TEST_F(FenwaChequeForm, PersianDigitsGiveTheSameChequeAndTwoDollarsTypeOne)
     form->ToName_EDT->setFocus();
     TypeIntoFocus(QStringLiteral("a$$b"));
     EXPECT_EQ(form->ToName_EDT->text(), QStringLiteral("a$b"));
-    EXPECT_FALSE(form->BarcodeTypeActive);
+    EXPECT_FALSE(form->Scanner.BarcodeTypeActive);
     EXPECT_FALSE(form->QR_LBL->isVisible());
 }
 
@@ -239,8 +239,8 @@ TEST_F(FenwaChequeForm, AMalformedScanOrAnUnknownPayeeChangesNothing)
         else
             EXPECT_NE(box.Content, FenwaTexts::InvalidInputContent);
         // The collector is ready for the next scan.
-        EXPECT_FALSE(form->BarcodeTypeActive);
-        EXPECT_TRUE(form->BarcodeType.isEmpty());
+        EXPECT_FALSE(form->Scanner.BarcodeTypeActive);
+        EXPECT_TRUE(form->Scanner.BarcodeType.isEmpty());
     }
 }
 
@@ -249,11 +249,11 @@ TEST_F(FenwaChequeForm, EscGivesUpACollectionAndKeepsTheFormOpen)
     auto form = Open(QStringLiteral("0"));
     form->ToName_EDT->setFocus();
     TypeIntoFocus(QStringLiteral("$B017#76"));
-    ASSERT_TRUE(form->BarcodeTypeActive);
+    ASSERT_TRUE(form->Scanner.BarcodeTypeActive);
     Key(Qt::Key_Escape);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(form->BarcodeTypeActive);
-    EXPECT_TRUE(form->BarcodeType.isEmpty());
+    EXPECT_FALSE(form->Scanner.BarcodeTypeActive);
+    EXPECT_TRUE(form->Scanner.BarcodeType.isEmpty());
     TypeIntoFocus(QStringLiteral("xy"));
     EXPECT_EQ(form->ToName_EDT->text(), QStringLiteral("xy"));
     EXPECT_TRUE(presenter.Shown.isEmpty());
