@@ -74,7 +74,7 @@ ChequeInput BatchRow(int i)
 {
     ChequeInput in;
     in.date = QStringLiteral("1402/%1/%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 29, 2, 10, QLatin1Char('0'));
-    in.amount = QString::number(1000000 + qint64(i) * 7919 * 10);
+    in.amount = Tarkeen::Db::Currency::FromInt(1000000 + qint64(i) * 7919 * 10);
     in.payee = QStringLiteral("شرکت بازرگانی شماره %1").arg(i);
     in.purpose = QStringLiteral("خرید کالا");
     in.nationalCode = QStringLiteral("00%1").arg(12345678 + i);

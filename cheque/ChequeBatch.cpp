@@ -157,9 +157,9 @@ TBatchProblem CheckBatch(int RowCount, const ChequeInput &Options)
 
 TBatchProblem BatchRowCheque(const TBatchRow &Row, ChequeInput &Options)
 {
-    const QString amount = PlainAmount(Row.PriceRaw.value_or(0));
+    const Tarkeen::Db::Currency amount = Tarkeen::Db::Currency::FromRaw(Row.PriceRaw.value_or(0));
     // A row goes out only with its amount in words, as a single cheque does.
-    const QString words = NumberToWords(amount).trimmed();
+    const QString words = NumberToWords(amount.ToString()).trimmed();
     if (words.isEmpty() || words.startsWith(QLatin1String("ERROR:")))
         return TBatchProblem::NoAmountWords;
     Options.date = Row.ChequeDate;
@@ -167,7 +167,6 @@ TBatchProblem BatchRowCheque(const TBatchRow &Row, ChequeInput &Options)
     Options.nationalCode = Row.NationalCode;
     Options.purpose.clear();
     Options.amount = amount;
-    Options.amountWords = words;
     return TBatchProblem::None;
 }
 

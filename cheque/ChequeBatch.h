@@ -75,7 +75,8 @@ bool AnyItemPrints(const ChequeInput &In);
 // The batch check before a row prints: rows there, and something to print.
 TBatchProblem CheckBatch(int RowCount, const ChequeInput &Options);
 // The cheque of Row with the options of Options: its date, payee, national code and
-// amount with the amount in words, and no purpose. NoAmountWords when the amount has none.
+// amount, and no purpose; the words are the language tab's. NoAmountWords when the
+// amount has no Persian words.
 TBatchProblem BatchRowCheque(const TBatchRow &Row, ChequeInput &Options);
 // The list report's order from the grid's sort marks (field, ascending): "[Price] DESC, [ToName] ASC".
 QString BatchListOrder(const QList<std::pair<QString, bool>> &SortMarks);

@@ -2,7 +2,6 @@
 
 #include "Utility/Setting_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "Utility/UConvert.h"
 #include "Utility/UtilityClasses_UNT.h"
 #include "controls/EditRules.h"
 #include "controls/ProcessDateNames.h"
@@ -95,12 +94,8 @@ QStringList ReceiptPrintItems(const TReceiptHandOver &Cheque)
 
 bool AmountTakesToman(const QString &AmountText)
 {
-    return AmountText.size() >= 2 && AmountText.endsWith(QLatin1Char('0'));
-}
-
-QString TomanWords(qint64 WholeAmount)
-{
-    return NumberToWords(QString::number(WholeAmount / 10));
+    const std::optional<Tarkeen::Db::Currency> amount = AmountOfText(AmountText);
+    return amount && AmountTakesToman(*amount);
 }
 
 QString PlainAmount(qint64 TenThousandths)
@@ -180,9 +175,9 @@ QString CopyItemText(TCopyItem Item, const TCopyTexts &In)
     case TCopyItem::Rial:
         return In.Words + Rial;
     case TCopyItem::Toman:
-        return TomanWords(In.WholeAmount) + Toman;
+        return TomanWords(Tarkeen::Db::Currency::FromInt(In.WholeAmount)) + Toman;
     case TCopyItem::RialToman:
-        return In.Words + Rial + Equals + TomanWords(In.WholeAmount) + Toman;
+        return In.Words + Rial + Equals + TomanWords(Tarkeen::Db::Currency::FromInt(In.WholeAmount)) + Toman;
     case TCopyItem::English:
     case TCopyItem::Arabic:
         return In.Words;

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "Utility/AmountWords.h"
 #include "Utility/Enum_Type_UNT.h"
 #include "cheque/ChequeLayout.h"
 
@@ -54,11 +55,8 @@ QStringList ReceiptPrintItems(const TReceiptHandOver &Cheque);
 // Why an amount with a fraction does not go to the voucher, which prints whole Rials.
 QString VoucherFractionText();
 
-// The amount text as shown ("12,340"): the Toman equivalent applies to texts of two
-// or more characters ending in "0".
+// Whether the amount text as shown ("12,340") can be written in Toman.
 bool AmountTakesToman(const QString &AmountText);
-// The Persian words of a tenth of the whole amount, as the Toman equivalent reads.
-QString TomanWords(qint64 WholeAmount);
 
 // A plain decimal text of an amount in ten-thousandths ("1234560", "12.5").
 QString PlainAmount(qint64 TenThousandths);
@@ -117,9 +115,9 @@ bool AskChequeConfirmations(bool &DateAsked, bool &TemplateAsked);
 namespace ChequeFormTexts {
 inline const QString Title = QStringLiteral("چاپ چک");
 inline const QString BatchTitle = QStringLiteral("چاپ چک دسته ای");
-inline const QString Rial = QStringLiteral(" ريال");
-inline const QString Toman = QStringLiteral(" تومان ");
-inline const QString Equals = QStringLiteral(" معادل ");
+inline const QString &Rial = AmountWordsTexts::Rial;
+inline const QString &Toman = AmountWordsTexts::Toman;
+inline const QString &Equals = AmountWordsTexts::Equals;
 inline const QString TemplateWord = QStringLiteral("نوع قالب چک");
 inline const QString NoSuchTemplate = QStringLiteral("چنين قالبي");
 inline const QString PayeeWord = QStringLiteral("در وجه");

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "Utility/AmountWords.h"
 #include "Utility/Library_UNT.h"
-#include "Utility/String_Utility_UNT.h"
 #include "Utility/UConvert.h"
 #include "platform/report/ReportEngine.h"
 
@@ -16,9 +16,6 @@ namespace {
 
 using Tarkeen::ReportFont;
 
-const QString kRial = QStringLiteral(" ريال");
-const QString kEquals = QStringLiteral(" معادل ");
-const QString kToman = QStringLiteral(" تومان ");
 const QString kFor = QStringLiteral(" بابت ");
 const QString kForAlone = QStringLiteral("بابت ");
 const QString kNastaliq = QStringLiteral("IranNastaliq");
@@ -106,13 +103,6 @@ QString Repeat(const QString &text, int count)
     return count > 0 ? text.repeated(count) : QString();
 }
 
-// The whole part of a plain decimal amount.
-qint64 WholeAmount(const QString &amount)
-{
-    const QString whole = amount.section(QLatin1Char('.'), 0, 0).remove(QLatin1Char(','));
-    return whole.toLongLong();
-}
-
 QStringList LinesOf(const ChequeMemo &memo, const ChequeMeasurer &measurer)
 {
     const double room = memo.width - 2 * memo.GapX();
@@ -151,22 +141,28 @@ ChequeMemo *ChequePage::Memo(const QString &name)
     return const_cast<ChequeMemo *>(std::as_const(*this).Memo(name));
 }
 
+QString ChequeAmountWords(const ChequeInput &in)
+{
+    switch (in.language) {
+    case ChequeLanguage::Persian:
+        return PersianAmountWords(in.amount, in.toman ? TAmountUnit::RialToman : TAmountUnit::Rial);
+    case ChequeLanguage::English:
+        return EnglishAmountWords(in.amount, in.unitName, in.hundredthName);
+    case ChequeLanguage::Arabic:
+        return ArabicAmountWords(in.amount, in.unitName, in.hundredthName);
+    }
+    return {};
+}
+
 ChequeTexts ComposeChequeTexts(const ChequeTemplate &t, const ChequeInput &in)
 {
     const bool persian = in.language == ChequeLanguage::Persian;
-    const QString amount = in.amount.trimmed();
     ChequeTexts x;
     x.description = t.descriptionText;
     x.description1 = in.variableDescription;
     x.alphabeticDate = in.closingDate.Text() + (persian ? DateToWords(in.date, in.dayName) : in.dateWords);
-    x.price = in.afterPrice + (t.priceNoSeperator ? amount : FormatThousands(amount)) + in.beforePrice;
-
-    QString words = in.amountWords;
-    if (persian) {
-        words = NumberToWords(amount) + kRial;
-        if (in.toman) words += kEquals + NumberToWords(QString::number(WholeAmount(amount) / 10)) + kToman;
-    }
-    x.alphabeticPrice = in.closingPrice.Text() + words;
+    x.price = in.afterPrice + (t.priceNoSeperator ? in.amount.ToString() : in.amount.ToDisplayString()) + in.beforePrice;
+    x.alphabeticPrice = in.closingPrice.Text() + ChequeAmountWords(in);
 
     const QString closing = in.closingToName.Text();
     const QString payee = in.payee.trimmed();
@@ -180,7 +176,7 @@ ChequeTexts ComposeChequeTexts(const ChequeTemplate &t, const ChequeInput &in)
     x.toName = x.toName.trimmed();
 
     x.nationalCode = (closing + in.nationalCode.trimmed()).trimmed();
-    x.perferazh = in.beforePerferazh + FormatThousands(amount) + in.afterPerferazh;
+    x.perferazh = in.beforePerferazh + in.amount.ToDisplayString() + in.afterPerferazh;
     x.date = in.date;
     if (t.dateNoSeperator) x.date.remove(QLatin1Char('/'));
     return x;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cheque/ChequeTemplate.h"
+#include "platform/db/Currency.h"
 #include "platform/report/ReportTemplate.h"
 
 // The laid-out cheque page: texts composed from the cheque and its options,
@@ -46,14 +47,15 @@ struct ChequeClosing {
 struct ChequeInput {
     ChequeLanguage language = ChequeLanguage::Persian;
     QString date;             // as the date edit shows it, "1402/05/23"
-    QString amount;           // plain decimal number, "1234560" or "12.5"
+    Tarkeen::Db::Currency amount;
     QString payee;
     QString purpose;
     QString nationalCode;
     QString variableDescription;
-    // The words shown on the form; used in the English and Arabic tabs.
+    // The date in words shown on the form; used in the English and Arabic tabs.
     QString dateWords;
-    QString amountWords;
+    // The unit names of the amount in words in the English and Arabic tabs.
+    QString unitName, hundredthName;
 
     // Marks of the language tab.
     QString beforePrice, afterPrice, beforePerferazh, afterPerferazh;
@@ -126,6 +128,9 @@ struct ChequeTexts {
         description1;
 };
 ChequeTexts ComposeChequeTexts(const ChequeTemplate &t, const ChequeInput &in);
+// The amount in words of the language tab: Persian with its Toman equivalent when
+// asked, English and Arabic with the tab's unit names.
+QString ChequeAmountWords(const ChequeInput &in);
 
 // The message for a template that cannot be laid out; empty when it can.
 QString ChequeTemplateProblem(const ChequeTemplate &t);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Utility/AmountWords.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/INI_Utility.h"
@@ -23,7 +24,6 @@
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "Utility/UConvert.h"
 #include "cheque/ChequeFormRules.h"
 #include "cheque/Description_List_UNT.h"
 #include "controls/DateEditRules.h"
@@ -53,22 +53,6 @@ const QString CopiesKey = QStringLiteral("ReceiptCopiesCount");
 
 constexpr int TomanOptionCategory = 8, TomanOptionCode = 6;
 constexpr int RaiseNumberOptionCode = 0;  // category 6
-
-// The amount's text as plain ASCII digits: whole part and fraction digits.
-struct TAmountParts
-{
-    QString Whole;
-    QString Fraction;
-};
-
-TAmountParts SplitAmount(const QString &AmountText)
-{
-    const QString plain = StripThousandSeparators(NormalizeDigits(AmountText.trimmed()));
-    const qsizetype dot = plain.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return {plain, QString()};
-    return {plain.left(dot), plain.mid(dot + 1)};
-}
 
 TSpinButtons SpinRange(double Min, double Max)
 {
@@ -110,14 +94,6 @@ TReceiptAccountPicker &ReceiptAccountPicker()
 {
     static TReceiptAccountPicker picker;
     return picker;
-}
-
-bool AmountFitsToman(const QString &AmountText)
-{
-    const TAmountParts parts = SplitAmount(AmountText);
-    const bool noFraction = std::all_of(parts.Fraction.cbegin(), parts.Fraction.cend(),
-                                        [](QChar c) { return c == QLatin1Char('0'); });
-    return noFraction && parts.Whole.endsWith(QLatin1Char('0'));
 }
 
 TReceipt_Print_FRM::TReceipt_Print_FRM() : TBaseDock_FRM(QStringLiteral("Receipt_Print_FRM"))
@@ -398,7 +374,7 @@ bool TReceipt_Print_FRM::CheckValues()
         MsgSpecifyValue(QStringLiteral("مبلغ چک"), Price_EDT);
         return false;
     }
-    if (ISToman_CHK->isChecked() && !AmountFitsToman(Price_EDT->text())) {
+    if (ISToman_CHK->isChecked() && !AmountTakesToman(Amount())) {
         if (!AskYesNo(QStringLiteral("هشدار"),
                       QStringLiteral("امکان چاپ اين مبلغ به تومان وجود ندارد، ادامه عمليات را تاييد مي کنيد؟"),
                       QStringLiteral("رقم يکان در زمان چاپ چک به تومان حتما بايد صفر باشد")))
@@ -430,15 +406,17 @@ QStringList TReceipt_Print_FRM::GetPrintListDescription()
     return lines;
 }
 
+Tarkeen::Db::Currency TReceipt_Print_FRM::Amount() const
+{
+    return AmountOfText(Price_EDT->text()).value_or(Tarkeen::Db::Currency());
+}
+
 QString TReceipt_Print_FRM::AmountWords() const
 {
-    const QString rials = Price_EDT->Alphabetic();
-    if (!ISToman_CHK->isChecked())
-        return rials + QStringLiteral(" ريال ");
-    bool ok = false;
-    const qint64 whole = SplitAmount(Price_EDT->text()).Whole.toLongLong(&ok);
-    return rials + QStringLiteral(" ريال") + QStringLiteral(" معادل ") + NumberToWords(QString::number(ok ? whole / 10 : 0))
-           + QStringLiteral(" تومان ");
+    if (ISToman_CHK->isChecked())
+        return PersianAmountWords(Amount(), TAmountUnit::RialToman);
+    // The voucher templates take the Rials alone with a closing blank.
+    return PersianAmountWords(Amount(), TAmountUnit::Rial) + QLatin1Char(' ');
 }
 
 void TReceipt_Print_FRM::Preview_BTNClick()

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "Utility/BaseDock_UNT.h"
+#include "platform/db/Currency.h"
 
 class QAction;
 class QCheckBox;
@@ -31,10 +32,6 @@ struct TReceiptBankAccount
 // The program sets it at start; it stays empty (the button does nothing) otherwise.
 using TReceiptAccountPicker = std::function<std::optional<TReceiptBankAccount>()>;
 TReceiptAccountPicker &ReceiptAccountPicker();
-
-// Whether an amount can be written in Toman: a whole number of Rials ending in 0.
-// AmountText is an edit's text ("1,234,560").
-bool AmountFitsToman(const QString &AmountText);
 
 // A payment or receipt voucher for one cheque. Opened in fmNone with the kind as
 // item 0 of its parameter; the cheque form sends all ten items of a printed cheque.
@@ -102,7 +99,9 @@ private:
     bool CheckValues();
     void UpdateChequeDateEnabled();
     QString KindTitle() const;
-    // The amount in words: Rials, and with Toman also the whole amount divided by 10.
+    // The amount edit's value; 0 while it holds none.
+    Tarkeen::Db::Currency Amount() const;
+    // The amount in words: Rials, and with Toman also their Toman equivalent.
     QString AmountWords() const;
 };
 

@@ -15,10 +15,9 @@
 
 #include <cmath>
 
-#include "Utility/AR_NumToWords_UNT.h"
+#include "Utility/AmountWords.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/Data_Module.h"
-#include "Utility/EN_NumToWords_UNT.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Logs_UNT.h"
@@ -464,16 +463,15 @@ void TTarkeen_FRM::Type_TCChange()
 
 void TTarkeen_FRM::ShowAlphabeticPrice()
 {
-    const long double value = Price_EDT->Value();
     switch (Language()) {
     case ChequeLanguage::Persian:
         AlphabeticPrice_LBL->setText(Price_EDT->Alphabetic() + Rial);
         break;
     case ChequeLanguage::English:
-        AlphabeticPrice_LBL->setText(NumToWordsEN(false, Unit1_EDT->text(), Unit2_EDT->text(), double(value), true));
+        AlphabeticPrice_LBL->setText(EnglishAmountWords(ShownAmount(), Unit1_EDT->text(), Unit2_EDT->text()));
         break;
     case ChequeLanguage::Arabic:
-        AlphabeticPrice_LBL->setText(NumToWordsAR(false, Unit1_EDT->text(), Unit2_EDT->text(), double(value)));
+        AlphabeticPrice_LBL->setText(ArabicAmountWords(ShownAmount(), Unit1_EDT->text(), Unit2_EDT->text()));
         break;
     }
     ShowTomanButton();
@@ -515,11 +513,11 @@ TCopyTexts TTarkeen_FRM::CopyTexts() const
         const qint64 raw = price.IsNull() ? 0 : price.AsCurrency().Raw();
         t.AmountText = PlainAmount(raw);
         t.WholeAmount = raw / 10000;
-        const double value = double(raw) / 10000.0;
+        const Tarkeen::Db::Currency amount = Tarkeen::Db::Currency::FromRaw(raw);
         switch (t.Language) {
         case ChequeLanguage::Persian: t.Words = raw == 0 ? QString() : NumberToWords(t.AmountText).trimmed(); break;
-        case ChequeLanguage::English: t.Words = NumToWordsEN(false, Unit1_EDT->text(), Unit2_EDT->text(), value, true); break;
-        case ChequeLanguage::Arabic: t.Words = NumToWordsAR(false, Unit1_EDT->text(), Unit2_EDT->text(), value); break;
+        case ChequeLanguage::English: t.Words = EnglishAmountWords(amount, Unit1_EDT->text(), Unit2_EDT->text()); break;
+        case ChequeLanguage::Arabic: t.Words = ArabicAmountWords(amount, Unit1_EDT->text(), Unit2_EDT->text()); break;
         }
         return t;
     }
@@ -757,17 +755,22 @@ void TTarkeen_FRM::CalcRemainDate_BTNClick()
 
 void TTarkeen_FRM::Toman_BTNClick()
 {
-    const qint64 whole = TenThousandths(std::trunc(Price_EDT->Value())) / 10000;
-    ShowMessageOK(QStringLiteral("نمايش مبلغ به تومان"), TomanWords(whole) + Toman, mkInformation);
+    ShowMessageOK(QStringLiteral("نمايش مبلغ به تومان"), TomanWords(ShownAmount()) + Toman, mkInformation);
 }
 
 // ---- Checks, print, preview and the voucher
 
+Tarkeen::Db::Currency TTarkeen_FRM::ShownAmount() const
+{
+    return Tarkeen::Db::Currency::FromRaw(TenThousandths(Price_EDT->Value()));
+}
+
 QString TTarkeen_FRM::AmountWordsToPrint() const
 {
+    // Persian is checked without its unit, which is always there.
     if (Language() == ChequeLanguage::Persian)
-        return NumberToWords(PlainAmount(TenThousandths(Price_EDT->Value())));
-    return AlphabeticPrice_LBL->text();
+        return NumberToWords(ShownAmount().ToString());
+    return ChequeAmountWords(CurrentInput());
 }
 
 bool TTarkeen_FRM::ValidateCheque()
@@ -797,7 +800,7 @@ bool TTarkeen_FRM::ValidateCheque()
         return false;
     // The Toman equivalent needs a whole number of Tomans; it prints only in the Persian tab.
     if (Language() == ChequeLanguage::Persian && IsToman_CHK->isChecked() &&
-        !Price_EDT->text().endsWith(QLatin1Char('0'))) {
+        !AmountTakesToman(Price_EDT->text())) {
         if (!AskYesNo(QStringLiteral("هشدار"),
                       QStringLiteral("امکان چاپ اين مبلغ به تومان وجود ندارد، ادامه عمليات را تاييد مي کنيد؟"),
                       QStringLiteral("رقم يکان در زمان چاپ چک به تومان حتما بايد صفر باشد")))
@@ -812,20 +815,21 @@ ChequeInput TTarkeen_FRM::CurrentInput() const
     ChequeInput in;
     in.language = Language();
     in.date = Date_EDT->Text();
-    in.amount = PlainAmount(TenThousandths(Price_EDT->Value()));
+    in.amount = ShownAmount();
     in.payee = ToName_EDT->text();
     in.purpose = For_EDT->text();
     in.nationalCode = NationalCode_EDT->text();
     in.variableDescription = OpenMode == tomGroup ? Description2_EDT->text() : Description_EDT->text();
     in.dateWords = AlphabeticDate_LBL->text();
-    in.amountWords = AlphabeticPrice_LBL->text();
+    in.unitName = Unit1_EDT->text();
+    in.hundredthName = Unit2_EDT->text();
     m_options.Read(in, in.language);
     return in;
 }
 
 std::optional<ChequePage> TTarkeen_FRM::LayoutCheque(const QString &TemplateId, const QString &Date,
                                                      const QString &Payee, const QString &Purpose,
-                                                     const QString &NationalCode, const QString &Amount)
+                                                     const QString &NationalCode, Tarkeen::Db::Currency Amount)
 {
     const std::optional<int> id = ChequeTemplateId(TemplateId);
     std::optional<ChequeTemplate> row = id && Tarkeen_DM ? Tarkeen_DM->ReadTemplate(*id) : std::nullopt;
@@ -864,7 +868,7 @@ std::optional<ChequePage> TTarkeen_FRM::PrepareCheque()
     if (!ValidateCheque())
         return std::nullopt;
     return LayoutCheque(TemplateEdit()->text(), Date_EDT->Text(), ToName_EDT->text(), For_EDT->text(),
-                        NationalCode_EDT->text(), PlainAmount(TenThousandths(Price_EDT->Value())));
+                        NationalCode_EDT->text(), ShownAmount());
 }
 
 void TTarkeen_FRM::PrintSingle(bool Preview)

@@ -121,7 +121,7 @@ public:
     // The cheque page of the template id with the form's values; nothing (and a
     // message) when the template has no row or no page size.
     std::optional<ChequePage> LayoutCheque(const QString &TemplateId, const QString &Date, const QString &Payee,
-                                           const QString &Purpose, const QString &NationalCode, const QString &Amount);
+                                           const QString &Purpose, const QString &NationalCode, Tarkeen::Db::Currency Amount);
     // The cheque's values and options as the layout reads them.
     ChequeInput CurrentInput() const;
     // The voucher form's items for the cheque on screen.
@@ -208,6 +208,8 @@ private:
     void PickDescriptionInto(TSmartButtonEdit_NRL *Edit);
     TSmartButtonEdit_NRL *TemplateEdit() const;
     QString AmountWordsToPrint() const;
+    // The amount edit's value as an amount.
+    Tarkeen::Db::Currency ShownAmount() const;
     std::optional<ChequePage> PrepareCheque();
     void PrintSingle(bool Preview);
     // Prints the laid-out cheque, or previews it where it may be printed.

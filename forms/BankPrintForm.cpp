@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QMenu>
 
+#include "Utility/AmountWords.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/Report_FRM_UNT.h"
 #include "Utility/Report_Interface_UNT.h"
@@ -65,6 +66,16 @@ QString ConfigurationFile()
 bool AmountIsEmpty(const TSmartEdit_NRL *Edit)
 {
     return Edit->IsEmpty() || Edit->Value() == 0;
+}
+
+Tarkeen::Db::Currency EditAmount(const TSmartEdit_NRL *Edit)
+{
+    return AmountOfText(Edit->text()).value_or(Tarkeen::Db::Currency());
+}
+
+QString OrderAmountWords(Tarkeen::Db::Currency Amount)
+{
+    return PersianAmountWords(Amount, TAmountUnit::Rial) + QLatin1Char(' ');
 }
 
 TBankPrint_FRM::TBankPrint_FRM(const QString &FormName, const QString &Title, const QString &Help)

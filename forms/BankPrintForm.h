@@ -8,6 +8,7 @@
 #include "Utility/BaseDock_UNT.h"
 #include "Utility/Enum_Type_UNT.h"
 #include "forms/Account_Info_List_UNT.h"  // TAccountInfoItem
+#include "platform/db/Currency.h"
 
 class QAction;
 class QGridLayout;
@@ -121,3 +122,7 @@ protected:
 
 // True when Edit holds no amount or an amount of zero.
 bool AmountIsEmpty(const TSmartEdit_NRL *Edit);
+// The amount Edit shows; 0 while it holds none.
+Tarkeen::Db::Currency EditAmount(const TSmartEdit_NRL *Edit);
+// The amount in Rial words as the orders and slips print it, with a closing blank.
+QString OrderAmountWords(Tarkeen::Db::Currency Amount);

@@ -483,7 +483,7 @@ QStringList TCashPrint_FRM::GetPrintListDescription()
             Account_EDT->text(),
             AccountOwner_EDT->text(),
             Price_EDT->text(),
-            Price_EDT->Alphabetic() + kRialSuffix,
+            OrderAmountWords(EditAmount(Price_EDT)),
             PayerName_EDT->text(),
             Address_EDT->text(),
             NationalCode_EDT->text(),

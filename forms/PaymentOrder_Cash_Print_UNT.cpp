@@ -4,6 +4,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "Utility/AmountWords.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/SmartDate_UNT.h"
@@ -22,7 +23,7 @@ const QString kCopies = QStringLiteral("PayOrderCashCopiesCount");
 
 QStringList CashOrderLines(const TCashOrderValues &V)
 {
-    return {V.Date, V.For, V.PriceText + kRialSuffix, V.PriceWords + kRialSuffix, V.Description, V.Name, V.No,
+    return {V.Date, V.For, V.PriceText + kRialSuffix, OrderAmountWords(V.Price), V.Description, V.Name, V.No,
             CopiesLine(V.Copies)};
 }
 
@@ -169,10 +170,10 @@ QStringList TPaymentOrder_Cash_Print_FRM::GetPrintListDescription()
     TCashOrderValues v;
     v.Copies = QString::number(EditInteger(CopiesCount_EDT));
     if (pgc1->currentIndex() == 1) {
-        v = {Date1_EDT->Text(), For1_EDT->text(), Price1_EDT->text(), Price1_EDT->Alphabetic(),
+        v = {Date1_EDT->Text(), For1_EDT->text(), Price1_EDT->text(), EditAmount(Price1_EDT),
              Description1_EDT->text(), Payer1_EDT->text(), No1_EDT->text(), v.Copies};
     } else {
-        v = {Date_EDT->Text(), For_EDT->text(), Price_EDT->text(), Price_EDT->Alphabetic(),
+        v = {Date_EDT->Text(), For_EDT->text(), Price_EDT->text(), EditAmount(Price_EDT),
              Description_EDT->text(), ToName_EDT->text(), No_EDT->text(), v.Copies};
     }
     return CashOrderLines(v);

@@ -12,7 +12,9 @@ class TSmartEdit_NRL;
 // shown and in words, the description, the payee or payer and the number.
 struct TCashOrderValues
 {
-    QString Date, For, PriceText, PriceWords, Description, Name, No, Copies;
+    QString Date, For, PriceText;
+    Tarkeen::Db::Currency Price;
+    QString Description, Name, No, Copies;
 };
 // The seven lines of a page and "CopiesCount=".
 QStringList CashOrderLines(const TCashOrderValues &Values);

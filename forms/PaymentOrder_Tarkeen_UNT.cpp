@@ -32,7 +32,7 @@ QString orBlank(const QString &Text)
 
 QStringList PaymentOrderChequeLines(const TPaymentOrderChequeValues &V)
 {
-    return {V.Date,        V.For,      V.PriceText + kRialSuffix, V.PriceWords + kRialSuffix, V.Description, V.Account,
+    return {V.Date,        V.For,      V.PriceText + kRialSuffix, OrderAmountWords(V.Price), V.Description, V.Account,
             V.BankName,    V.BranchName, V.ToName,                V.No,                       CopiesLine(V.Copies)};
 }
 
@@ -134,7 +134,7 @@ void TPaymentOrder_Tarkeen_FRM::PrintDocument()
 
 TPaymentOrderChequeValues TPaymentOrder_Tarkeen_FRM::Values() const
 {
-    return {Date_EDT->Text(),       For_EDT->text(),      Price_EDT->text(),        Price_EDT->Alphabetic(),
+    return {Date_EDT->Text(),       For_EDT->text(),      Price_EDT->text(),        EditAmount(Price_EDT),
             Description_EDT->text(), Account_EDT->text(), BankName_EDT->text(),     BranchName_EDT->text(),
             ToName_EDT->text(),     No_EDT->text(),       QString::number(EditInteger(CopiesCount_EDT))};
 }

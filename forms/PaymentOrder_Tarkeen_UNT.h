@@ -11,7 +11,9 @@ class TSmartEdit_NRL;
 // What the cheque payment order prints and hands to the cheque form.
 struct TPaymentOrderChequeValues
 {
-    QString Date, For, PriceText, PriceWords, Description, Account, BankName, BranchName, ToName, No, Copies;
+    QString Date, For, PriceText;
+    Tarkeen::Db::Currency Price;
+    QString Description, Account, BankName, BranchName, ToName, No, Copies;
 };
 // The ten lines of the order and "CopiesCount=".
 QStringList PaymentOrderChequeLines(const TPaymentOrderChequeValues &Values);

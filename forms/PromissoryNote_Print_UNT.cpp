@@ -4,10 +4,10 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
+#include "Utility/AmountWords.h"
 #include "Utility/AutoCompletion_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/SmartDate_UNT.h"
-#include "Utility/UConvert.h"
 #include "controls/EditRules.h"
 #include "controls/Sharing_UNT.h"
 #include "controls/SmartButtonEdit_NRL_UNT.h"
@@ -52,14 +52,6 @@ private:
 
 }  // namespace
 
-QString TomanWords(const QString &PriceText)
-{
-    QString whole = NormalizeDigits(StripThousandSeparators(PriceText)).trimmed();
-    whole = whole.left(whole.indexOf(QLatin1Char('.')) < 0 ? whole.size() : whole.indexOf(QLatin1Char('.')));
-    whole.chop(1);  // a tenth of the Rials, the fraction dropped
-    return NumberToWords(whole.isEmpty() ? QStringLiteral("0") : whole);
-}
-
 QStringList PromissoryNoteLines(const TPromissoryNoteValues &V)
 {
     QStringList lines;
@@ -68,10 +60,8 @@ QStringList PromissoryNoteLines(const TPromissoryNoteValues &V)
     if (V.PriceEmpty) {
         lines << V.PriceText << kNullLine;
     } else {
-        QString words = V.PriceWords + QStringLiteral(" ريال");
-        if (V.IsToman)
-            words += QStringLiteral(" معادل ") + TomanWords(V.PriceText) + QStringLiteral(" تومان ");
-        lines << V.PriceText + kRialSuffix << words;
+        lines << V.PriceText + kRialSuffix
+              << PersianAmountWords(V.Price, V.IsToman ? TAmountUnit::RialToman : TAmountUnit::Rial);
     }
     lines << orNull(V.Description) << orNull(V.ToName) << orNull(V.Creditor) << orNull(V.CityName)
           << orNull(V.CityPayer) << orNull(V.NationalCode) << CopiesLine(QStringLiteral("1"));
@@ -206,7 +196,7 @@ TPromissoryNoteValues TPromissoryNote_Print_FRM::Values()
     }
     v.PriceText = Price_EDT->text();
     v.PriceEmpty = AmountIsEmpty(Price_EDT);
-    v.PriceWords = v.PriceEmpty ? QString() : Price_EDT->Alphabetic();
+    v.Price = EditAmount(Price_EDT);
     v.IsToman = IsToman_CHK->isChecked();
     v.Description = Description_EDT->text();
     v.ToName = ToName_EDT->text();

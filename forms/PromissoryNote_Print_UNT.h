@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/BankPrintForm.h"
+#include "platform/db/Currency.h"
 
 class TSmartButtonEdit_NRL;
 class TSmartCheckBox_NRL;
@@ -15,14 +16,13 @@ struct TPromissoryNoteValues
     QString RegisterDateWords, RegisterDate;  // words with the weekday, and the date text
     bool WithoutDate = false;
     QString DateWords, Date;
-    QString PriceText, PriceWords;  // as shown (grouped) and in words
+    QString PriceText;              // as shown (grouped)
+    Tarkeen::Db::Currency Price;
     bool PriceEmpty = true;         // empty or zero
     bool IsToman = false;
     QString Description, ToName, Creditor, CityName, CityPayer, NationalCode;
 };
 
-// The Persian words of the amount in Toman: the whole part of the amount divided by 10.
-QString TomanWords(const QString &PriceText);
 // The twelve lines of the note and "CopiesCount=1"; empty texts and dateless dates are "NULL".
 QStringList PromissoryNoteLines(const TPromissoryNoteValues &Values);
 

@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(t);
         cheque = *t;
         in.date = QStringLiteral("1402/05/23");
-        in.amount = QStringLiteral("1234560");
+        in.amount = Tarkeen::Db::Currency::FromInt(1234560);
         in.payee = QStringLiteral("علی رضایی");
         in.purpose = QStringLiteral("خرید کالا");
         in.nationalCode = QStringLiteral("0012345678");
@@ -325,7 +325,7 @@ TEST_F(ChequePrintTest, LetterSpacingWidensTheDate)
 TEST_F(ChequePrintTest, LongTextsShrinkOnOneLineOrWrapInsideTheirBoxes)
 {
     in.position = 6;
-    in.amount = QStringLiteral("987654321987");
+    in.amount = Tarkeen::Db::Currency::FromInt(987654321987);
     cheque.alphabeticPrice.width = 330;
     ChequePage page = Layout();
     const ChequeMemo &words = *page.Memo(QStringLiteral("memAlphabeticPrice"));
@@ -369,7 +369,7 @@ TEST_F(ChequePrintTest, ShippedTemplateValuesKeepOffThePicturesCaptions)
     }
     in.position = 6;
     in.orientation = 0;
-    in.amount = QStringLiteral("987654321987654");
+    in.amount = Tarkeen::Db::Currency::FromInt(Tarkeen::Db::Currency::MaxUnits);
     in.payee = QStringLiteral("شرکت بازرگانی و خدمات فنی مهندسی پارس نوین گستر آریا نیک اندیش");
     in.purpose = QStringLiteral("بابت خرید تجهیزات و قطعات یدکی ماشین آلات صنعتی کارخانه");
     in.variableDescription = QStringLiteral("شرح متغیر بسیار بلند برای آزمودن جای آن روی چک");

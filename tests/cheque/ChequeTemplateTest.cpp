@@ -147,7 +147,7 @@ TEST_F(ChequeTemplateTest, RowsFromTheShellReadAndLayOut)
     const FixedMeasurer measurer;
     ChequeInput in;
     in.date = QStringLiteral("1402/05/23");
-    in.amount = QStringLiteral("1000");
+    in.amount = Tarkeen::Db::Currency::FromInt(1000);
     in.nationalCode = QStringLiteral("0012345678");
     in.imagePreview = true;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "cheque/ChequeReport.h"
 #include "cheque/ChequeTestSupport.h"
@@ -12,7 +13,7 @@ ChequeInput BaseInput()
 {
     ChequeInput in;
     in.date = QStringLiteral("1402/05/23");
-    in.amount = QStringLiteral("1234560");
+    in.amount = Tarkeen::Db::Currency::FromInt(1234560);
     in.payee = QStringLiteral("  علی رضایی ");
     in.purpose = QStringLiteral(" خرید کالا ");
     in.nationalCode = QStringLiteral(" 0012345678 ");
@@ -99,13 +100,24 @@ TEST(ChequeTextsTest, StepThreeComposesEveryText)
          &ChequeTexts::alphabeticDate, QStringLiteral("=") + dateWords},
         {"date in words with weekday", [](ChequeTemplate &, ChequeInput &in) { in.dayName = true; },
          &ChequeTexts::alphabeticDate, DateToWords(QStringLiteral("1402/05/23"), true)},
-        {"English tab takes the form's amount words",
+        {"English tab spells the amount with its units, never in Toman",
          [](ChequeTemplate &, ChequeInput &in) {
              in.language = ChequeLanguage::English;
              in.toman = true;
-             in.amountWords = QStringLiteral("One Dollar");
+             in.unitName = QStringLiteral("Dollars");
+             in.hundredthName = QStringLiteral("Cents");
+             in.closingPrice = Closing(true, QStringLiteral("*"), 1);
          },
-         &ChequeTexts::alphabeticPrice, QStringLiteral("One Dollar")},
+         &ChequeTexts::alphabeticPrice,
+         QStringLiteral("*One million, two hundred and thirty four thousand, five hundred and sixty Dollars")},
+        {"Arabic tab spells the amount with its units",
+         [](ChequeTemplate &, ChequeInput &in) {
+             in.language = ChequeLanguage::Arabic;
+             in.amount = Tarkeen::Db::Currency::FromRaw(12505000);
+             in.unitName = QStringLiteral("درهم");
+             in.hundredthName = QStringLiteral("فلس");
+         },
+         &ChequeTexts::alphabeticPrice, QStringLiteral("ألف و مائتين و خمسون درهم و خمسون فلس")},
         {"Arabic tab takes the form's date words",
          [](ChequeTemplate &, ChequeInput &in) {
              in.language = ChequeLanguage::Arabic;
@@ -168,7 +180,7 @@ TEST(ChequeTextsTest, BrokenInputsStillLayOut)
         t.toName = ChequeBox{10, 10, 300, font};
         t.price = ChequeBox{40, 10, 300, font};
         ChequeInput in = BaseInput();
-        in.amount = QStringLiteral("not a number");
+        in.amount = Tarkeen::Db::Currency::FromRaw(std::numeric_limits<qint64>::min());
         in.date = QStringLiteral("13/99");
         in.autoFill = true;
         in.fillCharacter.clear();

@@ -12,6 +12,7 @@
 #include "platform/ReportTestSupport.h"
 #include "support/WaitFor.h"
 
+#include "Utility/AmountWords.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Report_FRM_UNT.h"
 #include "Utility/Report_Interface_UNT.h"
@@ -191,10 +192,11 @@ TEST(ReceiptAmount, TomanNeedsAWholeAmountEndingInZero)
     {
         const char *Text;
         bool Fits;
-    } cases[] = {{"1,234,560", true}, {"1,234,565", false}, {"10", true},    {"0", true},
+    } cases[] = {{"1,234,560", true}, {"1,234,565", false}, {"10", true},    {"0", false},
                  {"1,234,560.5", false}, {"1,234,560.00", true}, {"۱۲۰", true}, {"5", false}};
     for (const auto &c : cases)
-        EXPECT_EQ(AmountFitsToman(QString::fromUtf8(c.Text)), c.Fits) << c.Text;
+        EXPECT_EQ(AmountTakesToman(AmountOfText(QString::fromUtf8(c.Text)).value_or(Tarkeen::Db::Currency())), c.Fits)
+            << c.Text;
 }
 
 TEST_F(ReceiptVoucher, DescriptionLinesFollowKindWithoutDateAndToman)

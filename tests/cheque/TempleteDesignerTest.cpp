@@ -601,7 +601,7 @@ TEST_F(TempleteDesigner, WhatTheDesignerShowsIsWhatPrints)
     ASSERT_TRUE(t);
     ChequeInput in;
     in.date = QStringLiteral("1402/05/23");
-    in.amount = QStringLiteral("1234560");
+    in.amount = Tarkeen::Db::Currency::FromInt(1234560);
     in.payee = QStringLiteral("علی رضایی");
     in.nationalCode = QStringLiteral("0012345678");
     in.variableDescription = QStringLiteral("شرح متغیر");
