@@ -19,6 +19,7 @@
 
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/General_Search_UNT.h"
+#include "Utility/Help_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/Library_UNT.h"
@@ -268,7 +269,9 @@ void TBaseDock_FRM::findSearchManager()
         return;
     try {
         GeneralSearchIndex = SearchManager->GetGeneralSearchIndex();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // A search of the form left unassigned: the form goes on without the general search.
+        WriteFormLog(QStringLiteral("general search: ") + QString::fromUtf8(e.what()));
         GeneralSearchIndex = -1;
     }
     if (!IsSaveSetting() || GeneralSearchIndex == -1)

@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QToolTip>
 
+#include "Utility/Help_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/Setting_UNT.h"

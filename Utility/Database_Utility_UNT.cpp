@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -21,7 +22,6 @@
 #include "Utility/Registrey_UNT.h"
 #include "Utility/Setting_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
-#include "Utility/Update_UNT.h"
 #include "Utility/Zip_UNT.h"
 #include "controls/ControlMessages.h"
 
@@ -208,6 +208,31 @@ QStringList GetTableNames()
 bool TableExists(const QString &Name)
 {
     return GetTableNames().contains(Name, Qt::CaseSensitive);
+}
+
+namespace {
+
+// The tables each upgrade step makes, by its threshold.
+const struct { double Threshold; const char *Tables; } StepTables[] = {
+    {2.1, "Descriptions"},
+    {3.00, "Account_Info Indorse PhoneBook PhoneNumber"},
+    {3.55, "DepositCheques PrintFiles ChequeAverage"},
+    {3.60, "Info"},
+    {3.85, "Description_Groups Version"},
+    {3.91, "Settings"},
+};
+
+}  // namespace
+
+QStringList ProgramTables(const QString &DatabaseVersion)
+{
+    bool number = false;
+    const double version = QLocale::c().toDouble(DatabaseVersion.trimmed(), &number);
+    QStringList tables{QStringLiteral("Cheques_Print")};
+    for (const auto &step : StepTables)
+        if (number && step.Threshold <= version)
+            tables << QString::fromLatin1(step.Tables).split(QLatin1Char(' '));
+    return tables;
 }
 
 // ---- Other connections
@@ -515,7 +540,7 @@ bool CheckDatabaseCandidate(const QString &File, QString &Reason)
     }
 }
 
-bool RestoreDatabase(const QString &FileName)
+bool RestoreDatabase(const QString &FileName, const std::function<bool()> &CheckVersion)
 {
     if (!AskConfirmRestore())
         return false;
@@ -588,7 +613,7 @@ bool RestoreDatabase(const QString &FileName)
             throw Error(error.isEmpty() ? QStringLiteral("cannot copy the backup beside the database") : error);
         }
         MaintenanceStep("restore-replaced");
-        const bool accepted = ConnectDatabase() && CheckDatabaseVersion();
+        const bool accepted = ConnectDatabase() && CheckVersion();
         if (accepted) {
             QFile::remove(previous);
             ShowMessageOK(QStringLiteral("پیغام"), QStringLiteral("عملیات بازیابی با موفقیت به اتمام رسید."), mkInformation);

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 #include "platform/db/Connection.h"
@@ -47,6 +48,10 @@ QString GetDatabaseVersion();
 QStringList GetTableNames();
 // Exact, case-sensitive match in GetTableNames.
 bool TableExists(const QString &Name);
+// The program tables a database of DatabaseVersion holds: Cheques_Print, the
+// tables made by the upgrade steps up to that version, and Version from 3.85
+// on. A version that is not a number asks for Cheques_Print alone.
+QStringList ProgramTables(const QString &DatabaseVersion);
 
 // ---- Other connections on the database file
 
@@ -112,8 +117,11 @@ void CompactDatabaseWithMessage();
 // Answers the full path of the archive made, empty when none was.
 QString BackupDatabase(const QString &Folder);
 // Replaces the database with a backup (".db" or ".zip"), with messages.
-// Answers true when the restored database is in use.
-bool RestoreDatabase(const QString &FileName);
+// CheckVersion is the start-up check of the schema version (the upgrade's
+// CheckDatabaseVersion, which sits above this unit), run on the restored
+// database: it upgrades an older one, and when it answers false the database
+// that was replaced comes back. Answers true when the restored database is in use.
+bool RestoreDatabase(const QString &FileName, const std::function<bool()> &CheckVersion);
 
 // The backup's file name: "yyyy-mm-dd[hh-nn]VerX.db" with today's solar
 // date, the time and the database version (letters, digits and "." only).

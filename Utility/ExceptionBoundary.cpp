@@ -25,6 +25,8 @@ void ReportEscaped(const QString &FormName, const QString &Message) noexcept
     try {
         HandleApplicationException(FormName, Message);
     } catch (...) {
+        // Neither the box nor the log took it: the standard error is what is left.
+        qWarning("%s -- %s", qUtf8Printable(FormName), qUtf8Printable(Message));
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QFont>
 
 #include "platform/color/Color.h"
-#include "Utility/Help_UNT.h"  // ShowHelp
 
 class QLabel;
 

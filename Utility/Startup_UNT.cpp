@@ -9,6 +9,7 @@
 
 #include "platform/db/FileSafety.h"
 #include "Utility/Application_Info_UNT.h"
+#include "Utility/Help_UNT.h"
 #include "Utility/INI_Utility.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/Message_UNT.h"

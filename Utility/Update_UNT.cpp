@@ -206,16 +206,6 @@ constexpr TUpgradeStep Steps[] = {
     {3.99, "3.99", Step399},  {4.00, "4.00", Step400},
 };
 
-// The tables each step makes, by its threshold.
-const struct { double Threshold; const char *Tables; } StepTables[] = {
-    {2.1, "Descriptions"},
-    {3.00, "Account_Info Indorse PhoneBook PhoneNumber"},
-    {3.55, "DepositCheques PrintFiles ChequeAverage"},
-    {3.60, "Info"},
-    {3.85, "Description_Groups Version"},
-    {3.91, "Settings"},
-};
-
 void InsertVersionRow(const QString &Version)
 {
     ExecSQL(QStringLiteral("INSERT INTO Version (Name, Date, UpdateDate, Release) VALUES (?, ?, ?, 1)"),
@@ -260,17 +250,6 @@ void ResetFormSettings()
     if (QDir(folder).exists())
         DeleteToRecycleBin(folder);
     ShowFlashBox(QStringLiteral("تنظیمات فرم ها به حالت پیش فرض برنامه تغییر کرد"));
-}
-
-QStringList ProgramTables(const QString &DatabaseVersion)
-{
-    bool number = false;
-    const double version = QLocale::c().toDouble(DatabaseVersion.trimmed(), &number);
-    QStringList tables{QStringLiteral("Cheques_Print")};
-    for (const auto &step : StepTables)
-        if (number && step.Threshold <= version)
-            tables << QString::fromLatin1(step.Tables).split(QLatin1Char(' '));
-    return tables;
 }
 
 bool UpgradeDatabase(const QString &DatabaseVersion)

@@ -20,7 +20,3 @@ void RebuildVersionTable();
 void SaveVersionToRegistry();
 // Moves the forms' stored layouts to the trash and says so.
 void ResetFormSettings();
-// The program tables a database of DatabaseVersion holds: Cheques_Print, the
-// tables made by the upgrade steps up to that version, and Version from 3.85
-// on. A version that is not a number asks for Cheques_Print alone.
-QStringList ProgramTables(const QString &DatabaseVersion);

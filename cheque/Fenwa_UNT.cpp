@@ -14,6 +14,7 @@
 #include "Utility/Application_Info_UNT.h"
 #include "Utility/GlobalResource_UNT.h"
 #include "Utility/Library_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/Message_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
@@ -160,7 +161,8 @@ void FindFenwaIndexTitle(const QString &List, const QString &Code, QString &Titl
             }
         }
         Title = FenwaStatus::NotFound;
-    } catch (...) {
+    } catch (const std::exception &e) {
+        WriteLog(QStringLiteral("FindFenwaIndexTitle -- ") + QString::fromUtf8(e.what()));
         Title = FenwaStatus::Exception;
     }
 }

@@ -27,7 +27,6 @@
 #include "platform/db/Connection.h"
 
 TCashPrint_FRM *CashPrint_FRM = nullptr;
-const QString kCashSlipPrefix = QStringLiteral("CP_");
 const QString kDefaultCashSlipFields = QStringLiteral(
     "Address=1 , NationalCode=1 , Tel=1 , PostalCode=1 , PaymentID=1 , BrithDate=1 , BrithDayPlace=1 , Description=1");
 

@@ -15,11 +15,6 @@ class TSmartDateEdit_NRL;
 class TSmartEdit_NRL;
 class TSmartLabel_NRL;
 
-// Cash-slip templates: rows of PrintFiles with this part code, whose report
-// files are named "CP_" + id.
-constexpr int kCashSlipPartCode = 212;
-extern const QString kCashSlipPrefix;
-
 // The field text a slip template without a readable one gets: every field offered.
 extern const QString kDefaultCashSlipFields;
 

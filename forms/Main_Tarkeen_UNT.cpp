@@ -26,6 +26,7 @@
 #include "Utility/Database_Utility_UNT.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/GlobalResource_UNT.h"
+#include "Utility/Help_UNT.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/MakerSite.h"
 #include "Utility/Logs_UNT.h"
@@ -36,6 +37,7 @@
 #include "Utility/Setting_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
+#include "Utility/Update_UNT.h"
 
 TMain_Tarkeen_FRM *Main_Tarkeen_FRM = nullptr;
 
@@ -486,7 +488,7 @@ void TMain_Tarkeen_FRM::DoRestore()
     dialog.reset();
     if (file.isEmpty())
         return;
-    RestoreDatabase(file);
+    RestoreDatabase(file, CheckDatabaseVersion);
     RefreshCompanyHeader();
 }
 

@@ -9,6 +9,7 @@
 #include "Utility/Database_Utility_UNT.h"
 #include "Utility/ExceptionBoundary.h"
 #include "Utility/General_Search_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/SpecialMessages_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartLabel_NRL_UNT.h"
@@ -276,7 +277,8 @@ void TPhoneBook_List_FRM::Delete_BTNClick()
     const int id = contacts->FieldByName(QStringLiteral("ID")).AsInteger();
     try {
         DeleteContact(*contacts->GetConnection(), id);
-    } catch (const Tarkeen::Db::Error &) {
+    } catch (const Tarkeen::Db::Error &e) {
+        WriteLog(objectName() + QStringLiteral(" -- ") + e.Text());
         MsgCannotDelete(QStringLiteral("مخاطب"));
     }
     RefreshData();

@@ -227,13 +227,7 @@ bool TSetting_Tarkeen_FRM::eventFilter(QObject *Watched, QEvent *Event)
     if (Watched == SettingList_NXI && Event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(Event);
         if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
-            bool handled = false;
-            try {
-                handled = InspectorKey(key->key());
-            } catch (...) {
-                // A key in the inspector never stops the form.
-            }
-            if (handled)
+            if (InspectorKey(key->key()))
                 return true;
         }
     }

@@ -225,6 +225,7 @@ namespace {
 
 int Run(Connection &c, sqlite3_stmt *stmt)
 {
+    sqlite3 *db = sqlite3_db_handle(stmt);
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
@@ -234,7 +235,7 @@ int Run(Connection &c, sqlite3_stmt *stmt)
         throw e;
     }
     sqlite3_finalize(stmt);
-    return sqlite3_changes(c.Handle());
+    return sqlite3_changes(db);
 }
 
 }  // namespace
@@ -330,7 +331,7 @@ void Transaction::Commit()
     m_done = true;
 }
 
-QVariant ColumnValue(sqlite3_stmt *stmt, int column)
+QVariant Connection::ColumnValue(sqlite3_stmt *stmt, int column)
 {
     switch (sqlite3_column_type(stmt, column)) {
     case SQLITE_INTEGER:

@@ -70,7 +70,6 @@ public:
     // file or medium), which Open does not refuse.
     bool IsReadOnly() const;
     QString Path() const { return m_path; }
-    sqlite3 *Handle() const { return m_db; }
 
     // Runs one statement with positional ("?") or named (":name") values;
     // returns the number of rows changed. Throws Error. Amounts for CURRENCY
@@ -89,12 +88,18 @@ public:
 
     QStringList TableNames();
 
-    // Prepares a statement and binds values; the caller finalizes it.
-    sqlite3_stmt *Prepare(const QString &sql, const QVariantList &values, const QVariantMap &named);
     Error LastError(const QString &what = {}) const;
     [[noreturn]] void Fail(const QString &what = {}) const { throw LastError(what); }
 
 private:
+    // The raw statements stay between the connection and its queries.
+    friend class Query;
+    // Prepares a statement and binds values; the caller finalizes it.
+    sqlite3_stmt *Prepare(const QString &sql, const QVariantList &values, const QVariantMap &named);
+    // A stored value as a QVariant: INTEGER to qlonglong, REAL to double, TEXT
+    // to QString, BLOB to QByteArray, NULL to an invalid QVariant.
+    static QVariant ColumnValue(sqlite3_stmt *stmt, int column);
+
     void OpenWithFlags(const QString &path, const QString &key, int flags);
     sqlite3 *m_db = nullptr;
     QString m_path;
@@ -115,9 +120,5 @@ private:
     Connection &m_c;
     bool m_done = false;
 };
-
-// Converts a stored value back to a QVariant: INTEGER to qlonglong, REAL to
-// double, TEXT to QString, BLOB to QByteArray, NULL to an invalid QVariant.
-QVariant ColumnValue(sqlite3_stmt *stmt, int column);
 
 }  // namespace Tarkeen::Db

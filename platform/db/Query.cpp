@@ -168,7 +168,7 @@ void Query::Open()
         QVariantList row;
         row.reserve(columns);
         for (int i = 0; i < columns; ++i)
-            row << ColumnValue(stmt, i);
+            row << Connection::ColumnValue(stmt, i);
         rows << row;
     }
     if (rc != SQLITE_DONE) {

@@ -41,7 +41,11 @@ struct ReportText::Node {
             // A failing function prints as an empty text, like any other faulty expression.
             try {
                 return function->call(values);
+            } catch (const std::exception &e) {
+                qWarning("report function %s failed: %s", qUtf8Printable(function->name), e.what());
+                return {};
             } catch (...) {
+                qWarning("report function %s failed", qUtf8Printable(function->name));
                 return {};
             }
         }

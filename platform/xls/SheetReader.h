@@ -5,18 +5,12 @@
 
 #include <optional>
 
-#include "platform/xls/XlsWorkbook.h"
+#include "platform/xls/Sheet.h"
 
 // The readers that run inside the short-lived workbook-reader process. They take
 // hostile files: every size they meet is checked against the bounds below before
 // anything is reserved or kept.
 namespace Tarkeen::Xls {
-
-// The part of a sheet an import can use; a sheet holding values beyond it is refused.
-inline constexpr int kMaxRows = 65536;
-inline constexpr int kMaxColumns = 256;
-inline constexpr qint64 kMaxCells = 1000000;  // of the used area, rows times columns
-inline constexpr int kMaxCellText = 32767;    // characters, as spreadsheet programs allow
 
 // Reads the first worksheet of an Excel 97 (.xls) or Excel 2007 (.xlsx) workbook,
 // told apart by their first bytes.

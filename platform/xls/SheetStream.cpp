@@ -6,8 +6,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/xls/SheetReader.h"
-
 namespace Tarkeen::Xls {
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/xls/XlsWorkbook.h"
+#include "platform/xls/Sheet.h"
 
 // The plain rows the workbook-reader process passes back on its standard output:
 // a sheet, or the reason it refused the file. Every count and length is checked

@@ -1,28 +1,12 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <optional>
 
+#include "platform/xls/Sheet.h"
+
 namespace Tarkeen::Xls {
-
-// What a cell of a worksheet holds.
-enum class CellKind { Empty, Number, Text, Date, DateTime, Time };
-
-struct Cell
-{
-    CellKind Kind = CellKind::Empty;
-    double Number = 0;  // for Number
-    QString Text;       // for Text; "yyyy-mm-dd", "hh:mm:ss" or both for the date kinds
-};
-
-// The cells of one worksheet, row by row; every row has the sheet's column count.
-struct Sheet
-{
-    QString Name;
-    QList<QList<Cell>> Rows;
-};
 
 // The kind's name as a spreadsheet program calls it ("Number", "Text", "Date", ...).
 QString CellKindName(CellKind Kind);

@@ -160,7 +160,7 @@ TEST_F(DataFolderSafety, WhileAnotherWindowWritesNothingReplacesTheFileAndNoComm
     // Restore: refused before the safety backup.
     presenter.Shown.clear();
     presenter.Answer(mrYes);
-    EXPECT_FALSE(RestoreDatabase(archive));
+    EXPECT_FALSE(RestoreDatabase(archive, CheckDatabaseVersion));
     EXPECT_EQ(LastContent(), AnotherWindowContent);
     EXPECT_FALSE(QDir(root.FilePath(QStringLiteral("safety"))).exists());
     EXPECT_NE(Scalar(QStringLiteral("SELECT Name FROM Info")), QStringLiteral("restored"));
@@ -191,7 +191,7 @@ TEST_F(DataFolderSafety, WhileAnotherWindowWritesNothingReplacesTheFileAndNoComm
     EXPECT_EQ(presenter.Shown.last().Request.Kind, mkInformation);
     presenter.Shown.clear();
     presenter.Answer(mrYes);
-    EXPECT_TRUE(RestoreDatabase(archive)) << LastDetails().toStdString();
+    EXPECT_TRUE(RestoreDatabase(archive, CheckDatabaseVersion)) << LastDetails().toStdString();
     EXPECT_EQ(Scalar(QStringLiteral("SELECT Name FROM Info")), QStringLiteral("restored"));
 }
 
@@ -291,7 +291,7 @@ TEST_F(DataFolderSafety, EverythingTheProgramWritesIsOwnerOnlyUnderAWideUmask)
     const QString archive = BackupDatabase(QString());  // the default folder, made now
     ASSERT_FALSE(archive.isEmpty());
     presenter.Answer(mrYes);
-    ASSERT_TRUE(RestoreDatabase(archive)) << LastDetails().toStdString();
+    ASSERT_TRUE(RestoreDatabase(archive, CheckDatabaseVersion)) << LastDetails().toStdString();
     ExecSQL(QStringLiteral("INSERT INTO PhoneBook (ID, FName) VALUES (1, 'x')"));
     ASSERT_TRUE(WriteLog(QStringLiteral("a line")));
     TSmartINI(QStringLiteral("Configuration.ini")).WriteBool(QStringLiteral("config"), QStringLiteral("Lang"), true);
@@ -388,7 +388,7 @@ TEST_F(DataFolderSafety, AFullDiskDuringCompactionAndRestoreIsNamedAndChangesNot
 
     presenter.Shown.clear();
     presenter.Answer(mrYes);
-    EXPECT_FALSE(RestoreDatabase(archive));
+    EXPECT_FALSE(RestoreDatabase(archive, CheckDatabaseVersion));
     EXPECT_EQ(LastContent(), DiskFullContent) << LastDetails().toStdString();
     EXPECT_TRUE(LastDetails().contains(QLatin1String("the disk is full"))) << LastDetails().toStdString();
     EXPECT_EQ(DumpOf(GetDatabaseFileName()), dump);

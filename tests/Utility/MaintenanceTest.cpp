@@ -86,7 +86,7 @@ TEST_F(DatabaseMaintenance, BackupAndRestoreBringBackTheSameData)
     ASSERT_TRUE(QFile::copy(archive, upper));
     presenter.Shown.clear();
     presenter.Answer(mrYes);
-    ASSERT_TRUE(RestoreDatabase(upper)) << LastContent().toStdString();
+    ASSERT_TRUE(RestoreDatabase(upper, CheckDatabaseVersion)) << LastContent().toStdString();
     EXPECT_EQ(DumpOf(file), original);
     EXPECT_EQ(LastContent(), QStringLiteral("عملیات بازیابی با موفقیت به اتمام رسید."));
     EXPECT_EQ(QDir(root.FilePath(QStringLiteral("safety"))).entryList({QStringLiteral("*.zip")}).size(), 1)
@@ -126,7 +126,7 @@ TEST_F(DatabaseMaintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabas
     for (const auto &c : cases) {
         presenter.Shown.clear();
         presenter.Answer(mrYes);
-        EXPECT_FALSE(RestoreDatabase(dir + QLatin1Char('/') + QLatin1String(c.file))) << c.file;
+        EXPECT_FALSE(RestoreDatabase(dir + QLatin1Char('/') + QLatin1String(c.file), CheckDatabaseVersion)) << c.file;
         EXPECT_EQ(LastContent(), QString::fromUtf8(c.content)) << c.file;
         EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError) << c.file;
         EXPECT_EQ(FileHash(database), before) << c.file;
@@ -138,7 +138,7 @@ TEST_F(DatabaseMaintenance, RestoreRefusesBadCandidatesWithoutTouchingTheDatabas
 
     presenter.Shown.clear();
     presenter.Answer(mrNo);
-    EXPECT_FALSE(RestoreDatabase(dir + QStringLiteral("/text.db")));
+    EXPECT_FALSE(RestoreDatabase(dir + QStringLiteral("/text.db"), CheckDatabaseVersion));
     EXPECT_EQ(presenter.Shown.size(), 1) << "declining ends the restore";
 }
 
@@ -149,7 +149,7 @@ TEST_F(DatabaseMaintenance, ARestoreTheVersionCheckRefusesGivesWayToThePreviousD
     SqlcipherShell(newer, QStringLiteral("INSERT INTO Version (Name) VALUES ('4.10');\n"));
     const QString original = DumpOf(GetDatabaseFileName());
     presenter.Answer(mrYes);
-    EXPECT_FALSE(RestoreDatabase(newer));
+    EXPECT_FALSE(RestoreDatabase(newer, CheckDatabaseVersion));
     EXPECT_EQ(DumpOf(GetDatabaseFileName()), original);
     EXPECT_EQ(LastContent(), QStringLiteral("مشکلی در بروزرسانی فایل پشتیبان رخ داده است."));
     EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05")) << "connected to the previous database";
@@ -210,7 +210,7 @@ TEST_F(DatabaseMaintenance, NoRestoreWithoutASafetyBackup)
     ExecSQL(QStringLiteral("UPDATE Info SET Name = 'current'"));
     const QString before = DumpOf(GetDatabaseFileName());
     presenter.Answer(mrYes);
-    EXPECT_FALSE(RestoreDatabase(candidate));
+    EXPECT_FALSE(RestoreDatabase(candidate, CheckDatabaseVersion));
     EXPECT_EQ(DumpOf(GetDatabaseFileName()), before) << "the attempt compacts, nothing more";
     EXPECT_EQ(presenter.Shown.last().Request.Kind, mkError);
     EXPECT_EQ(GetDatabaseVersion(), QStringLiteral("4.05"));
@@ -223,7 +223,7 @@ TEST_F(DatabaseMaintenance, RestoringAnOlderBackupUpgradesItBeforeReportingSucce
     presenter.Answer(mrYes);  // restore
     presenter.Answer(mrOk);   // the safety backup is made
     presenter.Answer(mrYes);  // upgrade
-    ASSERT_TRUE(RestoreDatabase(older)) << Instructions().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(RestoreDatabase(older, CheckDatabaseVersion)) << Instructions().join(QLatin1Char(',')).toStdString();
     const QStringList shown = Instructions();
     const int upgrade = shown.indexOf(QStringLiteral("بروزرسانی بانک اطلاعاتی"));
     ASSERT_GE(upgrade, 0) << shown.join(',').toStdString();
@@ -310,7 +310,7 @@ TEST_F(DatabaseMaintenance, RestoreRefusalsNameTheRealCauseBeforeAnySwap)
     for (const auto &c : cases) {
         presenter.Shown.clear();
         presenter.Answer(mrYes);
-        EXPECT_FALSE(RestoreDatabase(dir + QLatin1Char('/') + QLatin1String(c.file))) << c.file;
+        EXPECT_FALSE(RestoreDatabase(dir + QLatin1Char('/') + QLatin1String(c.file), CheckDatabaseVersion)) << c.file;
         ASSERT_EQ(presenter.Shown.size(), 2) << c.file << ": refused before the safety backup and the swap";
         EXPECT_EQ(LastContent(), NotValid) << c.file;
         EXPECT_EQ(presenter.Shown.last().Request.Details, QString::fromUtf16(c.details)) << c.file;
@@ -350,7 +350,7 @@ TEST_F(DatabaseMaintenance, AnArchiveEntryPastTheBoundIsRefusedWithLittleWritten
         ASSERT_LT(QFileInfo(archive).size(), 2 << 20) << name;
         presenter.Shown.clear();
         presenter.Answer(mrYes);
-        EXPECT_FALSE(RestoreDatabase(archive)) << name;
+        EXPECT_FALSE(RestoreDatabase(archive, CheckDatabaseVersion)) << name;
         ASSERT_EQ(presenter.Shown.size(), 2) << name;
         EXPECT_EQ(LastContent(), UnzipFailed) << name;
         EXPECT_TRUE(presenter.Shown.last().Request.Details.contains(QLatin1String("unpacks to more than"))) << name;

@@ -22,6 +22,7 @@
 #include "Utility/Message_UNT.h"
 #include "Utility/Registrey_UNT.h"
 #include "Utility/Setting_UNT.h"
+#include "Utility/Update_UNT.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("restore")) {
         SettingOption.AutoBackupPath = args.value(4);
         dieAt(args.value(5));
-        const bool ok = RestoreDatabase(args.value(3));
+        const bool ok = RestoreDatabase(args.value(3), CheckDatabaseVersion);
         Say(ok ? QStringLiteral("restored") : QStringLiteral("not restored"));
         return ok ? 0 : 1;
     }

@@ -12,6 +12,7 @@
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/FormTestSupport.h"
 #include "Utility/General_Search_UNT.h"
+#include "Utility/Logs_UNT.h"
 #include "Utility/SmartDate_UNT.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartComboBox_NRL_UNT.h"
@@ -273,6 +274,9 @@ TEST_F(PhoneBookTest, DeletingAContactRemovesItsNumbersAndAFailureKeepsBoth)
     ASSERT_FALSE(presenter.Shown.isEmpty());
     EXPECT_TRUE(presenter.Shown.last().Request.Content.contains(QStringLiteral("مخاطب")));
     EXPECT_EQ(presenter.Shown.last().Request.Instruction, QStringLiteral("حذف اطلاعات"));
+    QFile log(LogFileName());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("contact in use"));  // the cause beside the message
 
     Exec(QStringLiteral("Drop Trigger KeepContacts;"));
     ASSERT_TRUE(book->PhoneBook_QRY->Locate(QStringLiteral("ID"), 1));
