@@ -18,6 +18,7 @@
 #include "forms/PromissoryNote_Print_UNT.h"
 #include "forms/Setting_Tarkeen_UNT.h"
 #include "Utility/Database_Utility_UNT.h"
+#include "Utility/Help_UNT.h"
 #include "Utility/Library_UNT.h"
 #include "Utility/MakerSite.h"
 
