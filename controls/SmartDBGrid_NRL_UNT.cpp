@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDateTime>
 #include <QDialog>
-#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,23 +14,18 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyleOptionHeader>
 #include <QWidgetAction>
 #include <algorithm>
-#include <cmath>
-#include <numeric>
 #include <QScopedValueRollback>
 
+#include "controls/GridNavigation.h"
 #include "controls/Message_NRL_UNT.h"
 #include "controls/PopupPlacement.h"
 #include "controls/SmartDateEdit_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
-#include "platform/font/InstalledFont.h"
-#include "controls/SmartFaDate_NRL_UNT.h"
 #include "platform/db/Currency.h"
 #include "platform/db/Query.h"
 #include "platform/db/QueryModel.h"
@@ -52,58 +45,9 @@ void TGridPrintOption::Assign(const TPersistent &source)
     ReportFooter = other->ReportFooter;
 }
 
-QString CsvField(const QString &text)
+TGridVisibleColumnsModel::TGridVisibleColumnsModel(const TSmartDBGrid_NRL &grid)
+    : TGridColumnsModel(grid.model(), grid.shownColumns())
 {
-    QString s = text;
-    // Amounts are exported as shown, grouped: "-3,000.5" is a number, not a formula.
-    static const QRegularExpression grouped(QStringLiteral("^-?[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]+)?$"));
-    bool number = false;
-    s.toDouble(&number);
-    number = number || grouped.match(s).hasMatch();
-    static const QString formulaStart = QStringLiteral("=+-@\t\r");
-    if (!s.isEmpty() && !number && formulaStart.contains(s.at(0)))
-        s.prepend(QLatin1Char('\''));
-    if (s.contains(QLatin1Char('"')) || s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('\n')) ||
-        s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\''))) {
-        s.replace(QLatin1String("\""), QLatin1String("\"\""));
-        return QLatin1Char('"') + s + QLatin1Char('"');
-    }
-    return s;
-}
-
-TGridVisibleColumnsModel::TGridVisibleColumnsModel(const TSmartDBGrid_NRL &grid) : m_grid(grid)
-{
-    const QHeaderView *header = grid.horizontalHeader();
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int logical = header->logicalIndex(visual);
-        if (!header->isSectionHidden(logical))
-            m_columns << logical;
-    }
-}
-
-int TGridVisibleColumnsModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() || !m_grid.model() ? 0 : m_grid.model()->rowCount();
-}
-
-int TGridVisibleColumnsModel::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_columns.size());
-}
-
-QVariant TGridVisibleColumnsModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || role != Qt::DisplayRole)
-        return {};
-    const QAbstractItemModel *source = m_grid.model();
-    return source->data(source->index(index.row(), m_columns.at(index.column())), role);
-}
-
-QVariant TGridVisibleColumnsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= m_columns.size())
-        return {};
-    return m_grid.model()->headerData(m_columns.at(section), Qt::Horizontal, role);
 }
 
 // The indicator column: record numbers, and the row marks' check boxes in multi-select.
@@ -177,8 +121,6 @@ public:
     }
 
 protected:
-    static constexpr int MarkWidth = 9;
-
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         m_clickModifiers = event->modifiers();  // the click signal carries none
@@ -190,36 +132,18 @@ protected:
         painter->save();  // the base leaves the painter clipped away
         QHeaderView::paintSection(painter, rect, logicalIndex);
         painter->restore();
-        const int order = m_grid->sortKeyOf(logicalIndex);
-        if (order < 0)
-            return;
-        const QString number = m_grid->m_sortKeys.size() > 1 ? QString::number(order + 1) : QString();
-        const int numberWidth = number.isEmpty() ? 0 : painter->fontMetrics().horizontalAdvance(number) + 1;
-        QRect area(0, rect.top(), MarkWidth + numberWidth, rect.height());
-        if (isRightToLeft())
-            area.moveLeft(rect.left() + 3);
-        else
-            area.moveRight(rect.right() - 3);
-        const QPointF c(area.left() + MarkWidth / 2.0, area.center().y() + 0.5);
-        const double tip = m_grid->m_sortKeys.at(order).ascending ? -3.5 : 3.5;  // up for ascending
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(palette().color(QPalette::ButtonText));
-        painter->drawPolygon(QPolygonF({c + QPointF(-4, -tip), c + QPointF(4, -tip), c + QPointF(0, tip)}));
-        if (!number.isEmpty()) {
-            painter->setFont(Tarkeen::Font::ScaledFont(painter->font(), 0.75));
-            painter->setPen(palette().color(QPalette::ButtonText));
-            painter->drawText(area.adjusted(MarkWidth + 1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, number);
-        }
-        painter->restore();
+        const TGridSortKeys &keys = m_grid->m_sortKeys;
+        const int order = keys.IndexOf(logicalIndex);
+        if (order >= 0)
+            DrawSortMark(*painter, rect, isRightToLeft(), palette().color(QPalette::ButtonText), order, keys.Count(),
+                         keys.Ascending(order));
     }
 
     QSize sectionSizeFromContents(int logicalIndex) const override
     {
         QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-        if (m_grid->sortKeyOf(logicalIndex) >= 0)
-            size.rwidth() += MarkWidth + fontMetrics().horizontalAdvance(QLatin1Char('9')) + 4;
+        if (m_grid->m_sortKeys.IndexOf(logicalIndex) >= 0)
+            size.rwidth() += SortMarkRoom(fontMetrics().horizontalAdvance(QLatin1Char('9')));
         return size;
     }
 
@@ -423,7 +347,7 @@ void TSmartDBGrid_NRL::modelReset()
         m_marksGeneration = generation;
     }
     if (m_query && m_query->Sort().isEmpty())
-        m_sortKeys.clear();
+        m_sortKeys.Clear();
     if (!m_pendingLayout.isEmpty() && model() && model()->columnCount() > 0) {
         RestoreLayout(std::exchange(m_pendingLayout, QByteArray()));
     } else if (!m_layoutBeforeReset.isEmpty()) {
@@ -628,19 +552,9 @@ QString TSmartDBGrid_NRL::FooterText(int column) const
         return {};
     const FooterCell cell = m_footers.value(m_query->FieldNames().at(column).toLower());
     switch (cell.type) {
-    case fvtSum: {
-        const QVariant sum = FooterSum(column);
-        const QString format = m_model ? m_model->DisplayFormat(column) : QString();
-        if (!format.isEmpty())
-            return Tarkeen::Db::FormatDisplayValue(sum, format, m_query->IsCurrencyField(column));
-        if (sum.metaType() == QMetaType::fromType<Tarkeen::Db::WideAmount>())
-            return sum.value<Tarkeen::Db::WideAmount>().ToDisplayString();
-        if (sum.metaType() == QMetaType::fromType<Tarkeen::Db::Currency>())
-            return sum.value<Tarkeen::Db::Currency>().ToDisplayString();
-        const QString digits = sum.typeId() == QMetaType::Double ? QString::number(sum.toDouble(), 'f', 2)
-                                                                 : QString::number(sum.toLongLong());
-        return AddThousandSeparators(digits);
-    }
+    case fvtSum:
+        return TotalText(FooterSum(column), m_model ? m_model->DisplayFormat(column) : QString(),
+                         m_query->IsCurrencyField(column));
     case fvtCount: return QString::number(m_query->RecordCount());
     case fvtStaticText: return cell.text;
     default: return {};
@@ -674,7 +588,7 @@ void TSmartDBGrid_NRL::SortByColumn(int column, Qt::SortOrder order)
 {
     if (!m_query || column < 0 || column >= m_query->FieldCount() || !m_sortEnabled)
         return;
-    m_sortKeys = {{column, order == Qt::AscendingOrder}};
+    m_sortKeys.SortBy(column, order == Qt::AscendingOrder);
     applySort();
 }
 
@@ -682,104 +596,35 @@ void TSmartDBGrid_NRL::titleClicked(int column, bool addKey)
 {
     if (!m_query || column < 0 || column >= m_query->FieldCount() || !m_sortEnabled)
         return;
-    const int at = sortKeyOf(column);
-    if (addKey && at >= 0)
-        m_sortKeys[at].ascending = !m_sortKeys.at(at).ascending;
-    else if (addKey)
-        m_sortKeys.append({column, true});
-    else
-        m_sortKeys = {{column, at < 0 || !m_sortKeys.at(at).ascending}};
+    m_sortKeys.Click(column, addKey);
     applySort();
 }
 
 void TSmartDBGrid_NRL::applySort()
 {
-    QStringList keys;
-    for (const TGridSortMark &mark : SortMarks())
-        keys << QStringLiteral("[%1] %2").arg(mark.FieldName, mark.Ascending ? "ASC" : "DESC");
-    m_query->SetSort(keys.join(QStringLiteral(", ")));
+    m_query->SetSort(m_sortKeys.SortText(m_query->FieldNames()));
     horizontalHeader()->viewport()->update();
-}
-
-int TSmartDBGrid_NRL::sortKeyOf(int column) const
-{
-    for (int i = 0; i < m_sortKeys.size(); ++i)
-        if (m_sortKeys.at(i).column == column)
-            return i;
-    return -1;
 }
 
 QList<TGridSortMark> TSmartDBGrid_NRL::SortMarks() const
 {
-    QList<TGridSortMark> marks;
-    const QStringList fields = m_query ? m_query->FieldNames() : QStringList();
-    for (const SortKey &key : m_sortKeys)
-        if (key.column < fields.size())
-            marks.append({fields.at(key.column), key.ascending});
-    return marks;
+    return m_sortKeys.Marks(m_query ? m_query->FieldNames() : QStringList());
 }
 
 void TSmartDBGrid_NRL::SetSortEnabled(bool on)
 {
     m_sortEnabled = on;
     if (!on) {
-        m_sortKeys.clear();
+        m_sortKeys.Clear();
         horizontalHeader()->viewport()->update();
         if (m_query && !m_query->Sort().isEmpty())
             m_query->SetSort(QString());
     }
 }
 
-QList<int> FitWidths(const QList<int> &wanted, int available, int minimum)
-{
-    QList<int> widths;
-    if (wanted.isEmpty() || available <= 0)
-        return widths;
-    qint64 total = 0;
-    for (int w : wanted)
-        total += std::max(w, minimum);
-    if (total <= available) {
-        // Everything fits: the slack is shared in proportion to the contents.
-        int used = 0;
-        for (int i = 0; i < wanted.size(); ++i) {
-            const int w = std::max(wanted.at(i), minimum);
-            const int share = i + 1 == wanted.size() ? available - used : int(qint64(w) * available / total);
-            widths << share;
-            used += share;
-        }
-        return widths;
-    }
-    // Too wide: narrow columns keep their contents, the wide ones share what is left equally.
-    QList<int> order(wanted.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return wanted.at(a) < wanted.at(b); });
-    widths = QList<int>(wanted.size(), minimum);
-    int left = available, remaining = int(wanted.size());
-    for (int i : order) {
-        const int fair = std::max(minimum, left / std::max(remaining, 1));
-        const int w = std::clamp(wanted.at(i), minimum, fair);
-        widths[i] = w;
-        left -= w;
-        --remaining;
-    }
-    if (left > 0)
-        widths[order.last()] += left;  // rounding: the widest column takes the rest
-    return widths;
-}
-
 bool TSmartDBGrid_NRL::isBlobColumn(int column) const
 {
-    if (!m_query)
-        return false;
-    if (m_query->FieldType(column).contains(QLatin1String("BLOB"), Qt::CaseInsensitive))
-        return true;
-    // Columns without a declared type (expressions) tell by their first value.
-    for (int row = 0; row < std::min(m_query->RecordCount(), 8); ++row) {
-        const QVariant value = m_query->Value(row, column);
-        if (!value.isNull())
-            return value.typeId() == QMetaType::QByteArray;
-    }
-    return false;
+    return m_query && IsBinaryColumn(*m_query, column);
 }
 
 int TSmartDBGrid_NRL::sizeHintForColumn(int column) const
@@ -787,19 +632,10 @@ int TSmartDBGrid_NRL::sizeHintForColumn(int column) const
     // Pictures and other binary values are never measured as text: the title alone sizes them.
     if (!model() || isBlobColumn(column))
         return 0;
-    // The first rows, which the list opens on, and rows spread evenly over the rest: a long
-    // list is not read whole to size its columns.
-    constexpr int kFirst = 48, kSpread = 48;
-    const int count = model()->rowCount();
-    QList<int> rows;
-    for (int r = 0; r < std::min(count, kFirst); ++r)
-        rows << r;
-    for (int i = 0; count > kFirst && i < kSpread; ++i)
-        rows << kFirst + int(qint64(count - kFirst) * i / kSpread);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     int widest = 0;
-    for (int row : rows) {
+    for (int row : FittingSampleRows(model()->rowCount())) {
         if (isRowHidden(row))
             continue;
         const QModelIndex index = model()->index(row, column);
@@ -833,22 +669,12 @@ void TSmartDBGrid_NRL::scaleColumns()
     for (int c = 0; c < model()->columnCount(); ++c)
         if (!isColumnHidden(c)) {
             visible << c;
-            current << std::max(columnWidth(c), 10);
+            current << columnWidth(c);
         }
-    const int available = viewport()->width();
-    qint64 total = 0;
-    for (int w : current)
-        total += w;
-    if (visible.isEmpty() || available <= 0 || total <= 0)
-        return;
+    const QList<int> widths = ScaleWidths(current, viewport()->width(), 10);
     const QScopedValueRollback fitting(m_fitting, true);
-    int used = 0;
-    for (int i = 0; i < visible.size(); ++i) {
-        const int w = i + 1 == visible.size() ? available - used
-                                              : std::max(10, int(qint64(current.at(i)) * available / total));
-        setColumnWidth(visible.at(i), std::max(10, w));
-        used += w;
-    }
+    for (int i = 0; i < widths.size(); ++i)
+        setColumnWidth(visible.at(i), widths.at(i));
 }
 
 void TSmartDBGrid_NRL::OptimizeColumnWidths()
@@ -957,46 +783,16 @@ void TSmartDBGrid_NRL::CopyToClipboard() const
 {
     if (!m_model)
         return;
+    // The marked rows, or the current one when none is marked.
     const TGridVisibleColumnsModel visible(*this);
-    QStringList lines;
-    for (int r = 0; r < visible.rowCount(); ++r) {
-        if (m_marks.isEmpty() ? r != m_model->CurrentRow() : !RowMarked(r))
-            continue;
-        QStringList cells;
-        for (int c = 0; c < visible.columnCount(); ++c)
-            cells << visible.index(r, c).data().toString();
-        lines << cells.join(QLatin1Char('\t'));
-    }
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+    QApplication::clipboard()->setText(TabSeparatedRows(visible, [this](int row) {
+        return m_marks.isEmpty() ? row == m_model->CurrentRow() : RowMarked(row);
+    }));
 }
 
 bool TSmartDBGrid_NRL::ExportToCsv(const QString &path, QString *error) const
 {
-    const TGridVisibleColumnsModel visible(*this);
-    QByteArray out("\xEF\xBB\xBF");
-    auto line = [&](const QStringList &cells) {
-        QStringList fields;
-        for (const QString &cell : cells)
-            fields << CsvField(cell);
-        out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    };
-    QStringList titles;
-    for (int c = 0; c < visible.columnCount(); ++c)
-        titles << visible.headerData(c, Qt::Horizontal).toString();
-    line(titles);
-    for (int r = 0; r < visible.rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < visible.columnCount(); ++c)
-            cells << visible.index(r, c).data().toString();
-        line(cells);
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(out) != out.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteCsvFile(TGridVisibleColumnsModel(*this), path, error);
 }
 
 QMenu *TSmartDBGrid_NRL::BuildCornerMenu()
@@ -1089,17 +885,11 @@ void TSmartDBGrid_NRL::ShowCornerMenu()
 Tarkeen::PreparedReport TSmartDBGrid_NRL::PrepareList(QString *Warning) const
 {
     const TGridVisibleColumnsModel visible(*this);
-    Tarkeen::GridPrintOptions options;
-    // Margins that every printer can print inside.
-    options.margins = QMarginsF(10, 10, 10, 10);
-    options.headerFont = {QStringLiteral("Nirel"), 178, clWindowText, 10, Tarkeen::ReportFont::Bold};
-    options.cellFont = {QStringLiteral("NirelNum"), 178, clWindowText, 9, 0};
-    options.footerText = TFaDate::CreateByGregorianDate(QDateTime::currentDateTime()).ToDateString() +
-                         QStringLiteral(" - ") + QTime::currentTime().toString(QStringLiteral("HH:mm"));
-    options.pageText = ListPageText();
     // The footer's sums and counts, as the grid shows them.
+    QStringList totals;
     for (int c = 0; c < visible.columnCount(); ++c)
-        options.totals << FooterText(visible.LogicalColumn(c));
+        totals << FooterText(visible.LogicalColumn(c));
+    Tarkeen::GridPrintOptions options = ListPrintOptions(totals, ListPageText());
     if (BeforePrintList)
         BeforePrintList(options);
     Tarkeen::PreparedReport report = Tarkeen::PrepareGridReport(visible, options, Warning);
@@ -1251,33 +1041,16 @@ void TSmartDBGrid_NRL::EnterMove(bool forward)
     const QModelIndex current = currentIndex();
     const int row = current.isValid() ? current.row() : 0;
     const int at = std::max(0, int(columns.indexOf(current.isValid() ? current.column() : columns.first())));
-    const int last = int(columns.size()) - 1;
-    int toRow = row;
-    int toAt = at;
-    bool append = false;
-    if (!forward) {
-        if (at > 0) {
-            toAt = at - 1;
-        } else {
-            toRow = row + 1;
-            toAt = last;
-            append = toRow >= m_model->rowCount();
-        }
-    } else if (at < last) {
-        toAt = at + 1;
-    } else if (row > 0) {
-        toRow = row - 1;
-    } else {
-        toAt = 0;
-    }
-    if (!mayMoveTo(m_model->index(row, columns.at(toAt))))
+    const TGridEnterStep step = GridEnterStep(row, at, int(columns.size()) - 1, m_model->rowCount(), forward);
+    if (!mayMoveTo(m_model->index(row, columns.at(step.At))))
         return;
-    if (append) {
+    int toRow = step.Row;
+    if (step.Append) {
         if (!AppendRow || !AppendRow())
             return;
         toRow = m_model->CurrentRow();  // where the new row stands in the grid's order
     }
-    const QModelIndex to = m_model->index(toRow, columns.at(toAt));
+    const QModelIndex to = m_model->index(toRow, columns.at(step.At));
     if (!to.isValid())
         return;
     setCurrentIndex(to);

@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+#include "controls/GridExport.h"
+#include "controls/GridFitting.h"
+#include "controls/GridSortKeys.h"
 #include "controls/StyledControl.h"
 
 class QMenu;
@@ -47,22 +50,7 @@ public:
 
 enum TFooterValueType { fvtNon, fvtSum, fvtCount, fvtStaticText };
 
-// A CSV field as spreadsheet programs read it: quoted when needed, and a text that
-// would start a formula made inert with a leading apostrophe.
-QString CsvField(const QString &text);
-
 class TSmartDBGrid_NRL;
-
-// Column widths that fill available pixels: when the wanted widths fit, the slack is
-// shared in proportion; when not, the narrow columns keep theirs and the wide share the rest.
-QList<int> FitWidths(const QList<int> &wanted, int available, int minimum);
-
-// One sort-marked column of a grid, in marking order.
-struct TGridSortMark
-{
-    QString FieldName;
-    bool Ascending = true;
-};
 
 // The editor a cell of an editable grid gets.
 enum TGridEditorKind { gekText, gekDate, gekCurrency };
@@ -90,18 +78,9 @@ private:
 };
 
 // The grid's visible columns in their shown order: what is printed and exported.
-class TGridVisibleColumnsModel : public QAbstractTableModel {
+class TGridVisibleColumnsModel : public TGridColumnsModel {
 public:
     explicit TGridVisibleColumnsModel(const TSmartDBGrid_NRL &grid);
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    int LogicalColumn(int section) const { return m_columns.at(section); }
-
-private:
-    const TSmartDBGrid_NRL &m_grid;
-    QList<int> m_columns;  // logical columns
 };
 
 // The data grid of the list forms: a read-only view of a dataset with record
@@ -248,13 +227,9 @@ protected:
 private:
     friend class TGridIndicator;
     friend class TGridTitles;
-    struct SortKey {
-        int column;
-        bool ascending;
-    };
+    friend class TGridVisibleColumnsModel;
     void titleClicked(int column, bool addKey);
     void applySort();
-    int sortKeyOf(int column) const;
     void modelReset();
     void applyListColumns();
     void followQuery(int row);
@@ -277,7 +252,7 @@ private:
     TColor m_oddRowColor = clWindow;
     bool m_multiSelect = false;
     bool m_sortEnabled = true;
-    QList<SortKey> m_sortKeys;  // in marking order
+    TGridSortKeys m_sortKeys;
     bool m_following = false;
     bool m_placing = false;
     bool m_userWidths = false;  // widths set by the user or a saved layout

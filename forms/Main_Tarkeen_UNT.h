@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Utility/BaseForm_UNT.h"
+#include "forms/MainCommands.h"
 #include "Utility/Theme_UNT.h"
 #include "platform/sign/SignedProgram.h"
 
@@ -26,19 +27,6 @@ class TShapeButton;
 class TWebService_Checker;
 class UpdateStructureNew;
 
-// One item of a menu: the command it runs, its caption and its icon (a resource
-// under ":/menu/").
-struct TMenuCommand
-{
-    int Menu;  // 0 help, 1 tools, 2 cheques
-    int Id;
-    QString Caption;
-    QString Icon;
-};
-
-// The three menus in their order.
-const std::vector<TMenuCommand> &MainMenuCommands();
-
 // A filter of the form "Name|*.a;*.b|Name2|*.c" as the file dialog's name filters.
 QStringList FileDialogNameFilters(const QString &Filter);
 
@@ -53,7 +41,7 @@ public:
     ~TMain_Tarkeen_FRM() override;
 
     // ---- Commands
-    using TCommandTable = std::map<int, std::function<void()>>;
+    using TCommandTable = ::TCommandTable;
     // The commands this program carries, by id.
     TCommandTable DefaultCommands();
     // Replaces the command table; items of commands without an action are shown
