@@ -4,7 +4,6 @@
 // paints it once; the window is closed outside the timing.
 #include <benchmark/benchmark.h>
 
-#include <QMenu>
 #include <QApplication>
 #include <QDir>
 #include <QFile>

@@ -9,7 +9,6 @@
 // per step are counted and printed, so a step that draws less than the peer shows.
 #include <benchmark/benchmark.h>
 
-#include <QMenu>
 #include <QApplication>
 #include <QDir>
 #include <QImage>

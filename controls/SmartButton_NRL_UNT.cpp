@@ -123,6 +123,17 @@ const TButtonPreset *Preset(TButtonType type)
 
 }  // namespace
 
+// Out of line: QPointer needs the whole menu class, which the header only names.
+QMenu *TSmartButton_NRL::DropDownMenu() const
+{
+    return m_menu;
+}
+
+void TSmartButton_NRL::SetDropDownMenu(QMenu *menu)
+{
+    m_menu = menu;
+}
+
 TSmartButton_NRL::TSmartButton_NRL(QWidget *parent) : QPushButton(parent)
 {
     resize(75, 40);

@@ -52,8 +52,8 @@ public:
 
     TButtonKind ButtonKind() const { return m_kind; }
     void SetButtonKind(TButtonKind kind);
-    QMenu *DropDownMenu() const { return m_menu; }
-    void SetDropDownMenu(QMenu *menu) { m_menu = menu; }
+    QMenu *DropDownMenu() const;
+    void SetDropDownMenu(QMenu *menu);
     TButtonType ButtonType() const { return m_type; }
     void SetButtonType(TButtonType type);
     QKeySequence ShortCut() const { return m_shortCut; }

@@ -394,8 +394,9 @@ void TMain_Tarkeen_FRM::CreateAutoCompletion()
         DescriptionAutoCompletion = new TAutoCompletion();
         DescriptionAutoCompletion->Enabled = SettingOption.OtherOption.Has(1);
         DescriptionAutoCompletion->Refresh();
-    } catch (...) {
+    } catch (const std::exception &e) {
         // Completion is a convenience: the window works without it.
+        WriteFormLog(QString::fromLocal8Bit(e.what()) + QStringLiteral("\nMethod : CreateAutoCompletion"));
     }
 }
 
@@ -567,8 +568,9 @@ void TMain_Tarkeen_FRM::PrepareMainWindow()
     setWindowTitle(QStringLiteral("آخرین بروزرسانی : %1 , ویرایش : %2").arg(GetReleaseDate(), GetAppVersion(true)));
     try {
         RefreshCompanyHeader();
-    } catch (...) {
+    } catch (const std::exception &e) {
         // The header keeps its texts; the window works without the company row.
+        WriteFormLog(QString::fromLocal8Bit(e.what()) + QStringLiteral("\nMethod : RefreshCompanyHeader"));
     }
 }
 
@@ -1062,8 +1064,9 @@ void TMain_Tarkeen_FRM::QuerySupportTel()
 {
     try {
         StartWorker(mtGetSupportTel, [this](TWebService_Checker *w) { OnSupportTelUpdateThreadTerminate(w); });
-    } catch (...) {
+    } catch (const std::exception &e) {
         // The stored or built-in number stays.
+        WriteFormLog(QString::fromLocal8Bit(e.what()) + QStringLiteral("\nMethod : QuerySupportTel"));
     }
 }
 

@@ -262,7 +262,7 @@ TEST_F(RealProgram, AsTheUserSeesIt)
         ASSERT_TRUE(WaitForWindowOf(*p, MainTitle()));
         const auto window = WindowsOf(*p, MainTitle()).front();
         const QRect area = Tarkeen::X11::WindowGeometry(window);
-        QThread::msleep(300);
+        ASSERT_TRUE(X11Test::HandledEarlierMessages(window));
         ASSERT_EQ(XTest({QStringLiteral("move:%1,%2").arg(area.center().x()).arg(area.top() + 40),
                          QStringLiteral("focus:%1").arg(window), QStringLiteral("wait:200")}),
                   0);
@@ -275,7 +275,7 @@ TEST_F(RealProgram, AsTheUserSeesIt)
             // may be the one already shown), then for the slide.
             if (menu != 2)
                 EXPECT_TRUE(X11Test::WaitUntil([&] { return X11Test::GrabWindow(window) != before; }, 30000));
-            QThread::msleep(700);
+            EXPECT_TRUE(X11Test::WaitForStillPicture(window));
             shots[menu] = X11Test::GrabWindow(window);
             ASSERT_FALSE(shots[menu].isNull());
             shots[menu].save(QStringLiteral("%1/menu%2-theme%3.png").arg(artefacts).arg(menu).arg(theme));
@@ -327,7 +327,8 @@ TEST_F(RealProgram, EveryCommandOpenedOnceWritesNoFontWarning)
         const auto before = X11Test::ShownWindowsOf(p->processId());
         ASSERT_EQ(run(command.Id), 0);
         if (command.Id == 506) {
-            QThread::msleep(500);  // the web site goes to the browser, no window of ours
+            // The web site goes to the browser, no window of ours: wait until the click is handled.
+            EXPECT_TRUE(X11Test::HandledEarlierMessages(main));
             continue;
         }
         EXPECT_TRUE(X11Test::WaitUntil([&] { return !shownOthers(before).empty(); }, 30000)) << "nothing opened";

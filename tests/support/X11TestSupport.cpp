@@ -1,6 +1,7 @@
 #include "support/X11TestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -162,6 +163,21 @@ bool HandledEarlierMessages(WindowId window, int timeoutMs)
     const bool answered = PingAnswered(c, root, window, 1001, deadline) && PingAnswered(c, root, window, 1002, deadline);
     xcb_disconnect(c);
     return answered;
+}
+
+bool WaitForStillPicture(WindowId window, int stillMs, int timeoutMs)
+{
+    QImage last = GrabWindow(window);
+    QElapsedTimer still;
+    still.start();
+    return WaitUntil([&] {
+        const QImage now = GrabWindow(window);
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+        return still.elapsed() >= stillMs;
+    }, timeoutMs);
 }
 
 QImage GrabWindow(WindowId window)

@@ -47,6 +47,10 @@ bool HandledEarlierMessages(Tarkeen::X11::WindowId window, int timeoutMs = 10000
 // The window's pixels as the X server holds them.
 QImage GrabWindow(Tarkeen::X11::WindowId window);
 
+// Once the window's pixels have stayed the same for stillMs: an animation has ended.
+// False when they still change after timeoutMs.
+bool WaitForStillPicture(Tarkeen::X11::WindowId window, int stillMs = 150, int timeoutMs = 30000);
+
 // The smallest rectangle holding every pixel in which two images of one size differ.
 QRect DifferingRegion(const QImage &a, const QImage &b);
 
