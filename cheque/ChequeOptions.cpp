@@ -342,7 +342,8 @@ QWidget *TChequeOptionControls::BuildPrintPage()
     dotMatrixNote->setObjectName(QStringLiteral("DotMatrixNote_LBL"));
     dotMatrixNote->setWordWrap(true);
     w.DotMatrixPrinter_CHK->setToolTip(kDotMatrixNote);
-    grid->addWidget(dotMatrixNote, 2, 4);
+    // Two rows high: its three lines do not fit one.
+    grid->addWidget(dotMatrixNote, 2, 4, 2, 1, Qt::AlignTop);
     grid->setColumnStretch(4, 1);
     return w.PrintSetting_TS;
 }

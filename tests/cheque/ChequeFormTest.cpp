@@ -422,6 +422,8 @@ TEST_F(ChequeForm, TheDotMatrixOptionSaysChequesPrintAsGraphics)
     const QRect box = f.DotMatrixPrinter_CHK->geometry(), beside = note->geometry();
     EXPECT_EQ(note->parentWidget(), f.DotMatrixPrinter_CHK->parentWidget());
     EXPECT_TRUE(beside.top() < box.bottom() && box.top() < beside.bottom());
+    // Its lines are shown whole, not cut at the bottom.
+    EXPECT_GE(beside.height(), note->heightForWidth(beside.width()));
     // The option is still saved.
     Press(f.DotMatrixPrinter_CHK);
     EXPECT_TRUE(Rows().contains(QStringLiteral("22|1||")));
