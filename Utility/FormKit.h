@@ -107,7 +107,7 @@ struct TListSearchItem
 void AddSearchItems(TGeneral_Search &Strip, const QList<TListSearchItem> &Items);
 
 // The general search strip of a list over Dataset, in the form's content, and
-// Manager the form's search manager over Dataset; the spec gives their items.
+// Manager the form's search manager over Dataset; the declaration gives their items.
 TGeneral_Search *BuildListSearch(TBaseDock_FRM *Form, Tarkeen::Db::Query *Dataset, TSmartSearchManager *&Manager);
 
 // The search expander captioned Caption holding a general search strip.
@@ -122,7 +122,7 @@ bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip);
 void InitListSearch(TFormMode Mode, TGeneral_Search *Strip, TSmartSearchManager *Manager, const QString &SearchKey,
                     TSmartExpander_NRL *Expander = nullptr);
 
-// ---- A list form declared by a spec
+// ---- A list form declared by a small struct
 
 // A footer button of a list: where the form keeps it, its name, kind, shortcut (none:
 // the kind's own), what a click runs (inside the exception boundary) and its caption
@@ -177,7 +177,7 @@ protected:
     void SetBaseControls() override {}
 };
 
-// A list of base data. With a spec (UseSpec) it opens the spec's statement (with no
+// A list of base data. With a declaration (UseSpec) it opens its declared statement (with no
 // filter left from before), re-queries
 // and enables the footer with it, and runs the one search start; a list without one
 // fills the data steps itself. Every list shows its footer buttons in the grid menu.
@@ -199,13 +199,13 @@ protected:
 
     // Builds the footer buttons of Spec and puts its search items into Strip (the
     // second chosen first, searching in Grid, known to Manager); keeps Spec for the data
-    // steps. Grid shows the spec's columns from the opening on; Strip (in Expander when
+    // steps. Grid shows the declared columns from the opening on; Strip (in Expander when
     // the search sits in one) is the search that InitSearch starts.
     void UseSpec(const TListSpec &Spec, TSmartDBGrid_NRL *Grid, TGeneral_Search *Strip, TSmartSearchManager *Manager,
                  TSmartExpander_NRL *Expander = nullptr);
-    // The search that InitSearch starts, for a list that builds it without a spec.
+    // The search that InitSearch starts, for a list that builds it without a declaration.
     void UseSearch(TGeneral_Search *Strip, TSmartSearchManager *Manager, TSmartExpander_NRL *Expander = nullptr);
-    // The spec's dataset, or null without a spec.
+    // The declared dataset, or null without a declaration.
     Tarkeen::Db::Query *ListDataset() const;
 
 private:
