@@ -241,19 +241,27 @@ Tarkeen::Db::Query *TBaseDataList_FRM::ListDataset() const
 
 void TBaseDataList_FRM::OpenData()
 {
+    if (Tarkeen::Db::Query *q = SetListStatement())
+        q->Open();
+}
+
+Tarkeen::Db::Query *TBaseDataList_FRM::SetListStatement()
+{
     Tarkeen::Db::Query *q = ListDataset();
     if (!q)
-        return;
+        return nullptr;
     q->SetSQL(m_spec.Sql);
+    q->SetDeferredFields(m_spec.Deferred);
     q->SetFilter({});
-    q->Open();
     if (m_manager)
         m_manager->SetDataSource(q);
     // A grid built on the dataset keeps its model (and the user's marks and widths).
+    // The columns come first, so that the grid measures only the ones it shows.
     if (m_grid && m_grid->DataSet() != q) {
-        m_grid->SetDataSet(q);
         m_grid->SetColumns(m_spec.Columns);
+        m_grid->SetDataSet(q);
     }
+    return q;
 }
 
 void TBaseDataList_FRM::RefreshData()

@@ -148,6 +148,8 @@ struct TListSpec
     QList<std::pair<QString, QString>> Columns;
     QList<TListSearchItem> Search;
     QList<TListButton> Buttons;
+    // Columns read only when a record's value is asked for: pictures the list never shows.
+    QStringList Deferred;
 };
 
 // The list steps left empty, for the forms that show no list.
@@ -190,6 +192,8 @@ public:
 protected:
     void SetBaseControls() override {}
     void OpenData() override;
+    // OpenData without the reading: the statement, and the data set of the grid and the search.
+    Tarkeen::Db::Query *SetListStatement();
     void InitSearch(const QString &SearchKey) override;
     void RefreshData() override;
     void InitSelective() override {}

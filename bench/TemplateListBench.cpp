@@ -1,7 +1,8 @@
 // Opening the template list with 2,000 templates, each with the shipped template's cheque
 // scan as its picture, against opening the same query in a plain QTableView that shows the
-// same two columns. Each step builds the window, reads the query, lays the grid out and
-// paints it once; the window is closed outside the timing.
+// same two columns, both reading a picture only when it is asked for. Each step builds the
+// window, reads the query, lays the grid out and paints it once; the window is closed outside
+// the timing.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -58,47 +59,57 @@ bool FillTemplates(Tarkeen::Db::Connection &Connection)
     return true;
 }
 
-void BM_TemplateList(benchmark::State &state)
+// Each opening shows the window and returns it; the caller closes it untimed.
+std::unique_ptr<QWidget> OpenList()
+{
+    auto form = std::make_unique<TTemplete_List_FRM>();
+    form->init(fmList, QString());
+    form->resize(900, 520);
+    form->show();
+    form->repaint();
+    QApplication::processEvents();
+    return form;
+}
+
+// The plain side's query and model live as long as its view.
+std::unique_ptr<QWidget> OpenPlain()
+{
+    auto view = std::make_unique<QTableView>();
+    auto *query = new Tarkeen::Db::Query(&DM->ADOConnection, view.get());
+    query->SetSQL(kListSql);
+    query->SetDeferredFields({QStringLiteral("CHQ_Image")});
+    query->Open();
+    auto *model = new Tarkeen::Db::QueryModel(query, view.get());
+    view->setModel(model);
+    for (int c = 0; c < model->columnCount(); ++c)
+        view->setColumnHidden(c, query->FieldNames().at(c).compare(QLatin1String("CHQ_ID"), Qt::CaseInsensitive) != 0
+                                     && query->FieldNames().at(c).compare(QLatin1String("CHQ_Name"), Qt::CaseInsensitive) != 0);
+    view->resize(900, 520);
+    view->show();
+    view->repaint();
+    QApplication::processEvents();
+    return view;
+}
+
+void Close(std::unique_ptr<QWidget> Window)
+{
+    Window->close();
+    Window.reset();
+    QApplication::processEvents();
+}
+
+void Measure(benchmark::State &state, std::unique_ptr<QWidget> (*Open)())
 {
     for (auto _ : state) {
-        {
-            TTemplete_List_FRM form;
-            form.init(fmList, QString());
-            form.resize(900, 520);
-            form.show();
-            form.repaint();
-            QApplication::processEvents();
-            state.PauseTiming();
-            form.reject();
-        }
-        QApplication::processEvents();
+        std::unique_ptr<QWidget> shown = Open();
+        state.PauseTiming();
+        Close(std::move(shown));
         state.ResumeTiming();
     }
 }
 
-void BM_PlainTableView(benchmark::State &state)
-{
-    for (auto _ : state) {
-        {
-            Tarkeen::Db::Query query(&DM->ADOConnection);
-            query.SetSQL(kListSql);
-            query.Open();
-            Tarkeen::Db::QueryModel model(&query);
-            QTableView view;
-            view.setModel(&model);
-            for (int c = 0; c < model.columnCount(); ++c)
-                view.setColumnHidden(c, query.FieldNames().at(c).compare(QLatin1String("CHQ_ID"), Qt::CaseInsensitive) != 0
-                                            && query.FieldNames().at(c).compare(QLatin1String("CHQ_Name"), Qt::CaseInsensitive) != 0);
-            view.resize(900, 520);
-            view.show();
-            view.repaint();
-            QApplication::processEvents();
-            state.PauseTiming();
-        }
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-}
+void BM_TemplateList(benchmark::State &state) { Measure(state, OpenList); }
+void BM_PlainTableView(benchmark::State &state) { Measure(state, OpenPlain); }
 
 BENCHMARK(BM_TemplateList)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainTableView)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -122,6 +133,9 @@ int main(int argc, char **argv)
         return 1;
     }
     TTarkeen_DM cheques;
+    // Both sides open once untimed, so that neither pays for the first window's fonts and style.
+    Close(OpenList());
+    Close(OpenPlain());
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

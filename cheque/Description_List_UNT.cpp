@@ -144,8 +144,8 @@ void TDescription_List_FRM::OpenData()
     Tarkeen::Db::Query *groups = Feature_DM->TempQuery_QRY;
     groups->SetSQL(FeatureSql::GroupColumn());
     groups->Open();
-    DescriptionGroup_GRD->SetDataSet(groups);
     DescriptionGroup_GRD->SetColumns({{QStringLiteral("Name"), DescriptionTexts::GroupTitleColumn}});
+    DescriptionGroup_GRD->SetDataSet(groups);
 }
 
 void TDescription_List_FRM::InitSelective()

@@ -108,7 +108,8 @@ TTemplete_List_FRM::TTemplete_List_FRM() : TBaseDataList_FRM(QStringLiteral("Tem
               {&Select_BTN, "Select_BTN", btSelect, {}, [this] { Select_BTNClick(); }},
               {&TempleteInstaller_BTN, "TempleteInstaller_BTN", btNone, QKeySequence(Qt::CTRL | Qt::Key_F4),
                [this] { TempleteInstaller_BTNClick(); }, QStringLiteral("نصب کننده قالب")},
-              {&Close_BTN, "Close_BTN", btClose, {}, {}}}},
+              {&Close_BTN, "Close_BTN", btClose, {}, {}}},
+             {QStringLiteral("CHQ_Image")}},
             Templete_GRD, GeneralSearch_Frame, SmartSearchManager1, Search_EXP);
     StoreGrid(QStringLiteral("Templete_GRD"), Templete_GRD);
     resize(820, 480);
@@ -160,18 +161,20 @@ void TTemplete_List_FRM::BuildPreviewPanel()
 
 void TTemplete_List_FRM::OpenData()
 {
-    TBaseDataList_FRM::OpenData();
-    Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_ID")), 50);
-    Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_Name")), 150);
+    SetListStatement();  // the refresh that follows reads it
 }
 
 void TTemplete_List_FRM::RefreshData()
 {
     Tarkeen::Db::Query &q = Templates();
-    if (q.Active())
+    if (q.Active()) {
         RefreshQuery(&q);
-    else
+    } else {
         q.Open();
+        // The design widths, once the first reading gave the grid its columns.
+        Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_ID")), 50);
+        Templete_GRD->setColumnWidth(Templete_GRD->ColumnOfField(QStringLiteral("CHQ_Name")), 150);
+    }
     if (!ID.isEmpty()) {
         bool ok = false;
         const qint64 id = ID.trimmed().toLongLong(&ok);
@@ -199,10 +202,15 @@ void TTemplete_List_FRM::FormShow()
 void TTemplete_List_FRM::ShowPreview()
 {
     Tarkeen::Db::Query *q = Tarkeen_DM ? Tarkeen_DM->Templete_QRY : nullptr;
-    QImage picture;
+    std::pair<QByteArray, QString> shown;
     if (q && q->Active() && !q->IsEmpty())
-        picture = TemplatePreviewPicture(q->FieldByName(QStringLiteral("CHQ_Image")).AsBytes(),
-                                         q->FieldByName(QStringLiteral("CHQ_ImageExt")).AsString());
+        shown = {q->FieldByName(QStringLiteral("CHQ_Image")).AsBytes(), q->FieldByName(QStringLiteral("CHQ_ImageExt")).AsString()};
+    if (shown == ShownPicture) {
+        FitPreview();
+        return;
+    }
+    ShownPicture = shown;
+    const QImage picture = TemplatePreviewPicture(shown.first, shown.second);
     if (picture.isNull())
         Templete_IMG->clear();
     else

@@ -83,6 +83,8 @@ private:
     void BuildPreviewPanel();
     void GridDoubleClicked();
     void RunDesigner(std::optional<int> Id);
+    // The picture the preview shows, so that a refresh landing on the same one does not decode it again.
+    std::optional<std::pair<QByteArray, QString>> ShownPicture;
 };
 
 // The instance of the running list; null when none runs.

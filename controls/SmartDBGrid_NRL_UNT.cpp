@@ -630,7 +630,8 @@ bool TSmartDBGrid_NRL::isBlobColumn(int column) const
 int TSmartDBGrid_NRL::sizeHintForColumn(int column) const
 {
     // Pictures and other binary values are never measured as text: the title alone sizes them.
-    if (!model() || isBlobColumn(column))
+    // Nor is a column the list does not show, which a reset can briefly lay out.
+    if (!model() || isBlobColumn(column) || !IsListColumn(column))
         return 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -659,7 +660,7 @@ void TSmartDBGrid_NRL::FitColumns()
     for (int i = 0; i < widths.size(); ++i)
         setColumnWidth(visible.at(i), widths.at(i));
     m_fittedByContents = !widths.isEmpty() && model()->rowCount() > 0;
-    }
+}
 
 void TSmartDBGrid_NRL::scaleColumns()
 {

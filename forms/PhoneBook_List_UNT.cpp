@@ -188,11 +188,11 @@ void TPhoneBook_List_FRM::OpenData()
         "From PhoneNumber"));
     numbers->Open();
     if (PhoneBook_GRD->DataSet() != contacts) {
-        PhoneBook_GRD->SetDataSet(contacts);
         PhoneBook_GRD->SetColumns({{QStringLiteral("FName"), QStringLiteral("نام")},
                                    {QStringLiteral("LName"), QStringLiteral("نام خانوادگی")},
                                    {QStringLiteral("Company"), QStringLiteral("شرکت")},
                                    {QStringLiteral("Position"), QStringLiteral("سمت")}});
+        PhoneBook_GRD->SetDataSet(contacts);
         connect(contacts, &Tarkeen::Db::Query::CurrentChanged, this, [this] { FilterNumbers(); });
         connect(contacts, &Tarkeen::Db::Query::Reset, this, [this] { FilterNumbers(); });
         DetailFields->SetDataSource(contacts);
@@ -200,9 +200,9 @@ void TPhoneBook_List_FRM::OpenData()
             view->SetFields(DetailFields);
     }
     if (PhoneNumber_GRD->DataSet() != numbers) {
-        PhoneNumber_GRD->SetDataSet(numbers);
         PhoneNumber_GRD->SetColumns(
             {{QStringLiteral("TypeName"), QStringLiteral("نوع ")}, {QStringLiteral("Number"), QStringLiteral("شماره")}});
+        PhoneNumber_GRD->SetDataSet(numbers);
     }
     if (SearchManager)
         SearchManager->SetDataSource(contacts);

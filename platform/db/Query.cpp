@@ -2,6 +2,8 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -162,6 +164,20 @@ void Query::Open()
         fields << QString::fromUtf8(sqlite3_column_name(stmt, i));
         types << QString::fromUtf8(sqlite3_column_decltype(stmt, i));
     }
+    QList<Deferred> deferred;
+    try {
+        deferred = PlanDeferred(stmt, fields);
+        if (!deferred.isEmpty()) {
+            // The same rows with the deferred columns left unread; the first
+            // statement still gave the names and declared types.
+            sqlite3_stmt *lean = m_connection->Prepare(WithoutDeferred(fields, deferred), m_positional, m_named);
+            sqlite3_finalize(stmt);
+            stmt = lean;
+        }
+    } catch (const Error &e) {
+        qWarning("the query reads every column at once: %s", e.what());
+        deferred.clear();
+    }
     QList<QVariantList> rows;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
@@ -177,7 +193,129 @@ void Query::Open()
         throw e;
     }
     sqlite3_finalize(stmt);
+    for (Deferred &d : deferred)
+        d.read = QList<bool>(rows.size(), false);
+    m_deferred = deferred;
     Load(fields, types, rows);
+}
+
+namespace {
+
+QString Quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+}  // namespace
+
+QList<Query::Deferred> Query::PlanDeferred(sqlite3_stmt *stmt, const QStringList &fields) const
+{
+    QList<Deferred> plan;
+    if (m_deferredFields.isEmpty() || !sqlite3_stmt_readonly(stmt))
+        return plan;
+    // The statement that leaves them unread names the columns, so each name must be one column.
+    QStringList lower;
+    for (const QString &f : fields)
+        lower << f.toLower();
+    if (QSet<QString>(lower.begin(), lower.end()).size() != lower.size())
+        return plan;
+    auto text = [](const char *c) { return QString::fromUtf8(c); };
+    auto origin = [&](int column) { return text(sqlite3_column_origin_name(stmt, column)).toLower(); };
+    auto fromTable = [&](int column, const QString &database, const QString &table) {
+        return sqlite3_column_table_name(stmt, column) && text(sqlite3_column_table_name(stmt, column)) == table
+               && text(sqlite3_column_database_name(stmt, column)) == database;
+    };
+    QSet<int> taken;
+    for (const QString &name : m_deferredFields) {
+        const int column = int(lower.indexOf(name.toLower()));
+        if (column < 0 || taken.contains(column) || !sqlite3_column_table_name(stmt, column))
+            continue;
+        const QString database = text(sqlite3_column_database_name(stmt, column));
+        const QString table = text(sqlite3_column_table_name(stmt, column));
+        QStringList key;
+        QHash<QString, int> stored;  // the table's columns in the order a row stores them
+        sqlite3_stmt *info = m_connection->Prepare(
+            QStringLiteral("PRAGMA %1.table_info(%2)").arg(Quoted(database), Quoted(table)), {}, {});
+        // Its columns: cid, name, type, notnull, dflt_value, pk.
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QString column = Connection::ColumnValue(info, 1).toString().toLower();
+            stored.insert(column, sqlite3_column_int(info, 0));
+            if (sqlite3_column_int(info, 5) > 0)
+                key << column;
+        }
+        sqlite3_finalize(info);
+        if (key.size() != 1 || key.first() == origin(column))
+            continue;
+        Deferred d;
+        for (int k = 0; k < fields.size() && d.keyColumn < 0; ++k)
+            if (fromTable(k, database, table) && origin(k) == key.first())
+                d.keyColumn = k;
+        if (d.keyColumn < 0)
+            continue;
+        // Reading a column stored after the picture walks through all of the
+        // picture's pages, so those columns come with it.
+        QStringList origins;
+        for (int k = 0; k < fields.size(); ++k) {
+            if (k == column || (k != d.keyColumn && !taken.contains(k) && fromTable(k, database, table)
+                                && stored.value(origin(k), -1) > stored.value(origin(column)))) {
+                d.columns << k;
+                origins << Quoted(text(sqlite3_column_origin_name(stmt, k)));
+                taken.insert(k);
+            }
+        }
+        d.sql = QStringLiteral("SELECT %1 FROM %2.%3 WHERE %4 = ?")
+                    .arg(origins.join(QLatin1String(", ")), Quoted(database), Quoted(table), Quoted(key.first()));
+        plan << d;
+    }
+    return plan;
+}
+
+QString Query::WithoutDeferred(const QStringList &fields, const QList<Deferred> &deferred) const
+{
+    QStringList columns;
+    for (int i = 0; i < fields.size(); ++i) {
+        const bool left = std::any_of(deferred.begin(), deferred.end(), [i](const Deferred &d) { return d.columns.contains(i); });
+        columns << (left ? QStringLiteral("NULL") : Quoted(fields.at(i)));
+    }
+    QString inner = m_sql.trimmed();
+    while (inner.endsWith(QLatin1Char(';')))
+        inner = inner.chopped(1).trimmed();
+    // The line break ends a comment that closes the statement.
+    return QStringLiteral("SELECT %1 FROM (%2\n)").arg(columns.join(QLatin1String(", ")), inner);
+}
+
+const QVariant &Query::Cell(int sourceRow, int column) const
+{
+    for (const Deferred &d : m_deferred) {
+        if (!d.columns.contains(column) || d.read.at(sourceRow))
+            continue;
+        const QVariant key = m_rows.at(sourceRow).at(d.keyColumn);
+        QVariantList values;
+        if (key.isValid() && !key.isNull()) {
+            try {
+                sqlite3_stmt *stmt = m_connection->Prepare(d.sql, {key}, {});
+                const int rc = sqlite3_step(stmt);
+                if (rc == SQLITE_ROW)
+                    for (int i = 0; i < d.columns.size(); ++i)
+                        values << Connection::ColumnValue(stmt, i);
+                const Error e = m_connection->LastError();
+                sqlite3_finalize(stmt);
+                if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                    throw e;
+            } catch (const Error &e) {
+                // Left unread, so a later look tries again.
+                qWarning("reading %s of the record %s failed: %s", qPrintable(m_fields.value(column)),
+                         qPrintable(key.toString()), e.what());
+                return m_rows.at(sourceRow).at(column);
+            }
+        }
+        // A row that is gone has no values.
+        for (int i = 0; i < d.columns.size(); ++i)
+            m_rows[sourceRow][d.columns.at(i)] = values.value(i);
+        d.read[sourceRow] = true;
+        break;
+    }
+    return m_rows.at(sourceRow).at(column);
 }
 
 void Query::OpenRows(const QStringList &Fields, const QStringList &Types, const QList<QVariantList> &Rows)
@@ -219,6 +357,7 @@ void Query::Close()
         return;
     emit AboutToReset();
     m_active = false;
+    m_deferred.clear();
     m_fields.clear();
     m_types.clear();
     m_rows.clear();
@@ -231,13 +370,13 @@ void Query::Close()
 void Query::Requery()
 {
     const bool hadRecord = m_active && !m_view.isEmpty();
-    const QVariant key = hadRecord ? m_rows.at(m_view.at(m_cur)).value(0) : QVariant();
+    const QVariant key = hadRecord ? Cell(m_view.at(m_cur), 0) : QVariant();
     Open();
     if (m_view.isEmpty())
         return;
     if (hadRecord) {
         for (int i = 0; i < m_view.size(); ++i) {
-            if (m_rows.at(m_view.at(i)).value(0) == key) {
+            if (Cell(m_view.at(i), 0) == key) {
                 SetCurrent(i);
                 return;
             }
@@ -325,7 +464,7 @@ Field Query::FieldByName(const QString &name) const
 Field Query::FieldByIndex(int column) const
 {
     RequireRecord();
-    return Field(m_fields.at(column), m_rows.at(m_view.at(m_cur)).at(column), IsCurrencyField(column));
+    return Field(m_fields.at(column), Cell(m_view.at(m_cur), column), IsCurrencyField(column));
 }
 
 bool Query::IsCurrencyField(int column) const
@@ -341,7 +480,7 @@ QVariant Query::Value(int row, int column) const
 {
     if (row < 0 || row >= m_view.size() || column < 0 || column >= m_fields.size())
         return QVariant();
-    const QVariant stored = m_rows.at(m_view.at(row)).at(column);
+    const QVariant stored = Cell(m_view.at(row), column);
     if (!IsCurrencyField(column) || !stored.isValid() || stored.isNull()
         || stored.metaType() == QMetaType::fromType<WideAmount>())
         return stored;
@@ -358,6 +497,7 @@ void Query::SetCachedValue(int row, int column, const QVariant &stored)
 {
     if (row < 0 || row >= m_view.size() || column < 0 || column >= m_fields.size())
         return;
+    Cell(m_view.at(row), column);  // the others read with it come first
     m_rows[m_view.at(row)][column] = stored;
     emit ValueChanged(row, column);
 }
@@ -443,10 +583,9 @@ bool Query::Locate(const QStringList &fields, const QVariantList &values, int op
         columns << c;
     }
     for (int i = 0; i < m_view.size(); ++i) {
-        const QVariantList &row = m_rows.at(m_view.at(i));
         bool all = true;
         for (int k = 0; k < columns.size() && all; ++k)
-            all = Matches(row.at(columns.at(k)), values.value(k), options);
+            all = Matches(Cell(m_view.at(i), columns.at(k)), values.value(k), options);
         if (all) {
             SetCurrent(i);
             return true;
@@ -541,7 +680,7 @@ void Query::Rebuild()
     };
     std::stable_sort(m_view.begin(), m_view.end(), [&](int l, int r) {
         for (const Key &k : keys) {
-            const int c = compare(m_rows.at(l).at(k.column), m_rows.at(r).at(k.column));
+            const int c = compare(Cell(l, k.column), Cell(r, k.column));
             if (c != 0)
                 return k.descending ? c > 0 : c < 0;
         }

@@ -85,6 +85,13 @@ public:
     // for a computed column, so the statement's author names them.
     void SetAmountFields(const QStringList &fields) { m_amountFields = fields; }
     QStringList AmountFields() const { return m_amountFields; }
+    // Columns read only when a record's value is asked for, such as the large
+    // pictures of a list that shows one at a time; the columns its table stores
+    // after one are read with it. Each must be a column of a table whose
+    // one-column primary key the statement returns as well, and the statement
+    // must read that table once; a field that is not so is read with the rest.
+    // Setting the text forgets them.
+    void SetDeferredFields(const QStringList &fields) { m_deferredFields = fields; }
     // Columns the program computes from each row read, appended after the
     // statement's own at every Open: Compute gets the row and gives one value per
     // name. For values SQL cannot compute exactly; name amounts in
@@ -166,7 +173,7 @@ public:
     void SetSort(const QString &sort);
     QString Sort() const { return m_sort; }
 
-    QVariant SourceValue(int sourceRow, int column) const { return m_rows.at(sourceRow).at(column); }
+    QVariant SourceValue(int sourceRow, int column) const { return Cell(sourceRow, column); }
     // Puts a stored value into a visible record's copy in memory, for a value the
     // caller has just written to the database; the order and filter stay as they are.
     void SetCachedValue(int row, int column, const QVariant &stored);
@@ -178,6 +185,18 @@ signals:
     void ValueChanged(int row, int column);
 
 private:
+    // Deferred columns of one table: their values come one row at a time by the row's key.
+    struct Deferred
+    {
+        QList<int> columns;
+        int keyColumn = -1;
+        QString sql;
+        mutable QList<bool> read;
+    };
+    QList<Deferred> PlanDeferred(sqlite3_stmt *stmt, const QStringList &fields) const;
+    QString WithoutDeferred(const QStringList &fields, const QList<Deferred> &deferred) const;
+    // The stored value of a row as read; a deferred one is read here first.
+    const QVariant &Cell(int sourceRow, int column) const;
     void Load(const QStringList &fields, const QStringList &types, const QList<QVariantList> &rows);
     void Rebuild();
     void SetCurrent(int row);
@@ -188,12 +207,14 @@ private:
     QVariantMap m_named;
     QVariantList m_positional;
     QStringList m_amountFields;
+    QStringList m_deferredFields;
+    QList<Deferred> m_deferred;
     QStringList m_computedFields;
     ComputeRow m_compute;
     bool m_active = false;
     QStringList m_fields;
     QStringList m_types;
-    QList<QVariantList> m_rows;
+    mutable QList<QVariantList> m_rows;
     QList<int> m_view;
     int m_cur = 0;
     bool m_eof = true;

@@ -842,6 +842,32 @@ TEST(GridFitting, APictureColumnIsNeverMeasuredAndStaysHidden)
     }
 }
 
+// A list that declares its columns never measures another, not even while the first
+// reading of its data set gives the header its sections and resizes the view.
+TEST(GridFitting, AColumnOutsideTheListIsNeverMeasured)
+{
+    Query query;
+    auto window = ActiveWindow(600, 400);
+    TSmartDBGrid_NRL grid(window.get());
+    grid.setGeometry(0, 0, 600, 400);
+    MeasuredRows names, others;
+    grid.setItemDelegateForColumn(1, &names);
+    grid.setItemDelegateForColumn(2, &others);
+    grid.SetColumns({{QStringLiteral("ID"), QStringLiteral("کد")}, {QStringLiteral("Name"), QStringLiteral("نام")}});
+    grid.SetDataSet(&query);
+    grid.show();
+    QApplication::processEvents();
+    query.OpenRows({QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Note")},
+                   {QStringLiteral("INTEGER"), QStringLiteral("TEXT"), QStringLiteral("TEXT")},
+                   {{1, Payees.at(1), QString(80, QLatin1Char('W'))}, {2, Payees.at(2), QString(80, QLatin1Char('W'))}});
+    grid.FitColumns();
+    grid.OptimizeColumnWidths();
+    QApplication::processEvents();
+    EXPECT_TRUE(others.rows.isEmpty());
+    EXPECT_FALSE(names.rows.isEmpty());
+    EXPECT_TRUE(grid.isColumnHidden(2));
+}
+
 TEST(GridFitting, ALongListIsMeasuredOnABoundedSampleThatFindsALongTextDeepInIt)
 {
     QList<QVariantList> rows;

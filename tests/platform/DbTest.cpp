@@ -262,6 +262,76 @@ TEST_F(Dataset, BinaryColumnsShowAsBlobNotAsTheirBytes)
     }
 }
 
+// A picture column named as deferred is read from the table when a record's value is
+// first asked for; a statement where that cannot be done exactly reads it at once.
+TEST_F(Dataset, DeferredPicturesAreReadWhenAskedAndOnlyWhereTheRowIsKnown)
+{
+    c.ExecScript(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT, Pic BLOB, Kind TEXT);"
+                                "CREATE TABLE K (A INTEGER, B INTEGER, Pic BLOB, PRIMARY KEY (A, B));"
+                                "INSERT INTO K VALUES (1, 1, X'01');"));
+    const QStringList names{"Bita", "Cyrus", "Ali"};
+    for (int i = 0; i < names.size(); ++i)
+        c.Exec(QStringLiteral("INSERT INTO T VALUES (?, ?, ?, 'old')"), {i + 1, names.at(i), QByteArray(300000, char('a' + i))});
+    // Changed after the opening: a deferred column, and one stored after it, show the new
+    // values; one read at once the old.
+    auto changeAfterOpening = [&] {
+        c.Exec(QStringLiteral("UPDATE T SET Pic = ?, Kind = 'new', Name = Name || '!' WHERE ID = 2"), {QByteArray("new")});
+    };
+
+    Query q(&c);
+    q.SetSQL(QStringLiteral("Select * from [T] where ID > ? order by Name desc -- newest first"));
+    q.SetParams({0});
+    q.SetDeferredFields({QStringLiteral("Pic")});
+    q.Open();
+    changeAfterOpening();
+    ASSERT_EQ(q.RecordCount(), 3);
+    EXPECT_EQ(q.FieldNames(), QStringList({"ID", "Name", "Pic", "Kind"}));
+    EXPECT_EQ(q.FieldType(2), QStringLiteral("BLOB"));
+    EXPECT_EQ(q.FieldType(3), QStringLiteral("TEXT"));
+    const QStringList order{"Cyrus", "Bita", "Ali"};
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(q.Value(r, 1).toString(), order.at(r));  // read at once: the name as it was
+    EXPECT_EQ(q.Value(0, 3).toString(), QStringLiteral("new"));
+    EXPECT_EQ(q.Value(0, 2).toByteArray(), QByteArray("new"));
+    ASSERT_TRUE(q.Locate(QStringLiteral("Name"), QStringLiteral("Ali")));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("Pic")).AsBytes(), QByteArray(300000, 'c'));
+    c.Exec(QStringLiteral("DELETE FROM T WHERE ID = 1"));
+    EXPECT_TRUE(q.Value(1, 2).isNull());  // its row is gone
+    EXPECT_TRUE(q.Value(1, 3).isNull());
+    q.SetSort(QStringLiteral("ID"));
+    EXPECT_EQ(q.Value(0, 1).toString(), QStringLiteral("Bita"));
+    q.Requery();  // reads again, deferred as before
+    EXPECT_EQ(q.RecordCount(), 2);
+
+    struct Case { const char *sql; const char *field; };
+    const Case readAtOnce[] = {
+        {"SELECT Name, Pic FROM T", "Pic"},                  // the key is not in the rows
+        {"SELECT T.ID, T.Pic, U.ID FROM T, T AS U", "Pic"},  // the same name twice
+        {"SELECT ID, Pic FROM T", "ID"},                     // the key itself
+        {"SELECT A, B, Pic FROM K", "Pic"},                  // a key of two columns
+        {"SELECT ID, x'01' AS Pic FROM T", "Pic"},           // not a column of a table
+    };
+    for (const Case &k : readAtOnce) {
+        c.ExecScript(QStringLiteral("DELETE FROM T; INSERT INTO T VALUES (1, 'A', X'01', ''); UPDATE K SET Pic = X'01';"));
+        q.SetSQL(QString::fromLatin1(k.sql));
+        q.SetDeferredFields({QString::fromLatin1(k.field)});
+        q.Open();
+        c.ExecScript(QStringLiteral("UPDATE T SET Pic = X'02'; UPDATE K SET Pic = X'02';"));
+        const int column = q.FieldIndex(QStringLiteral("Pic"));
+        ASSERT_GE(column, 0) << k.sql;
+        EXPECT_EQ(q.Value(0, column).toByteArray(), QByteArray("\x01", 1)) << k.sql;
+    }
+
+    // A failed read leaves the value unread, and a later look reads it.
+    q.SetSQL(QStringLiteral("SELECT * FROM T"));
+    q.SetDeferredFields({QStringLiteral("Pic")});
+    q.Open();
+    c.ExecScript(QStringLiteral("ALTER TABLE T RENAME TO T2;"));
+    EXPECT_TRUE(q.Value(0, 2).isNull());
+    c.ExecScript(QStringLiteral("ALTER TABLE T2 RENAME TO T;"));
+    EXPECT_EQ(q.Value(0, 2).toByteArray(), QByteArray("\x02", 1));
+}
+
 TEST(Currency, DisplayTextGroupsThousands)
 {
     const struct { qint64 raw; const char *shown; } cases[] = {
