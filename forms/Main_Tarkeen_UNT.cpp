@@ -58,7 +58,8 @@ constexpr int kLogoBox = 58;
 
 QPixmap ThemePicture(const QString &Name)
 {
-    return Name.isEmpty() ? QPixmap() : QPixmap(QStringLiteral(":/png/") + Name);
+    // Every theme picture is a PNG; named so, its kind is not guessed from its content.
+    return Name.isEmpty() ? QPixmap() : QPixmap(QStringLiteral(":/png/") + Name, "PNG");
 }
 
 void SetTextColor(QWidget *Widget, const QColor &Color)
@@ -377,7 +378,9 @@ void TMain_Tarkeen_FRM::BuildBar()
 void TMain_Tarkeen_FRM::FillMenus()
 {
     for (const TMenuCommand &command : MainMenuCommands()) {
-        auto *item = new QListWidgetItem(QIcon(command.Icon), command.Caption, ListOfMenu(command.Menu));
+        // The pictures' names carry no extension: named as PNG, none is looked up in the
+        // system's file-type database, which takes long to load.
+        auto *item = new QListWidgetItem(QIcon(QPixmap(command.Icon, "PNG")), command.Caption, ListOfMenu(command.Menu));
         item->setData(Qt::UserRole, command.Id);
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
         // The whole cell: measured by its text alone, a caption of three lines

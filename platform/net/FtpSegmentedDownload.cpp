@@ -131,6 +131,11 @@ bool TFtpSegmentedDownload::Begin(const QString &remotePath, const QString &loca
     fLocal = localFile;
     fState = stateFile;
     fSize = -1;
+    if (!fMulti) {
+        if (error)
+            *error = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
+        return false;
+    }
     if (RemoteUrl().isEmpty()) {
         if (error)
             *error = QStringLiteral("Invalid server address or file name");
