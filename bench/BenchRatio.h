@@ -14,7 +14,19 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            else if (run.aggregate_name == "median")
+                medians[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    // The median over the repetitions of the benchmark whose name begins with Prefix;
+    // 0 when it had none.
+    double MedianOf(const std::string &Prefix) const
+    {
+        for (const auto &[name, time] : medians)
+            if (name.rfind(Prefix, 0) == 0)
+                return time;
+        return 0;
     }
     // The time of the first run whose name begins with Prefix; 0 when none ran.
     double TimeOf(const std::string &Prefix) const
@@ -25,4 +37,5 @@ public:
         return 0;
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> medians;
 };

@@ -135,8 +135,10 @@ void BM_EmptyMainWindow(benchmark::State &state)
         {Database(), title}, title, EmptyStarts);
 }
 
-BENCHMARK(BM_TarkeenMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_EmptyMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+// Fifteen starts of each, the two programs in a mixed order, so that the machine's
+// passing moods weigh on both alike.
+BENCHMARK(BM_TarkeenMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(BM_EmptyMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly();
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -214,7 +216,11 @@ int main(int argc, char **argv)
         server.waitForFinished(5000);
         return 1;
     }
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double tarkeen = Median(TarkeenStarts), empty = Median(EmptyStarts);

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 
 #include <cstdio>
+#include <vector>
 
 #include "bench/BenchRatio.h"
 
@@ -213,8 +214,10 @@ void BM_PlainWidgetStep(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_DesignerDragStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlainWidgetStep)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Short repetitions of both sides in a mixed order, compared by their medians: a moment
+// when the machine is busy elsewhere then weighs on neither side alone.
+BENCHMARK(BM_DesignerDragStep)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(11)->ReportAggregatesOnly();
+BENCHMARK(BM_PlainWidgetStep)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(11)->ReportAggregatesOnly();
 
 }  // namespace
 
@@ -224,11 +227,15 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Tarkeen::ConfigureApplication(app);
-    benchmark::Initialize(&argc, argv);
+    std::vector<char *> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.TimeOf("BM_DesignerDragStep");
-    const double plain = reporter.TimeOf("BM_PlainWidgetStep");
+    const double ours = reporter.MedianOf("BM_DesignerDragStep");
+    const double plain = reporter.MedianOf("BM_PlainWidgetStep");
     if (ours > 0 && plain > 0)
         std::printf("designer drag step / plain widget repaint: %.2f (aim: at most 1.5)\n", ours / plain);
     benchmark::Shutdown();
