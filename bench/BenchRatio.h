@@ -4,6 +4,18 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+// Initializes the library so that the repetitions of all benchmarks run in a mixed order;
+// the command line's own options still apply.
+inline void InitializeInterleaved(int argc, char **argv)
+{
+    std::vector<char *> arguments(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+}
 
 // Prints the usual console report and keeps each run's real time, so a benchmark can
 // print the ratio of its runs.

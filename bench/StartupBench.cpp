@@ -18,8 +18,9 @@
 #include <locale.h>
 #include <cstdio>
 #include <algorithm>
-#include <map>
 #include <vector>
+
+#include "bench/BenchRatio.h"
 
 #include "forms/Startup_Tarkeen_UNT.h"
 #include "platform/x11/X11Window.h"
@@ -140,18 +141,6 @@ void BM_EmptyMainWindow(benchmark::State &state)
 BENCHMARK(BM_TarkeenMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly();
 BENCHMARK(BM_EmptyMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly();
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 // The Persian locale the programs run in: the system's, or one made with localedef into
 // Folder. Answers what is missing, empty when the locale is there.
 QString PrepareLocale(const QString &Folder)
@@ -216,11 +205,7 @@ int main(int argc, char **argv)
         server.waitForFinished(5000);
         return 1;
     }
-    std::vector<char *> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave);
-    int count = int(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
+    InitializeInterleaved(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double tarkeen = Median(TarkeenStarts), empty = Median(EmptyStarts);
