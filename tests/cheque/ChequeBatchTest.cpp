@@ -12,6 +12,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include "ChequeModuleDatabase.h"
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/FormTestSupport.h"
 #include "Utility/Setting_UNT.h"
@@ -75,25 +76,19 @@ struct TRowInput
     QString Count;
 };
 
-class ChequeBatch : public ProgramDatabase
+class ChequeBatch : public ChequeModuleDatabase
 {
 protected:
     void SetUp() override
     {
-        ProgramDatabase::SetUp();
-        module = std::make_unique<TTarkeen_DM>();
-        LoadSettings();
-        TProcessDateNames::Instance().Reset();
+        ChequeModuleDatabase::SetUp();
         SettingOption.MessageOption.Include(1);
         SettingOption.MessageOption.Include(3);
     }
     void TearDown() override
     {
         form.reset();
-        module.reset();
-        ProgramDatabase::TearDown();
-        SettingOption = TSettingOption();
-        SetDefaultSettingOption(SettingOption);
+        ChequeModuleDatabase::TearDown();
     }
 
     TBatchForm &Open()
@@ -217,7 +212,6 @@ protected:
     bool wizardShown = false;
     std::function<void(Tarkeen::ReportPreview &)> onPreview;
     std::function<void(TTarkeen_MultiCheque_Get_FRM &)> onDialog;
-    std::unique_ptr<TTarkeen_DM> module;
     std::unique_ptr<TBatchForm> form;
 };
 

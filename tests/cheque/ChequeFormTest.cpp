@@ -13,6 +13,7 @@
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
+#include "ChequeModuleDatabase.h"
 #include "Utility/DatabaseTestSupport.h"
 #include "support/TypeText.h"
 #include "Utility/FormTestSupport.h"
@@ -80,24 +81,9 @@ QString IcuSolarDate(const QDate &Date)
     return QStringLiteral("%1/%2/%3").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0'));
 }
 
-class ChequeForm : public ProgramDatabase
+class ChequeForm : public ChequeModuleDatabase
 {
 protected:
-    void SetUp() override
-    {
-        ProgramDatabase::SetUp();
-        module = std::make_unique<TTarkeen_DM>();
-        LoadSettings();
-        TProcessDateNames::Instance().Reset();
-    }
-    void TearDown() override
-    {
-        module.reset();
-        ProgramDatabase::TearDown();
-        SettingOption = TSettingOption();
-        SetDefaultSettingOption(SettingOption);
-    }
-
     // The form opened with Param, shown as the active window, its outside steps recorded.
     std::unique_ptr<TTarkeen_FRM> Open(const QVariant &Param)
     {
@@ -191,7 +177,6 @@ protected:
     QList<QStringList> receipts;
     QList<int> designed;
     std::function<void(Tarkeen::ReportPreview &)> onPreview;
-    std::unique_ptr<TTarkeen_DM> module;
 };
 
 QStringList CommandLine(const QString &Date, const QString &Amount, const QString &Payee)

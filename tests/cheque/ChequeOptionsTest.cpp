@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "ChequeModuleDatabase.h"
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/FormTestSupport.h"
 #include "Utility/Setting_UNT.h"
@@ -40,24 +41,9 @@ QStringList OptionsOf(const ChequeInput &In)
             QString::number(In.marginRight), QString::number(In.marginLeft), flag(In.dotMatrix), flag(In.swapPaper)};
 }
 
-class ChequeOptions : public ProgramDatabase
+class ChequeOptions : public ChequeModuleDatabase
 {
 protected:
-    void SetUp() override
-    {
-        ProgramDatabase::SetUp();
-        module = std::make_unique<TTarkeen_DM>();
-        LoadSettings();
-        TProcessDateNames::Instance().Reset();
-    }
-    void TearDown() override
-    {
-        module.reset();
-        ProgramDatabase::TearDown();
-        SettingOption = TSettingOption();
-        SetDefaultSettingOption(SettingOption);
-    }
-
     std::unique_ptr<TTarkeen_FRM> Open()
     {
         auto form = std::make_unique<TTarkeen_FRM>();
@@ -84,7 +70,6 @@ protected:
         return qobject_cast<TSmartEdit_NRL *>(Control)->text();
     }
 
-    std::unique_ptr<TTarkeen_DM> module;
 };
 
 constexpr ChequeLanguage kTabs[] = {ChequeLanguage::Persian, ChequeLanguage::English, ChequeLanguage::Arabic};

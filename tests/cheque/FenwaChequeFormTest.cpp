@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "ChequeModuleDatabase.h"
 #include "Utility/DatabaseTestSupport.h"
 #include "Utility/FormTestSupport.h"
 #include "Utility/Setting_UNT.h"
@@ -53,17 +54,15 @@ void TypeIntoFocus(const QString &Text)
     }
 }
 
-class FenwaChequeForm : public ProgramDatabase
+class FenwaChequeForm : public ChequeModuleDatabase
 {
 protected:
     void SetUp() override
     {
-        ProgramDatabase::SetUp();
-        module = std::make_unique<TTarkeen_DM>();
+        ChequeModuleDatabase::SetUp();
         ASSERT_TRUE(SaveSettingBool(7, 30, true));
         ASSERT_TRUE(SaveSettingBool(7, 34, true));
         LoadSettings();
-        TProcessDateNames::Instance().Reset();
         SetWaitWindowFolder(noWaitWindow.path());
         FenwaInternetCheck() = [] { return false; };
         QDir().mkpath(QFileInfo(FenwaIndexFileName()).absolutePath());
@@ -73,10 +72,7 @@ protected:
     {
         SetWaitWindowFolder(QString());
         FenwaInternetCheck() = [] { return IsInternetConnected(); };
-        module.reset();
-        ProgramDatabase::TearDown();
-        SettingOption = TSettingOption();
-        SetDefaultSettingOption(SettingOption);
+        ChequeModuleDatabase::TearDown();
     }
 
     std::unique_ptr<TTarkeen_FRM> Open(const QString &Param)
@@ -117,7 +113,6 @@ protected:
     }
 
     QTemporaryDir noWaitWindow;
-    std::unique_ptr<TTarkeen_DM> module;
 };
 
 TEST_F(FenwaChequeForm, AScanFillsTheLockedChequeWhateverControlHasTheFocus)
