@@ -126,6 +126,7 @@ void Query::SetSQL(const QString &sql)
     m_sql = sql;
     ClearParams();
     m_amountFields.clear();
+    m_deferredFields.clear();
     m_computedFields.clear();
     m_compute = nullptr;
 }

@@ -322,6 +322,14 @@ TEST_F(Dataset, DeferredPicturesAreReadWhenAskedAndOnlyWhereTheRowIsKnown)
         EXPECT_EQ(q.Value(0, column).toByteArray(), QByteArray("\x01", 1)) << k.sql;
     }
 
+    // A new text forgets them.
+    q.SetDeferredFields({QStringLiteral("Pic")});
+    q.SetSQL(QStringLiteral("SELECT * FROM T"));
+    q.Open();
+    c.ExecScript(QStringLiteral("UPDATE T SET Pic = X'03';"));
+    EXPECT_EQ(q.Value(0, 2).toByteArray(), QByteArray("\x02", 1));
+    c.ExecScript(QStringLiteral("UPDATE T SET Pic = X'02';"));
+
     // A failed read leaves the value unread, and a later look reads it.
     q.SetSQL(QStringLiteral("SELECT * FROM T"));
     q.SetDeferredFields({QStringLiteral("Pic")});
