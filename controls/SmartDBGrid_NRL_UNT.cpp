@@ -631,7 +631,7 @@ int TSmartDBGrid_NRL::sizeHintForColumn(int column) const
 {
     // Pictures and other binary values are never measured as text: the title alone sizes them.
     // Nor is a column the list does not show, which a reset can briefly lay out.
-    if (!model() || isBlobColumn(column) || !IsListColumn(column))
+    if (!model() || !IsListColumn(column) || isBlobColumn(column))
         return 0;
     QStyleOptionViewItem option;
     initViewItemOption(&option);
