@@ -14,7 +14,8 @@
 #include <QTextOption>
 
 #include <cstdio>
-#include <map>
+
+#include "bench/BenchRatio.h"
 
 #include "cheque/ChequeReport.h"
 #include "platform/app/ApplicationSetup.h"
@@ -166,18 +167,9 @@ void BM_PlainPdfWriter(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_ChequeBatch)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PlainPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
+// Seven batches of each, the two sides in a mixed order, compared by their medians.
+BENCHMARK(BM_ChequeBatch)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_PlainPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly();
 
 // Peak resident memory of the process in kB (VmHWM).
 long PeakRssKb()
@@ -213,11 +205,11 @@ int main(int argc, char **argv)
         after10000 = PeakRssKb();
     }
 
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.times["BM_ChequeBatch/iterations:3"];
-    const double plain = reporter.times["BM_PlainPdfWriter/iterations:3"];
+    const double ours = reporter.MedianOf("BM_ChequeBatch");
+    const double plain = reporter.MedianOf("BM_PlainPdfWriter");
     if (ours > 0 && plain > 0)
         std::printf("cheque batch / plain QPdfWriter loop: %.2f (aim: at most 1.3); peak RSS after 100, 1,000 and "
                     "10,000 cheques: %ld, %ld, %ld kB (aim: flat)\n",

@@ -9,7 +9,8 @@
 #include <QTextOption>
 
 #include <cstdio>
-#include <map>
+
+#include "bench/BenchRatio.h"
 
 #include "platform/app/ApplicationSetup.h"
 #include "platform/report/ReportEngine.h"
@@ -143,16 +144,6 @@ BENCHMARK(BM_ReportEngine)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PlainPainter)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Keeps each benchmark's time per iteration, to print their ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char **argv)
@@ -163,8 +154,8 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double engine = reporter.times["BM_ReportEngine/iterations:3"];
-    const double plain = reporter.times["BM_PlainPainter/iterations:3"];
+    const double engine = reporter.TimeOf("BM_ReportEngine");
+    const double plain = reporter.TimeOf("BM_PlainPainter");
     if (engine > 0 && plain > 0)
         std::printf("report engine / plain QPainter loop: %.2f (aim: at most 1.5)\n", engine / plain);
     benchmark::Shutdown();

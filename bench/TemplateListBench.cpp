@@ -111,8 +111,9 @@ void Measure(benchmark::State &state, std::unique_ptr<QWidget> (*Open)())
 void BM_TemplateList(benchmark::State &state) { Measure(state, OpenList); }
 void BM_PlainTableView(benchmark::State &state) { Measure(state, OpenPlain); }
 
-BENCHMARK(BM_TemplateList)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainTableView)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Nine openings of each, the two sides in a mixed order, compared by their medians.
+BENCHMARK(BM_TemplateList)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly();
+BENCHMARK(BM_PlainTableView)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(9)->ReportAggregatesOnly();
 
 }  // namespace
 
@@ -136,11 +137,11 @@ int main(int argc, char **argv)
     // Both sides open once untimed, so that neither pays for the first window's fonts and style.
     Close(OpenList());
     Close(OpenPlain());
-    benchmark::Initialize(&argc, argv);
+    InitializeInterleaved(argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.TimeOf("BM_TemplateList");
-    const double plain = reporter.TimeOf("BM_PlainTableView");
+    const double ours = reporter.MedianOf("BM_TemplateList");
+    const double plain = reporter.MedianOf("BM_PlainTableView");
     if (ours > 0 && plain > 0)
         std::printf("template list / plain QTableView, %d templates with pictures: %.2f (aim: at most 3; list %.0f ms, aim under 200 ms)\n",
                     kTemplates, ours / plain, ours);
