@@ -239,10 +239,10 @@ QList<Query::Deferred> Query::PlanDeferred(sqlite3_stmt *stmt, const QStringList
             QStringLiteral("PRAGMA %1.table_info(%2)").arg(Quoted(database), Quoted(table)), {}, {});
         // Its columns: cid, name, type, notnull, dflt_value, pk.
         while (sqlite3_step(info) == SQLITE_ROW) {
-            const QString column = Connection::ColumnValue(info, 1).toString().toLower();
-            stored.insert(column, sqlite3_column_int(info, 0));
+            const QString tableColumn = Connection::ColumnValue(info, 1).toString().toLower();
+            stored.insert(tableColumn, sqlite3_column_int(info, 0));
             if (sqlite3_column_int(info, 5) > 0)
-                key << column;
+                key << tableColumn;
         }
         sqlite3_finalize(info);
         if (key.size() != 1 || key.first() == origin(column))
