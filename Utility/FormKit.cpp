@@ -31,16 +31,6 @@ QVariant CodeParameter(const QVariant &Code)
     return ok ? QVariant(value) : QVariant();
 }
 
-bool RecordCodeIsFree(Tarkeen::Db::Query *Query, const QString &SelectByCode, const QVariant &Code)
-{
-    Query->SetSQL(SelectByCode);
-    Query->SetParams({CodeParameter(Code)});
-    Query->Open();
-    const bool free = Query->IsEmpty();
-    Query->Close();
-    return free;
-}
-
 bool NewCodeIsFree(TFormMode Mode, TSmartEdit_NRL *CodeEdit, const std::function<bool(const QVariant &)> &IsNewCode)
 {
     if (Mode != fmNew || !CodeEdit)
@@ -322,13 +312,13 @@ void TTableGet_FRM::OpenRecord(const QVariant &Code)
 
 bool TTableGet_FRM::IsNewCode(const QVariant &Code)
 {
-    return RecordCodeIsFree(query(m_probe), QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(FTable), Code);
-}
-
-void TTableGet_FRM::FormShow()
-{
-    TBaseDataGet_FRM::FormShow();
-    FTitle = QStringLiteral("حساب");
+    Tarkeen::Db::Query *probe = query(m_probe);
+    probe->SetSQL(QStringLiteral("SELECT * FROM %1 WHERE ID = ?").arg(FTable));
+    probe->SetParams({CodeParameter(Code)});
+    probe->Open();
+    const bool free = probe->IsEmpty();
+    probe->Close();
+    return free;
 }
 
 Tarkeen::Db::Query &TTableGet_FRM::Record()

@@ -40,10 +40,6 @@ class Query;
 // the dialogs refuse it before a save (NewCodeIsFree), so no statement writes it.
 QVariant CodeParameter(const QVariant &Code);
 
-// Whether no row answers SelectByCode (one "?" for the code) on Query; the
-// query is closed again.
-bool RecordCodeIsFree(Tarkeen::Db::Query *Query, const QString &SelectByCode, const QVariant &Code);
-
 // In fmNew the code typed into CodeEdit must be a number no row has: an empty, not
 // numeric or taken code is refused with a balloon on the edit, so a save never lands
 // on another record.
@@ -253,7 +249,6 @@ protected:
     void GetNewCode(QVariant &Code) override;
     void OpenRecord(const QVariant &Code) override;
     bool IsNewCode(const QVariant &Code) override;
-    void FormShow() override;
 
     // The opened record.
     Tarkeen::Db::Query &Record();

@@ -137,6 +137,12 @@ void TIndorse_Get_FRM::SetBaseControls()
     BaseCode_EDT = Code_EDT;
 }
 
+void TIndorse_Get_FRM::FormShow()
+{
+    TTableGet_FRM::FormShow();
+    FTitle = QStringLiteral("حساب");
+}
+
 void TIndorse_Get_FRM::ClearData()
 {
     Loading = true;

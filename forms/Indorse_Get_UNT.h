@@ -51,6 +51,7 @@ public:
 
 protected:
     void SetBaseControls() override;
+    void FormShow() override;
     bool ValidateData() override;
     void ClearData() override;
     void LoadData(const QVariant &Code) override;

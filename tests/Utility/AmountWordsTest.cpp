@@ -73,15 +73,10 @@ QString IcuPersian(IcuOracle::SpellOut &Icu, std::int64_t Value)
     return Icu(Value).replace(QStringLiteral("هزار میلیارد"), QStringLiteral("تریلیون"));
 }
 
-// English words in one form: lower case, no "and", no commas, no hyphens.
+// English words in one form: ICU's, with its hyphens as blanks.
 QString PlainEnglish(QString words)
 {
-    words = words.toLower().remove(QLatin1Char(',')).replace(QLatin1Char('-'), QLatin1Char(' '));
-    QStringList kept;
-    for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (word != QLatin1String("and"))
-            kept.append(word);
-    return kept.join(QLatin1Char(' '));
+    return IcuOracle::PlainEnglish(words.replace(QLatin1Char('-'), QLatin1Char(' ')));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "controls/SmartLabel_NRL_UNT.h"
 #include "Utility/BaseGetDetail_UNT.h"
 #include "Utility/BaseGet_UNT.h"
+#include "Utility/FormKit.h"
 #include "support/ScriptedMessagePresenter.h"
 #include "controls/SmartButton_NRL_UNT.h"
 #include "controls/SmartEdit_NRL_UNT.h"
@@ -17,10 +18,10 @@
 namespace {
 
 // An account dialog over a table held in memory. A name "bad" fails validation.
-class TTestGet : public TBaseGet_FRM
+class TTestGet : public TNoListSteps<TBaseGet_FRM>
 {
 public:
-    explicit TTestGet(QMap<int, QString> &Table) : TBaseGet_FRM(QStringLiteral("Test_Get_FRM")), Records(Table)
+    explicit TTestGet(QMap<int, QString> &Table) : TNoListSteps(QStringLiteral("Test_Get_FRM")), Records(Table)
     {
         FTitle = QStringLiteral("حساب");
         auto *layout = new QVBoxLayout(Content_PNL);
@@ -52,12 +53,6 @@ protected:
         BaseCode_EDT = Code_EDT;
         BaseSave_BTN = Save_BTN;
     }
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
 
     void DeleteTemporary(const QVariant &) override {}
     void GetNewCode(QVariant &Code) override { Code = Records.isEmpty() ? 1 : Records.lastKey() + 1; }
@@ -314,11 +309,11 @@ TEST(EditDialogClose, WindowCloseAsksToo)
 namespace {
 
 // A phone-number dialog of a contact.
-class TTestDetail : public TBaseGetDetail_FRM
+class TTestDetail : public TNoListSteps<TBaseGetDetail_FRM>
 {
 public:
     explicit TTestDetail(QMap<int, QPair<int, QString>> &Table)
-        : TBaseGetDetail_FRM(QStringLiteral("Test_Detail_FRM")), Rows(Table)
+        : TNoListSteps(QStringLiteral("Test_Detail_FRM")), Rows(Table)
     {
         auto *layout = new QVBoxLayout(Content_PNL);
         Number_EDT = new TSmartEdit_NRL(Content_PNL);
@@ -334,12 +329,6 @@ public:
 
 protected:
     void SetBaseControls() override { BaseSave_BTN = Save_BTN; }
-    void OpenData() override {}
-    void InitSearch(const QString &) override {}
-    void RefreshData() override {}
-    void InitSelective() override {}
-    QStringList GetPrintDescription() override { return {}; }
-    QStringList GetPrintListDescription() override { return {}; }
     void GetNewCode(QVariant &Code) override { Code = Rows.size() + 1; }
     bool ValidateData() override { return !Number_EDT->text().isEmpty(); }
     void OpenRecord(const QVariant &) override {}

@@ -21,17 +21,6 @@ std::int64_t SampleBelow(std::mt19937_64 &random, int maxDigits)
     return static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(limit));
 }
 
-// Our English words with ICU's format: no "and", no commas, lower case.
-QString PlainEnglish(QString words)
-{
-    words = words.toLower().remove(QLatin1Char(','));
-    QStringList kept;
-    for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (word != QLatin1String("and"))
-            kept.append(word);
-    return kept.join(QLatin1Char(' '));
-}
-
 }  // namespace
 
 TEST(PersianWords, NumberToWordsAgreesWithIcuOnRoundedAmounts)
@@ -169,7 +158,7 @@ TEST(EnglishWords, WholeNumbersAgreeWithIcuEnglishSpellOut)
     values.push_back(8'000'000'000'000'005);
     for (std::int64_t n : values) {
         const QString expected = icu(n).replace(QLatin1Char('-'), QLatin1Char(' '));
-        ASSERT_EQ(PlainEnglish(NumToWordsEN(false, QString(), QString(), static_cast<double>(n), false)), expected)
+        ASSERT_EQ(IcuOracle::PlainEnglish(NumToWordsEN(false, QString(), QString(), static_cast<double>(n), false)), expected)
             << n;
     }
 }

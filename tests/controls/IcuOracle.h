@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <unicode/calendar.h>
 #include <unicode/numfmt.h>
@@ -56,6 +57,17 @@ private:
 
 // ICU writes the Persian yeh and keheh where our texts keep the Arabic letters,
 // and "صد" for one hundred where we write "يکصد"; nothing else is mapped.
+// English words in ICU's form: lower case, no "and", no commas.
+inline QString PlainEnglish(QString words)
+{
+    words = words.toLower().remove(QLatin1Char(','));
+    QStringList kept;
+    for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        if (word != QLatin1String("and"))
+            kept.append(word);
+    return kept.join(QLatin1Char(' '));
+}
+
 inline QString NormalisePersian(QString text)
 {
     text.replace(QChar(0x064A), QChar(0x06CC)).replace(QChar(0x0643), QChar(0x06A9));
