@@ -125,6 +125,8 @@ QGridLayout *BuildEditorGrid(QWidget *Content, const QString &CodeWord, QLabel *
     return grid;
 }
 
+namespace {
+
 void AddSearchItems(TGeneral_Search &Strip, const QList<TListSearchItem> &Items)
 {
     for (const TListSearchItem &i : Items) {
@@ -135,6 +137,8 @@ void AddSearchItems(TGeneral_Search &Strip, const QList<TListSearchItem> &Items)
         item.FilterType = iftDataset;
     }
 }
+
+}  // namespace
 
 TGeneral_Search *BuildListSearch(TBaseDock_FRM *Form, Tarkeen::Db::Query *Dataset, TSmartSearchManager *&Manager)
 {
@@ -175,6 +179,10 @@ bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip)
     return true;
 }
 
+namespace {
+
+// A list's search at its showing: the strip is reset, in fmSelective SearchKey (when
+// given) goes to Manager, and the first search takes the focus.
 void InitListSearch(TFormMode Mode, TGeneral_Search *Strip, TSmartSearchManager *Manager, const QString &SearchKey,
                     TSmartExpander_NRL *Expander)
 {
@@ -185,6 +193,8 @@ void InitListSearch(TFormMode Mode, TGeneral_Search *Strip, TSmartSearchManager 
         Manager->SetSearchKey(SearchKey);
     FocusFirstSearch(Expander, Strip);
 }
+
+}  // namespace
 
 // ---- TBaseDataList_FRM
 

@@ -100,8 +100,6 @@ struct TListSearchItem
     TItemDataType Type;
 };
 
-void AddSearchItems(TGeneral_Search &Strip, const QList<TListSearchItem> &Items);
-
 // The general search strip of a list over Dataset, in the form's content, and
 // Manager the form's search manager over Dataset; the declaration gives their items.
 TGeneral_Search *BuildListSearch(TBaseDock_FRM *Form, Tarkeen::Db::Query *Dataset, TSmartSearchManager *&Manager);
@@ -112,11 +110,6 @@ TSmartExpander_NRL *BuildSearchExpander(QWidget *Parent, const QString &Caption,
 // The first search's editor takes the focus unless the search sits in a closed
 // expander; false when it did not.
 bool FocusFirstSearch(TSmartExpander_NRL *Expander, TGeneral_Search *Strip);
-
-// A list's search at its showing: the strip is reset, in fmSelective SearchKey (when
-// given) goes to Manager, and the first search takes the focus.
-void InitListSearch(TFormMode Mode, TGeneral_Search *Strip, TSmartSearchManager *Manager, const QString &SearchKey,
-                    TSmartExpander_NRL *Expander = nullptr);
 
 // ---- A list form declared by a small struct
 
